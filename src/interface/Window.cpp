@@ -1,0 +1,490 @@
+#include "interface/Window.h"
+#include "interface/Button.h"
+#include "interface/Component.h"
+#include "interface/Engine.h"
+#include "interface/Keys.h"
+#include <algorithm>
+
+namespace ui
+{
+	Window::Window(Vec2<int> position, Vec2<int> size) : position(position), size(size)
+	{
+	}
+
+	Window::~Window()
+	{
+		for (auto *c : components)
+		{
+			delete c;
+		}
+	}
+
+	void Window::AddComponent(Component *c)
+	{
+		if (c->parentWindow)
+		{
+			return;
+		}
+		c->parentWindow = this;
+		c->mouseInside = false;
+		c->mouseDownInside = false;
+		components.push_back(c);
+		auto &engine = Engine::Ref();
+		auto topLeft = position + c->position;
+		// A pointer on the left or top edge counts as outside.
+		if (engine.mouseX > topLeft.x && engine.mouseX < topLeft.x + c->size.x &&
+		    engine.mouseY > topLeft.y && engine.mouseY < topLeft.y + c->size.y)
+		{
+			c->mouseInside = true;
+			c->OnMouseEnter(engine.mouseX - topLeft.x, engine.mouseY - topLeft.y);
+		}
+	}
+
+	void Window::RemoveComponent(Component *c)
+	{
+		auto it = std::find(components.begin(), components.end(), c);
+		if (it == components.end())
+		{
+			return;
+		}
+		halt = true;
+		if (focusedComponent == c)
+		{
+			focusedComponent = nullptr;
+		}
+		if (hoveredComponent == c)
+		{
+			hoveredComponent = nullptr;
+		}
+		components.erase(it);
+		c->parentWindow = nullptr;
+	}
+
+	Vec2<int> Window::RelativePoint(int x, int y) const
+	{
+		return Vec2<int>(x, y) - position;
+	}
+
+	bool Window::FinishEvent()
+	{
+		if (destruct)
+		{
+			delete this;
+			return true;
+		}
+		return false;
+	}
+
+	void Window::DoInitialized()
+	{
+		OnInitialized();
+	}
+
+	void Window::DoExit()
+	{
+		OnExit();
+	}
+
+	void Window::DoTick()
+	{
+		auto &engine = Engine::Ref();
+		bool textInputWanted = wantsTextInput ||
+			(focusedComponent && focusedComponent->visible && focusedComponent->enabled && focusedComponent->wantsTextInput);
+		if (textInputWanted)
+		{
+			if (!engine.textInputActive)
+			{
+				engine.textInputControl->Start();
+				engine.textInputActive = true;
+			}
+		}
+		else if (engine.textInputActive)
+		{
+			engine.textInputControl->Stop();
+			engine.textInputActive = false;
+		}
+
+		auto pointer = RelativePoint(engine.mouseX, engine.mouseY);
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->Contains(pointer))
+			{
+				auto local = pointer - c->position;
+				c->OnMouseHover(local.x, local.y);
+				break;
+			}
+		}
+
+		for (size_t i = 0; i < components.size() && !halt; i++)
+		{
+			components[i]->Tick();
+		}
+
+		halt = false;
+		stopEvents = false;
+		OnTick();
+		FinishEvent();
+	}
+
+	void Window::DoSimTick()
+	{
+		OnSimTick();
+	}
+
+	void Window::DoDraw()
+	{
+		OnDraw();
+		auto drawnLater = [this](Component *c) {
+			return c && !c->parentPanel;
+		};
+		for (auto *c : components)
+		{
+			if ((c == focusedComponent && drawnLater(c)) || (c == hoveredComponent && drawnLater(c)))
+			{
+				continue;
+			}
+			if (c->visible)
+			{
+				c->Draw(position + c->position);
+			}
+		}
+		if (drawnLater(hoveredComponent) && hoveredComponent->visible)
+		{
+			hoveredComponent->Draw(position + hoveredComponent->position);
+		}
+		if (focusedComponent != hoveredComponent && drawnLater(focusedComponent) && focusedComponent->visible)
+		{
+			focusedComponent->Draw(position + focusedComponent->position);
+		}
+	}
+
+	void Window::DoFocus()
+	{
+		OnFocus();
+	}
+
+	void Window::DoBlur()
+	{
+		OnBlur();
+	}
+
+	void Window::DoFileDrop(const ByteString &path)
+	{
+		OnFileDrop(path);
+	}
+
+	void Window::DoMouseMove(int x, int y, int dx, int dy)
+	{
+		auto point = RelativePoint(x, y);
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (!c->enabled || !c->visible)
+			{
+				continue;
+			}
+			auto local = point - c->position;
+			c->OnMouseMoved(local.x, local.y);
+			if (halt)
+			{
+				break;
+			}
+			if (c->Contains(point))
+			{
+				if (!c->mouseInside)
+				{
+					c->mouseInside = true;
+					c->OnMouseEnter(local.x, local.y);
+				}
+				if (c->enabled)
+				{
+					// Overwritten at every hit of this pass from the top, so the lowest
+					// component under the pointer wins.
+					hoveredComponent = c;
+				}
+			}
+			else if (c->mouseInside)
+			{
+				c->mouseInside = false;
+				c->OnMouseLeave(local.x, local.y);
+			}
+		}
+		if (!stopEvents)
+		{
+			OnMouseMove(x, y, dx, dy);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoMouseDown(int x, int y, unsigned button)
+	{
+		auto point = RelativePoint(x, y);
+		Component *hit = nullptr;
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible && c->Contains(point))
+			{
+				hit = c;
+				break;
+			}
+		}
+		if (hit)
+		{
+			if (focusedComponent != hit)
+			{
+				if (focusedComponent)
+				{
+					focusedComponent->OnDefocus();
+				}
+				focusedComponent = hit;
+				hit->OnFocus();
+			}
+			hit->mouseDownInside = true;
+		}
+		else
+		{
+			if (focusedComponent)
+			{
+				focusedComponent->OnDefocus();
+			}
+			focusedComponent = nullptr;
+		}
+
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible)
+			{
+				c->OnMouseDown(point.x, point.y, button);
+			}
+		}
+
+		if (!stopEvents)
+		{
+			OnMouseDown(x, y, button);
+		}
+		// The right and bottom edge lines count as inside.
+		bool outside = x < position.x || y < position.y || x > position.x + size.x || y > position.y + size.y;
+		if (!hit && outside && !stopEvents)
+		{
+			OnTryExit(TryExitReason::clickedOutside);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoMouseUp(int x, int y, unsigned button)
+	{
+		auto point = RelativePoint(x, y);
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible && c->mouseDownInside && c->Contains(point))
+			{
+				auto local = point - c->position;
+				c->OnMouseClick(local.x, local.y, button);
+				break;
+			}
+		}
+		for (auto *c : components)
+		{
+			c->mouseDownInside = false;
+		}
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible)
+			{
+				c->OnMouseUp(point.x, point.y, button);
+			}
+		}
+		if (!stopEvents)
+		{
+			OnMouseUp(x, y, button);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoMouseWheel(int x, int y, int d)
+	{
+		auto point = RelativePoint(x, y);
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->Contains(point))
+			{
+				if (c->enabled && c->visible)
+				{
+					auto local = point - c->position;
+					c->OnMouseWheelInside(local.x, local.y, d);
+				}
+				break;
+			}
+		}
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible)
+			{
+				auto local = point - c->position;
+				c->OnMouseWheel(local.x, local.y, d);
+			}
+		}
+		if (!stopEvents)
+		{
+			OnMouseWheel(x, y, d);
+		}
+		FinishEvent();
+	}
+
+	// The focused component hears keys and text only while it can be used.
+	static bool Usable(const Component *c)
+	{
+		return c && c->enabled && c->visible;
+	}
+
+	void Window::DoKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+	{
+		if (Usable(focusedComponent))
+		{
+			focusedComponent->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+		}
+		if (!stopEvents)
+		{
+			OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+		}
+		if ((key == KeyEscape || key == KeyApplicationBack) && !stopEvents)
+		{
+			OnTryExit(TryExitReason::escapeKey);
+		}
+		if ((key == KeyReturn || key == KeyKeypadEnter) && !stopEvents)
+		{
+			OnTryOkay(0);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+	{
+		if (Usable(focusedComponent))
+		{
+			focusedComponent->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+		}
+		if (!stopEvents)
+		{
+			OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoTextInput(const String &text)
+	{
+		if (Usable(focusedComponent))
+		{
+			focusedComponent->OnTextInput(text);
+		}
+		if (!stopEvents)
+		{
+			OnTextInput(text);
+		}
+		FinishEvent();
+	}
+
+	void Window::DoTextEditing(const String &text)
+	{
+		if (Usable(focusedComponent))
+		{
+			focusedComponent->OnTextEditing(text);
+		}
+		if (!stopEvents)
+		{
+			OnTextEditing(text);
+		}
+		FinishEvent();
+	}
+
+	void Window::ToolTip(Vec2<int>, const String &)
+	{
+	}
+
+	void Window::OnTryExit(TryExitReason reason)
+	{
+		if (cancelButton && reason != TryExitReason::clickedOutside && cancelButton->enabled && cancelButton->actionCallback.action)
+		{
+			cancelButton->actionCallback.action();
+		}
+	}
+
+	void Window::OnTryOkay(int)
+	{
+		if (okayButton && okayButton->enabled && okayButton->actionCallback.action)
+		{
+			okayButton->actionCallback.action();
+		}
+	}
+
+	void Window::OnInitialized()
+	{
+	}
+
+	void Window::OnExit()
+	{
+	}
+
+	void Window::OnTick()
+	{
+	}
+
+	void Window::OnSimTick()
+	{
+	}
+
+	void Window::OnDraw()
+	{
+	}
+
+	void Window::OnFocus()
+	{
+	}
+
+	void Window::OnBlur()
+	{
+	}
+
+	void Window::OnFileDrop(const ByteString &)
+	{
+	}
+
+	void Window::OnMouseMove(int, int, int, int)
+	{
+	}
+
+	void Window::OnMouseDown(int, int, unsigned)
+	{
+	}
+
+	void Window::OnMouseUp(int, int, unsigned)
+	{
+	}
+
+	void Window::OnMouseWheel(int, int, int)
+	{
+	}
+
+	void Window::OnKeyPress(int, int, bool, bool, bool, bool)
+	{
+	}
+
+	void Window::OnKeyRelease(int, int, bool, bool, bool, bool)
+	{
+	}
+
+	void Window::OnTextInput(const String &)
+	{
+	}
+
+	void Window::OnTextEditing(const String &)
+	{
+	}
+}
