@@ -26,12 +26,12 @@ public:
 	Graphics();
 
 	// Rows of Width pixels, top row first.
-	const pixel *Data() const
+	const Pixel *Data() const
 	{
 		return video.data();
 	}
 
-	pixel *Data()
+	Pixel *Data()
 	{
 		return video.data();
 	}
@@ -67,7 +67,7 @@ public:
 private:
 	friend class RasterDrawMethods<Graphics>;
 
-	pixel *RasterData()
+	Pixel *RasterData()
 	{
 		return video.data();
 	}
@@ -83,7 +83,7 @@ private:
 	}
 
 	Rect clipRect{ 0, 0, Width, Height };
-	std::array<pixel, Width * Height> video{};
+	std::array<Pixel, Width * Height> video{};
 };
 
 extern template class RasterDrawMethods<Graphics>;

@@ -4,19 +4,18 @@
 #include "common/RGB.h"
 #include <cstdint>
 
-using pixel = std::uint32_t;
 
-constexpr int PixelR(pixel p)
+constexpr int PixelR(Pixel p)
 {
 	return (p >> 16) & 0xFF;
 }
 
-constexpr int PixelG(pixel p)
+constexpr int PixelG(Pixel p)
 {
 	return (p >> 8) & 0xFF;
 }
 
-constexpr int PixelB(pixel p)
+constexpr int PixelB(Pixel p)
 {
 	return p & 0xFF;
 }
@@ -26,13 +25,13 @@ constexpr int ColourAlpha(std::uint32_t colour)
 	return (colour >> 24) & 0xFF;
 }
 
-constexpr pixel PixelRGB(int r, int g, int b)
+constexpr Pixel PixelRGB(int r, int g, int b)
 {
-	return pixel(r) << 16 | pixel(g) << 8 | pixel(b);
+	return Pixel(r) << 16 | Pixel(g) << 8 | Pixel(b);
 }
 
 // Alpha blending on a destination pixel; the result has a zero top byte.
-constexpr pixel BlendPixelValue(pixel dest, std::uint32_t colour)
+constexpr Pixel BlendPixelValue(Pixel dest, std::uint32_t colour)
 {
 	int a = ColourAlpha(colour);
 	if (a == 255)
@@ -52,7 +51,7 @@ constexpr int AddChannel(int dest, int channel, int alpha)
 }
 
 // Additive blending on a destination pixel, each channel limited to 255.
-constexpr pixel AddPixelValue(pixel dest, std::uint32_t colour)
+constexpr Pixel AddPixelValue(Pixel dest, std::uint32_t colour)
 {
 	int a = ColourAlpha(colour);
 	return PixelRGB(
@@ -62,7 +61,7 @@ constexpr pixel AddPixelValue(pixel dest, std::uint32_t colour)
 }
 
 // The luminance-inverting grey every Xor operation uses: light grey over dark, dark over light.
-constexpr pixel XorPixelValue(pixel dest)
+constexpr Pixel XorPixelValue(Pixel dest)
 {
 	return 3 * PixelG(dest) + 2 * PixelR(dest) + PixelB(dest) < 512 ? 0xC0C0C0 : 0x404040;
 }

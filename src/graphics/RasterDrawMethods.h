@@ -1,5 +1,5 @@
 // The drawing operations shared by every pixel buffer. A target derives from
-// RasterDrawMethods<Target> and provides, to this class, `pixel *RasterData()`,
+// RasterDrawMethods<Target> and provides, to this class, `Pixel *RasterData()`,
 // `int RasterStride() const` and `Rect RasterClip() const` (the rectangle every write is
 // tested against, always inside the buffer). The definitions are in RasterDrawMethodsImpl.h;
 // a target instantiates them once in its own source file.
@@ -39,8 +39,8 @@ public:
 
 	// The source pixel for target (x, y) is data[(y - rect.y) * stride + (x - rect.x)]; only
 	// the part of rect inside the clip rectangle is read.
-	void DrawImage(const pixel *data, Rect rect, int stride);
-	void BlendImage(const pixel *data, std::uint8_t alpha, Rect rect, int stride);
+	void DrawImage(const Pixel *data, Rect rect, int stride);
+	void BlendImage(const Pixel *data, std::uint8_t alpha, Rect rect, int stride);
 	void BlendRGBAImage(const std::uint32_t *data, Rect rect, int stride);
 	void XorImage(const unsigned char *mask, Rect rect, int stride);
 
@@ -66,7 +66,7 @@ private:
 	}
 
 	bool InClip(int x, int y);
-	pixel &At(int x, int y);
+	Pixel &At(int x, int y);
 
 	template<class Plot>
 	void WalkLine(Vec2<int> start, Vec2<int> end, Plot plot);

@@ -18,12 +18,12 @@ public:
 	}
 
 	// Rows of width pixels, top row first, no gap between rows.
-	pixel *Data()
+	Pixel *Data()
 	{
 		return video.data();
 	}
 
-	const pixel *Data() const
+	const Pixel *Data() const
 	{
 		return video.data();
 	}
@@ -31,7 +31,7 @@ public:
 private:
 	friend class RasterDrawMethods<VideoBuffer>;
 
-	pixel *RasterData()
+	Pixel *RasterData()
 	{
 		return video.data();
 	}
@@ -48,7 +48,7 @@ private:
 
 	int width;
 	int height;
-	std::vector<pixel> video;
+	std::vector<Pixel> video;
 };
 
 extern template class RasterDrawMethods<VideoBuffer>;
