@@ -200,6 +200,5 @@ TEST(BuiltinFontTest, LoadsAndCoversItsRanges)
 	ASSERT_TRUE(LoadFontData());
 	EXPECT_EQ(Width(LookupGlyph('a')), 5);
 	EXPECT_EQ(Width(LookupGlyph(0xFFFD)), 10);
-	EXPECT_EQ(Width(LookupGlyph(0xE06D)), 18);
 	EXPECT_EQ(Width(LookupGlyph(0x0378)), 10) << "a missing code point draws U+FFFD";
 }

@@ -135,17 +135,23 @@ TEST_F(TextTest, UnderlineRunsTwelveRowsBelowUnderEveryGlyph)
 
 TEST_F(TextTest, GlyphCoverageBecomesAlpha)
 {
-	auto partial = CoveragePixel(0xFFFD, 1);
-	if (!partial)
+	// One glyph of width 4 whose first row has coverage 0, 1, 2 and 3.
+	std::vector<char> record = { 'x', 0, 0, 4, char(0b11100100) };
+	record.resize(4 + 3 * 4, 0);
+	Font font;
+	ASSERT_TRUE(font.Index(record));
+	EXPECT_EQ(g->BlendGlyph(origin, font.Lookup('x'), 0xFFFFFFFF), 4);
+	const Pixel expected[] = { 0, 0x555555, 0xAAAAAA, 0xFFFFFF };
+	for (int x = 0; x < 4; x++)
 	{
-		GTEST_SKIP() << "U+FFFD has no pixel of coverage 1";
+		EXPECT_EQ(At(origin + Vec2<int>{ x, -2 }), expected[x]) << x;
 	}
-	g->BlendChar(origin, 0xFFFD, 0xFFFFFFFF);
-	EXPECT_EQ(At(origin + *partial), 0x555555u) << "coverage 1 blends at alpha 85";
+	EXPECT_EQ(At(origin + Vec2<int>{ 0, -1 }), 0u);
 	g->Clear();
-	g->AddChar(origin, 'M', 0xFF808080);
-	g->AddChar(origin, 'M', 0xFF808080);
-	EXPECT_EQ(At(origin + full), 0xFFFFFFu);
+	g->AddGlyph(origin, font.Lookup('x'), 0xFF808080);
+	g->AddGlyph(origin, font.Lookup('x'), 0xFF808080);
+	EXPECT_EQ(At(origin + Vec2<int>{ 3, -2 }), 0xFFFFFFu);
+	EXPECT_EQ(At(origin + Vec2<int>{ 1, -2 }), 0x545454u) << "twice 128 x 85 / 255";
 }
 
 TEST_F(TextTest, GlyphsAreClipped)
