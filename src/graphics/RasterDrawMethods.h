@@ -7,6 +7,7 @@
 #include "common/Rect.h"
 #include "common/String.h"
 #include "common/Vec2.h"
+#include "graphics/Font.h"
 #include "graphics/Pixel.h"
 #include <cstdint>
 
@@ -47,6 +48,9 @@ public:
 	// Glyphs cover columns x to x + width - 1 and rows y - 2 to y + 9; the result is the width.
 	int BlendChar(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour);
 	int AddChar(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour);
+	// The same for a glyph already looked up (in the built-in font or another).
+	int BlendGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour);
+	int AddGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour);
 
 	// Draws text with its control codes; the result is the pen's offset from the position
 	// after the last character (x from the start of the last line, y 12 per line break).
@@ -73,5 +77,5 @@ private:
 	template<class Plot>
 	void WalkRectOutline(Rect rect, Plot plot);
 	template<bool Add>
-	int DrawGlyph(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour);
+	int DrawGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour);
 };

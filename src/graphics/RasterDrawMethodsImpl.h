@@ -344,9 +344,8 @@ void RasterDrawMethods<Derived>::XorImage(const unsigned char *mask, Rect rect, 
 
 template<class Derived>
 template<bool Add>
-int RasterDrawMethods<Derived>::DrawGlyph(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour)
+int RasterDrawMethods<Derived>::DrawGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour)
 {
-	Glyph glyph = LookupGlyph(codePoint);
 	int width = glyph[0];
 	int alpha = ColourAlpha(colour);
 	std::uint32_t rgb = colour & 0xFFFFFF;
@@ -371,13 +370,25 @@ int RasterDrawMethods<Derived>::DrawGlyph(Vec2<int> position, std::uint32_t code
 template<class Derived>
 int RasterDrawMethods<Derived>::BlendChar(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour)
 {
-	return DrawGlyph<false>(position, codePoint, colour);
+	return DrawGlyph<false>(position, LookupGlyph(codePoint), colour);
 }
 
 template<class Derived>
 int RasterDrawMethods<Derived>::AddChar(Vec2<int> position, std::uint32_t codePoint, std::uint32_t colour)
 {
-	return DrawGlyph<true>(position, codePoint, colour);
+	return DrawGlyph<true>(position, LookupGlyph(codePoint), colour);
+}
+
+template<class Derived>
+int RasterDrawMethods<Derived>::BlendGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour)
+{
+	return DrawGlyph<false>(position, glyph, colour);
+}
+
+template<class Derived>
+int RasterDrawMethods<Derived>::AddGlyph(Vec2<int> position, Glyph glyph, std::uint32_t colour)
+{
+	return DrawGlyph<true>(position, glyph, colour);
 }
 
 template<class Derived>
