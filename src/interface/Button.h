@@ -9,9 +9,9 @@ namespace ui
 {
 	struct ButtonCallbacks
 	{
-		std::function<void()> action;     // left click
-		std::function<void()> altAction;  // right click
-		std::function<void()> mouseEnter; // the pointer enters the button
+		std::function<void()> action = nullptr;     // left click
+		std::function<void()> altAction = nullptr;  // right click
+		std::function<void()> mouseEnter = nullptr; // the pointer enters the button
 	};
 
 	class Button : public Component

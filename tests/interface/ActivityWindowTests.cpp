@@ -10,7 +10,7 @@ namespace interface_test
 		ProbeActivity(EventLog &log) : ActivityWindow({ -1, -1 }, { 100, 50 }), log(log)
 		{
 			auto *done = new ui::Button({ 10, 10 }, { 40, 16 }, String("Done"));
-			done->SetActionCallback({ [this] { Exit(); } });
+			done->SetActionCallback({ .action = [this] { Exit(); } });
 			AddComponent(done);
 		}
 

@@ -112,14 +112,13 @@ namespace interface_test
 		EXPECT_EQ(plain.buttonDisplayText, text.substr(0, Graphics::CharIndexAtX(text, 38)) + String("..."));
 		EXPECT_EQ(plain.buttonText, text);
 
-		// An icon takes 22 pixels of the room and the cut moves 16 pixels further left.
-		ui::Button withIcon({ 0, 0 }, { 100, 16 }, text);
+		// Exactly wide enough without an icon; an icon takes 22 pixels of the room and the
+		// cut moves 16 pixels further left.
+		int width = Graphics::TextSize(text).x - 1;
+		ui::Button withIcon({ 0, 0 }, { width, 16 }, text);
 		EXPECT_EQ(withIcon.buttonDisplayText, text);
 		withIcon.SetIcon(Icon::open);
-		if (Graphics::TextSize(text).x - 1 > 78)
-		{
-			EXPECT_EQ(withIcon.buttonDisplayText, text.substr(0, Graphics::CharIndexAtX(text, 62)) + String("..."));
-		}
+		EXPECT_EQ(withIcon.buttonDisplayText, text.substr(0, Graphics::CharIndexAtX(text, width - 38)) + String("..."));
 
 		String fits("OK");
 		plain.SetText(fits);

@@ -7,9 +7,15 @@ namespace interface_test
 
 	struct PlacementCase
 	{
+		const char *name;
 		Vec2<int> position, size;
 		Vec2<int> expectedPosition, expectedSize;
 	};
+
+	void PrintTo(const PlacementCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
 
 	class EnginePlacementTest : public InterfaceTest, public ::testing::WithParamInterface<PlacementCase>
 	{
@@ -25,13 +31,14 @@ namespace interface_test
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Placement, EnginePlacementTest, ::testing::Values(
-		PlacementCase{ { -1, -1 }, { 200, 100 }, { 214, 162 }, { 200, 100 } },
-		// Oversized: shrunk to the buffer; the position is clamped but not moved back inside.
-		PlacementCase{ { 700, -5 }, { 700, 500 }, { 629, 0 }, { 629, 424 } },
-		PlacementCase{ { -1, 10 }, { 629, 424 }, { 0, 10 }, { 629, 424 } },
+		PlacementCase{ "Centred", { -1, -1 }, { 200, 100 }, { 214, 162 }, { 200, 100 } },
+		// Shrunk to the buffer; the position is clamped but not moved back inside.
+		PlacementCase{ "Oversized", { 700, -5 }, { 700, 500 }, { 629, 0 }, { 629, 424 } },
+		PlacementCase{ "CentredOnOneAxis", { -1, 10 }, { 629, 424 }, { 0, 10 }, { 629, 424 } },
 		// Centring happens before the size is limited.
-		PlacementCase{ { -1, -1 }, { 700, 500 }, { 0, 0 }, { 629, 424 } },
-		PlacementCase{ { 600, 400 }, { 100, 100 }, { 600, 400 }, { 100, 100 } }));
+		PlacementCase{ "CentredOversized", { -1, -1 }, { 700, 500 }, { 0, 0 }, { 629, 424 } },
+		PlacementCase{ "PastTheBottomRight", { 600, 400 }, { 100, 100 }, { 600, 400 }, { 100, 100 } }),
+		[](const auto &info) { return std::string(info.param.name); });
 
 	TEST_F(EngineTest, ClosingTheMiddleWindowClosesTopAndMiddle)
 	{
@@ -124,7 +131,7 @@ namespace interface_test
 			engine.Draw();
 			int alpha = int((1 - std::pow(0.98, std::min(n, 20))) * 255);
 			int expected = (255 - alpha) * 0xC8 / 255;
-			ASSERT_EQ(PixelAt(300, 300), pixel(PixelRGB(expected, expected, expected))) << "frame " << n + 1;
+			ASSERT_EQ(PixelAt(300, 300), Pixel(PixelRGB(expected, expected, expected))) << "frame " << n + 1;
 			if (n == 20)
 			{
 				EXPECT_EQ(alpha, 84);
@@ -166,6 +173,7 @@ namespace interface_test
 		EXPECT_EQ(LogOf("bottom.").size(), 9u);
 
 		auto *top = new ProbeWindow("top", log);
+		top->wantsTextInput = true;
 		engine.ShowWindow(top);
 		ClearLog();
 		deliverAll();

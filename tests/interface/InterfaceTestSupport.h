@@ -4,6 +4,7 @@
 #include "graphics/Graphics.h"
 #include "interface/Component.h"
 #include "interface/Engine.h"
+#include "interface/Keys.h"
 #include "interface/Window.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -281,7 +282,7 @@ namespace interface_test
 			return result;
 		}
 
-		pixel PixelAt(int x, int y) const
+		Pixel PixelAt(int x, int y) const
 		{
 			return engine.graphics->Data()[y * Graphics::Width + x];
 		}

@@ -27,9 +27,15 @@ namespace interface_test
 
 	struct KeyCase
 	{
+		const char *name;
 		int key;
 		std::vector<std::string> expected;
 	};
+
+	void PrintTo(const KeyCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
 
 	class WindowKeyTest : public WindowTest, public ::testing::WithParamInterface<KeyCase>
 	{
@@ -44,11 +50,12 @@ namespace interface_test
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTest, ::testing::Values(
-		KeyCase{ ui::KeyEscape, { "c.KeyPress 27", "w.KeyPress 27", "w.TryExit 1" } },
-		KeyCase{ ui::KeyApplicationBack, { "c.KeyPress 1073742094", "w.KeyPress 1073742094", "w.TryExit 1" } },
-		KeyCase{ ui::KeyReturn, { "c.KeyPress 13", "w.KeyPress 13", "w.TryOkay 0" } },
-		KeyCase{ ui::KeyKeypadEnter, { "c.KeyPress 1073741912", "w.KeyPress 1073741912", "w.TryOkay 0" } },
-		KeyCase{ 'a', { "c.KeyPress 97", "w.KeyPress 97" } }));
+		KeyCase{ "Escape", ui::KeyEscape, { "c.KeyPress 27", "w.KeyPress 27", "w.TryExit 1" } },
+		KeyCase{ "Back", ui::KeyApplicationBack, { "c.KeyPress 1073742094", "w.KeyPress 1073742094", "w.TryExit 1" } },
+		KeyCase{ "Return", ui::KeyReturn, { "c.KeyPress 13", "w.KeyPress 13", "w.TryOkay 0" } },
+		KeyCase{ "KeypadEnter", ui::KeyKeypadEnter, { "c.KeyPress 1073741912", "w.KeyPress 1073741912", "w.TryOkay 0" } },
+		KeyCase{ "Letter", 'a', { "c.KeyPress 97", "w.KeyPress 97" } }),
+		[](const auto &info) { return std::string(info.param.name); });
 
 	TEST(KeyConstantsTest, MatchSdl)
 	{
@@ -65,7 +72,7 @@ namespace interface_test
 	{
 		int cancelled = 0;
 		auto *cancel = new ui::Button({ 0, 0 }, { 40, 16 }, String("Cancel"));
-		cancel->SetActionCallback({ [&cancelled] { cancelled++; } });
+		cancel->SetActionCallback({ .action = [&cancelled] { cancelled++; } });
 		window->AddComponent(cancel);
 		window->cancelButton = cancel;
 
@@ -89,7 +96,7 @@ namespace interface_test
 	{
 		int okayed = 0;
 		auto *okay = new ui::Button({ 0, 0 }, { 40, 16 }, String("OK"));
-		okay->SetActionCallback({ [&okayed] { okayed++; } });
+		okay->SetActionCallback({ .action = [&okayed] { okayed++; } });
 		window->AddComponent(okay);
 		window->okayButton = okay;
 		window->DoKeyPress(ui::KeyKeypadEnter, 0, false, false, false, false);
