@@ -262,13 +262,8 @@ namespace ui
 		}
 	}
 
-	void Engine::SetTextInputRect(Vec2<int> position, Vec2<int> size)
-	{
-		textInputControl->SetRect(position, size);
-	}
-
 	void SetTextInputRect(Vec2<int> position, Vec2<int> size)
 	{
-		Engine::Ref().SetTextInputRect(position, size);
+		Engine::Ref().textInputControl->SetRect(position, size);
 	}
 }

@@ -91,9 +91,6 @@ namespace ui
 		// File drops reach the active window even while the stack is changing.
 		void FileDrop(const ByteString &path);
 
-		// Places the input method's candidate window (buffer coordinates).
-		void SetTextInputRect(Vec2<int> position, Vec2<int> size);
-
 		DrawLimit drawLimit;
 		std::unique_ptr<Graphics> graphics;
 		bool graveExitsConsole = false;
@@ -147,6 +144,7 @@ namespace ui
 		std::deque<Backdrop> backdrops;
 	};
 
-	// Engine::Ref().SetTextInputRect, for text boxes and scripts.
+	// Places the input method's candidate window next to the text being edited (buffer
+	// coordinates), through the engine's text input seam; for text boxes and scripts.
 	void SetTextInputRect(Vec2<int> position, Vec2<int> size);
 }

@@ -338,22 +338,24 @@ namespace ui
 		FinishEvent();
 	}
 
-	// The focused component hears keys and text only while it can be used.
-	static bool Usable(const Component *c)
+	void Window::PassToFocused(const std::function<void(Component &)> &toComponent, const std::function<void()> &toWindow)
 	{
-		return c && c->enabled && c->visible;
+		// The focused component hears keys and text only while it can be used.
+		if (focusedComponent && focusedComponent->enabled && focusedComponent->visible)
+		{
+			toComponent(*focusedComponent);
+		}
+		if (!stopEvents)
+		{
+			toWindow();
+		}
 	}
 
 	void Window::DoKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 	{
-		if (Usable(focusedComponent))
-		{
-			focusedComponent->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
-		}
-		if (!stopEvents)
-		{
-			OnKeyPress(key, scan, repeat, shift, ctrl, alt);
-		}
+		PassToFocused(
+			[&](Component &c) { c.OnKeyPress(key, scan, repeat, shift, ctrl, alt); },
+			[&] { OnKeyPress(key, scan, repeat, shift, ctrl, alt); });
 		if ((key == KeyEscape || key == KeyApplicationBack) && !stopEvents)
 		{
 			OnTryExit(TryExitReason::escapeKey);
@@ -367,40 +369,21 @@ namespace ui
 
 	void Window::DoKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 	{
-		if (Usable(focusedComponent))
-		{
-			focusedComponent->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
-		}
-		if (!stopEvents)
-		{
-			OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
-		}
+		PassToFocused(
+			[&](Component &c) { c.OnKeyRelease(key, scan, repeat, shift, ctrl, alt); },
+			[&] { OnKeyRelease(key, scan, repeat, shift, ctrl, alt); });
 		FinishEvent();
 	}
 
 	void Window::DoTextInput(const String &text)
 	{
-		if (Usable(focusedComponent))
-		{
-			focusedComponent->OnTextInput(text);
-		}
-		if (!stopEvents)
-		{
-			OnTextInput(text);
-		}
+		PassToFocused([&](Component &c) { c.OnTextInput(text); }, [&] { OnTextInput(text); });
 		FinishEvent();
 	}
 
 	void Window::DoTextEditing(const String &text)
 	{
-		if (Usable(focusedComponent))
-		{
-			focusedComponent->OnTextEditing(text);
-		}
-		if (!stopEvents)
-		{
-			OnTextEditing(text);
-		}
+		PassToFocused([&](Component &c) { c.OnTextEditing(text); }, [&] { OnTextEditing(text); });
 		FinishEvent();
 	}
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "common/String.h"
 #include "common/Vec2.h"
+#include <functional>
 #include <vector>
 
 namespace ui
@@ -122,5 +123,7 @@ namespace ui
 		// must return at once.
 		bool FinishEvent();
 		Vec2<int> RelativePoint(int x, int y) const;
+		// Keys and text: to the focused component, then to the window's own hook.
+		void PassToFocused(const std::function<void(Component &)> &toComponent, const std::function<void()> &toWindow);
 	};
 }

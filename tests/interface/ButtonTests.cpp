@@ -104,6 +104,20 @@ namespace interface_test
 		EXPECT_FALSE(b->toggle);
 	}
 
+	TEST_F(ButtonTest, BorderDrawsOnlyTheChosenSides)
+	{
+		auto *b = new ui::Button({ 10, 10 }, { 40, 16 });
+		b->style.border = { 0, 1, 1, 0 };
+		b->style.borderInactive = 0xFFFFFFFF;
+		window->AddComponent(b);
+		window->DoDraw();
+		EXPECT_EQ(PixelAt(30, 10), 0u);         // top
+		EXPECT_EQ(PixelAt(10, 18), 0u);         // left
+		EXPECT_EQ(PixelAt(49, 18), 0xFFFFFFu);  // right
+		EXPECT_EQ(PixelAt(30, 25), 0xFFFFFFu);  // bottom
+		EXPECT_EQ(PixelAt(49, 10), 0xFFFFFFu);  // the right side runs corner to corner
+	}
+
 	TEST_F(ButtonTest, LongTextIsCutWithAnEllipsis)
 	{
 		String text("Some long button text");
