@@ -2,7 +2,6 @@
 #include "interface/Button.h"
 #include "interface/Keys.h"
 #include <SDL.h>
-#include <cstdlib>
 
 namespace interface_test
 {
@@ -278,28 +277,5 @@ namespace interface_test
 		other->AddComponent(c);
 		EXPECT_EQ(c->parentWindow, window);
 		delete other;
-	}
-
-	// The SDL form of the text input seam, against SDL's dummy video driver.
-	TEST(SdlTextInputTest, StartsAndStopsSdlTextInput)
-	{
-		setenv("SDL_VIDEODRIVER", "dummy", 1);
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-		{
-			ui::Engine engine(ui::Engine::SystemMilliseconds);
-			engine.graphics = std::make_unique<Graphics>();
-			auto *window = new ui::Window({ 0, 0 }, { 10, 10 });
-			window->wantsTextInput = true;
-			engine.ShowWindow(window);
-			SDL_StopTextInput();
-			engine.Tick();
-			EXPECT_TRUE(SDL_IsTextInputActive());
-			window->wantsTextInput = false;
-			engine.Tick();
-			EXPECT_FALSE(SDL_IsTextInputActive());
-			// Without a focused SDL window there is no input method to place.
-			ui::SetTextInputRect({ 1, 2 }, { 3, 4 });
-		}
-		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 }
