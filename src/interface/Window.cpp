@@ -65,6 +65,30 @@ namespace ui
 		return Vec2<int>(x, y) - position;
 	}
 
+	Component *Window::FindFromTop(const std::function<bool(const Component &)> &test) const
+	{
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			if (test(*components[i]))
+			{
+				return components[i];
+			}
+		}
+		return nullptr;
+	}
+
+	void Window::ForEachUsableFromTop(const std::function<void(Component &)> &visit)
+	{
+		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		{
+			auto *c = components[i];
+			if (c->enabled && c->visible)
+			{
+				visit(*c);
+			}
+		}
+	}
+
 	bool Window::FinishEvent()
 	{
 		if (destruct)
@@ -105,15 +129,10 @@ namespace ui
 		}
 
 		auto pointer = RelativePoint(engine.mouseX, engine.mouseY);
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		if (auto *c = FindFromTop([pointer](const Component &candidate) { return candidate.enabled && candidate.Contains(pointer); }))
 		{
-			auto *c = components[i];
-			if (c->enabled && c->Contains(pointer))
-			{
-				auto local = pointer - c->position;
-				c->OnMouseHover(local.x, local.y);
-				break;
-			}
+			auto local = pointer - c->position;
+			c->OnMouseHover(local.x, local.y);
 		}
 
 		for (size_t i = 0; i < components.size() && !halt; i++)
@@ -220,16 +239,7 @@ namespace ui
 	void Window::DoMouseDown(int x, int y, unsigned button)
 	{
 		auto point = RelativePoint(x, y);
-		Component *hit = nullptr;
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
-		{
-			auto *c = components[i];
-			if (c->enabled && c->visible && c->Contains(point))
-			{
-				hit = c;
-				break;
-			}
-		}
+		auto *hit = FindFromTop([point](const Component &candidate) { return candidate.enabled && candidate.visible && candidate.Contains(point); });
 		if (hit)
 		{
 			if (focusedComponent != hit)
@@ -252,14 +262,7 @@ namespace ui
 			focusedComponent = nullptr;
 		}
 
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
-		{
-			auto *c = components[i];
-			if (c->enabled && c->visible)
-			{
-				c->OnMouseDown(point.x, point.y, button);
-			}
-		}
+		ForEachUsableFromTop([&](Component &c) { c.OnMouseDown(point.x, point.y, button); });
 
 		if (!stopEvents)
 		{
@@ -277,28 +280,20 @@ namespace ui
 	void Window::DoMouseUp(int x, int y, unsigned button)
 	{
 		auto point = RelativePoint(x, y);
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		// A click is a press and a release on the same component.
+		auto clicked = [point](const Component &candidate) {
+			return candidate.enabled && candidate.visible && candidate.mouseDownInside && candidate.Contains(point);
+		};
+		if (auto *c = FindFromTop(clicked))
 		{
-			auto *c = components[i];
-			if (c->enabled && c->visible && c->mouseDownInside && c->Contains(point))
-			{
-				auto local = point - c->position;
-				c->OnMouseClick(local.x, local.y, button);
-				break;
-			}
+			auto local = point - c->position;
+			c->OnMouseClick(local.x, local.y, button);
 		}
 		for (auto *c : components)
 		{
 			c->mouseDownInside = false;
 		}
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
-		{
-			auto *c = components[i];
-			if (c->enabled && c->visible)
-			{
-				c->OnMouseUp(point.x, point.y, button);
-			}
-		}
+		ForEachUsableFromTop([&](Component &c) { c.OnMouseUp(point.x, point.y, button); });
 		if (!stopEvents)
 		{
 			OnMouseUp(x, y, button);
@@ -309,28 +304,18 @@ namespace ui
 	void Window::DoMouseWheel(int x, int y, int d)
 	{
 		auto point = RelativePoint(x, y);
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
+		// The topmost component under the pointer takes the wheel, or swallows it when it
+		// cannot be used.
+		auto *under = FindFromTop([point](const Component &candidate) { return candidate.Contains(point); });
+		if (under && under->enabled && under->visible)
 		{
-			auto *c = components[i];
-			if (c->Contains(point))
-			{
-				if (c->enabled && c->visible)
-				{
-					auto local = point - c->position;
-					c->OnMouseWheelInside(local.x, local.y, d);
-				}
-				break;
-			}
+			auto local = point - under->position;
+			under->OnMouseWheelInside(local.x, local.y, d);
 		}
-		for (auto i = int(components.size()) - 1; i >= 0 && !halt; i--)
-		{
-			auto *c = components[i];
-			if (c->enabled && c->visible)
-			{
-				auto local = point - c->position;
-				c->OnMouseWheel(local.x, local.y, d);
-			}
-		}
+		ForEachUsableFromTop([&](Component &c) {
+			auto local = point - c.position;
+			c.OnMouseWheel(local.x, local.y, d);
+		});
 		if (!stopEvents)
 		{
 			OnMouseWheel(x, y, d);

@@ -123,6 +123,9 @@ namespace ui
 		// must return at once.
 		bool FinishEvent();
 		Vec2<int> RelativePoint(int x, int y) const;
+		// Passes from the top of the list stop as soon as halt is set.
+		Component *FindFromTop(const std::function<bool(const Component &)> &test) const;
+		void ForEachUsableFromTop(const std::function<void(Component &)> &visit);
 		// Keys and text: to the focused component, then to the window's own hook.
 		void PassToFocused(const std::function<void(Component &)> &toComponent, const std::function<void()> &toWindow);
 	};
