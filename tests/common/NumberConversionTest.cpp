@@ -1,6 +1,7 @@
 #include "common/String.h"
 #include "common/StringBuilder.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <locale>
 #include <thread>
 

@@ -1,3 +1,4 @@
+#include "common/RNG.h"
 #include "common/String.h"
 #include <gtest/gtest.h>
 
@@ -69,5 +70,30 @@ namespace
 			EXPECT_STREQ(error.what(), "Could not convert to UTF-8");
 		}
 		EXPECT_THROW(StringToUtf8(String(1, char32_t(0xFFFFFF80))), ConversionError);
+	}
+}
+
+namespace
+{
+	// Any bytes decode to units that encode; encoding the decoded text and decoding again
+	// gives the same units (invalid bytes come back as their code points, surrogates as-is).
+	TEST(Utf8RoundTripTest, DecodedTextAlwaysEncodes)
+	{
+		RNG rng({ 0x5EED, 614 });
+		for (int round = 0; round < 2000; round++)
+		{
+			ByteString bytes;
+			int length = rng.Between(0, 12);
+			for (int i = 0; i < length; i++)
+			{
+				// Bias towards lead and continuation bytes so that sequences form.
+				bytes.push_back(char(rng.Chance(3, 4) ? rng.Between(0x80, 0xF7) : rng.Between(0, 0xFF)));
+			}
+			String decoded = StringFromUtf8(bytes);
+			ASSERT_LE(decoded.size(), bytes.size());
+			ByteString encoded;
+			ASSERT_NO_THROW(encoded = StringToUtf8(decoded));
+			ASSERT_EQ(StringFromUtf8(encoded), decoded);
+		}
 	}
 }
