@@ -71,12 +71,16 @@ void Graphics::DrawZoom()
 	{
 		for (int j = 0; j < s; j++)
 		{
-			if (!buffer.Intersect({ sx + j, sy + i, 1, 1 }).w)
+			if (!buffer.Contains({ sx + j, sy + i }))
 			{
 				continue;
 			}
 			Pixel source = video[(sy + i) * Width + sx + j];
 			Rect block = buffer.Intersect({ wx + j * f, wy + i * f, f - 1, f - 1 });
+			if (block.Empty())
+			{
+				continue;
+			}
 			for (int y = block.y; y < block.y + block.h; y++)
 			{
 				std::fill_n(&video[y * Width + block.x], block.w, source);

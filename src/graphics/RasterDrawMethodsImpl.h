@@ -142,6 +142,10 @@ template<class Derived>
 void RasterDrawMethods<Derived>::DrawFilledRect(Rect rect, std::uint32_t colour)
 {
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	Pixel value = colour & 0xFFFFFF;
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
@@ -153,6 +157,10 @@ template<class Derived>
 void RasterDrawMethods<Derived>::BlendFilledRect(Rect rect, std::uint32_t colour)
 {
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
 		Pixel *row = &At(area.x, y);
@@ -281,6 +289,10 @@ template<class Derived>
 void RasterDrawMethods<Derived>::DrawImage(const Pixel *data, Rect rect, int stride)
 {
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
 		const Pixel *source = data + (y - rect.y) * stride + (area.x - rect.x);
@@ -297,6 +309,10 @@ void RasterDrawMethods<Derived>::BlendImage(const Pixel *data, std::uint8_t alph
 		return;
 	}
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	std::uint32_t alphaBits = std::uint32_t(alpha) << 24;
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
@@ -313,6 +329,10 @@ template<class Derived>
 void RasterDrawMethods<Derived>::BlendRGBAImage(const std::uint32_t *data, Rect rect, int stride)
 {
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
 		const std::uint32_t *source = data + (y - rect.y) * stride + (area.x - rect.x);
@@ -328,6 +348,10 @@ template<class Derived>
 void RasterDrawMethods<Derived>::XorImage(const unsigned char *mask, Rect rect, int stride)
 {
 	Rect area = rect.Intersect(Target().RasterClip());
+	if (area.Empty())
+	{
+		return;
+	}
 	for (int y = area.y; y < area.y + area.h; y++)
 	{
 		const unsigned char *source = mask + (y - rect.y) * stride + (area.x - rect.x);
