@@ -329,8 +329,10 @@ TEST(StackTrace, DescribesTheCallingThread)
 	{
 		EXPECT_TRUE(std::regex_match(StringToUtf8(line), form)) << StringToUtf8(line);
 	}
-	// The first frame is the trace function itself, inside this program.
-	EXPECT_NE(StringToUtf8(trace->front()).find("vorlix_platform_tests("), std::string::npos) << StringToUtf8(trace->front());
+	// The trace function itself comes first (after a sanitizer's interceptor, in such builds).
+	EXPECT_TRUE(std::any_of(trace->begin(), trace->begin() + 2, [](const String &line) {
+		return StringToUtf8(line).find("vorlix_platform_tests(") != std::string::npos;
+	}));
 }
 
 TEST(Install, ExecArgumentsAreQuotedForDesktopEntries)
