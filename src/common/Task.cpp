@@ -64,36 +64,32 @@ void Task::Poll()
 	}
 }
 
-void Task::notifyProgressMain()
+void Task::Tell(void (TaskListener::*notify)(Task *))
 {
 	if (listener)
 	{
-		listener->NotifyProgress(this);
+		(listener->*notify)(this);
 	}
+}
+
+void Task::notifyProgressMain()
+{
+	Tell(&TaskListener::NotifyProgress);
 }
 
 void Task::notifyErrorMain()
 {
-	if (listener)
-	{
-		listener->NotifyError(this);
-	}
+	Tell(&TaskListener::NotifyError);
 }
 
 void Task::notifyStatusMain()
 {
-	if (listener)
-	{
-		listener->NotifyStatus(this);
-	}
+	Tell(&TaskListener::NotifyStatus);
 }
 
 void Task::notifyDoneMain()
 {
-	if (listener)
-	{
-		listener->NotifyDone(this);
-	}
+	Tell(&TaskListener::NotifyDone);
 }
 
 void Task::Before()

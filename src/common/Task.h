@@ -93,6 +93,9 @@ protected:
 
 	TaskListener *listener = nullptr;
 	std::mutex taskMutex;
+
+private:
+	void Tell(void (TaskListener::*notify)(Task *));
 };
 
 // A task whose owner may walk away before it ends. Exactly one side deletes it: Abandon

@@ -8,19 +8,6 @@
 
 namespace
 {
-	bool HasControlBytes(const ByteString &text)
-	{
-		for (char ch : text)
-		{
-			auto byte = static_cast<unsigned char>(ch);
-			if (byte < 0x20 || byte == 0x7F)
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
 	ByteString EscapeStringValue(const ByteString &text)
 	{
 		ByteString escaped;

@@ -19,24 +19,11 @@ namespace
 		return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
 	}
 
-	bool HasControlBytes(const ByteString &text)
-	{
-		for (char ch : text)
-		{
-			auto byte = static_cast<unsigned char>(ch);
-			if (byte < 0x20 || byte == 0x7F)
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
 	// Web links, file links and absolute paths of existing files and folders; nothing that
 	// the opener could take for an option or for another kind of handler.
 	bool IsOpenable(const ByteString &uri)
 	{
-		if (uri.empty() || HasControlBytes(uri))
+		if (uri.empty() || Platform::HasControlBytes(uri))
 		{
 			return false;
 		}

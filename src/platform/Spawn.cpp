@@ -20,6 +20,19 @@ namespace
 
 namespace Platform
 {
+	bool HasControlBytes(const ByteString &text)
+	{
+		for (char ch : text)
+		{
+			auto byte = static_cast<unsigned char>(ch);
+			if (byte < 0x20 || byte == 0x7F)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
 	int Spawn(const ByteString &program, const std::vector<ByteString> &arguments, bool searchPath, SpawnWait wait)
 	{
 		std::vector<char *> argv;
