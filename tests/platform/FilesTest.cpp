@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +208,39 @@ TEST(WriteFile, FailuresNameTheTarget)
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), "WriteFile: " + item.path + ": " + item.error + "\n");
 	}
 	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "folder" });
+}
+
+// A write that fails half-way (here: the file-size limit) leaves no partial file behind.
+TEST(WriteFile, FailedWriteLeavesNoPartialFile)
+{
+	for (bool existing : { false, true })
+	{
+		SCOPED_TRACE(existing ? "replacing a file" : "new file");
+		TestDirectory dir;
+		if (existing)
+		{
+			PutFile(dir / "file", "old");
+		}
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			std::signal(SIGXFSZ, SIG_IGN);
+			rlimit limit{ 1024, 1024 };
+			setrlimit(RLIMIT_FSIZE, &limit);
+			int devNull = open("/dev/null", O_WRONLY);
+			dup2(devNull, 2);
+			_exit(Platform::WriteFile(std::string(4096, 'n'), dir / "file") ? 1 : 0);
+		}
+		int status = 0;
+		waitpid(child, &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was reported as done";
+		EXPECT_EQ(dir.Names(), existing ? std::vector<ByteString>{ "file" } : std::vector<ByteString>{});
+		if (existing)
+		{
+			EXPECT_EQ(TakeFile(dir / "file"), "old");
+		}
+	}
 }
 
 // A writer killed at any moment of replacing a file leaves the old or the new bytes.
