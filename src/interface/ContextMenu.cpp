@@ -1,6 +1,7 @@
 #include "interface/ContextMenu.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
+#include "interface/Dialogue.h"
 #include "interface/Engine.h"
 #include <algorithm>
 
@@ -74,11 +75,7 @@ namespace ui
 			AddComponent(button);
 		}
 
-		auto &engine = Engine::Ref();
-		if (engine.activeWindow != this)
-		{
-			engine.ShowWindow(this);
-		}
+		ShowUnlessActive(*this);
 	}
 
 	void ContextMenu::OnDraw()

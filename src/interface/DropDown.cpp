@@ -1,6 +1,7 @@
 #include "interface/DropDown.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
+#include "interface/Dialogue.h"
 #include "interface/Engine.h"
 #include <algorithm>
 
@@ -84,12 +85,7 @@ namespace ui
 
 	void DropDown::OnMouseClick(int, int, unsigned)
 	{
-		auto *list = new DropDownWindow(this);
-		auto &engine = Engine::Ref();
-		if (engine.activeWindow != list)
-		{
-			engine.ShowWindow(list);
-		}
+		ShowUnlessActive(*new DropDownWindow(this));
 	}
 
 	DropDownWindow::DropDownWindow(DropDown *dropDown) :
@@ -117,18 +113,10 @@ namespace ui
 			button->SetActionCallback({ [this, text] {
 				Engine::Ref().CloseWindow(this);
 				this->dropDown->PickOption(text);
-				CloseAndDelete();
+				CloseSelf(*this);
 			} });
 			AddComponent(button);
 		}
-	}
-
-	void DropDownWindow::CloseAndDelete()
-	{
-		Engine::Ref().CloseWindow(this);
-		halt = true;
-		destruct = true;
-		stopEvents = true;
 	}
 
 	void DropDownWindow::OnDraw()
@@ -138,6 +126,6 @@ namespace ui
 
 	void DropDownWindow::OnTryExit(TryExitReason)
 	{
-		CloseAndDelete();
+		CloseSelf(*this);
 	}
 }

@@ -50,8 +50,5 @@ namespace ui
 
 		DropDown *dropDown;
 		ComponentStyle style;
-
-	private:
-		void CloseAndDelete();
 	};
 }
