@@ -16,6 +16,14 @@ namespace ui
 	{
 	}
 
+	ContextMenu::~ContextMenu()
+	{
+		if (source->menu == this)
+		{
+			source->menu = nullptr;
+		}
+	}
+
 	void ContextMenu::AddItem(ContextMenuItem item)
 	{
 		items.push_back(std::move(item));

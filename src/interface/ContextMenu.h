@@ -23,6 +23,9 @@ namespace ui
 	{
 	public:
 		explicit ContextMenu(Component *source);
+		// Detaches from the source: at shutdown the engine deletes a menu still on its stack
+		// before the window of the menu's source.
+		~ContextMenu() override;
 
 		void AddItem(ContextMenuItem item);
 		// The first item with the id.
