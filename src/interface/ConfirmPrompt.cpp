@@ -15,18 +15,8 @@ namespace ui
 		size.y += panel->size.y + 12;
 		position.y = CentredY(size.y);
 
-		cancelButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x - 75, 16 }, "Cancel", [this] {
-			if (callback.cancel)
-			{
-				callback.cancel();
-			}
-		});
-		okayButton = AddClosingButton(*this, { size.x - 76, size.y - 16 }, { 76, 16 }, buttonText, [this] {
-			if (callback.okay)
-			{
-				callback.okay();
-			}
-		});
+		cancelButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x - 75, 16 }, "Cancel", callback.cancel);
+		okayButton = AddClosingButton(*this, { size.x - 76, size.y - 16 }, { 76, 16 }, buttonText, callback.okay);
 		okayButton->style.textInactive = 0xFFFFD820;
 
 		ShowUnlessActive(*this);

@@ -15,12 +15,7 @@ namespace ui
 		size.y += label->size.y + 12;
 		position.y = CentredY(size.y);
 
-		okayButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x, 16 }, "Dismiss", [this] {
-			if (callback.dismiss)
-			{
-				callback.dismiss();
-			}
-		});
+		okayButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x, 16 }, "Dismiss", callback.dismiss);
 		cancelButton = okayButton;
 
 		ShowUnlessActive(*this);

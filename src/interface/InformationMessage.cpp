@@ -23,12 +23,7 @@ namespace ui
 		}
 		AddComponent(MakeTitleLabel({ 4, 5 }, { size.x - 8, 16 }, title, 0xFF8C8CFF));
 
-		okayButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x, 16 }, "Dismiss", [this] {
-			if (callback.dismiss)
-			{
-				callback.dismiss();
-			}
-		});
+		okayButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x, 16 }, "Dismiss", callback.dismiss);
 		cancelButton = okayButton;
 
 		ShowUnlessActive(*this);

@@ -128,16 +128,7 @@ namespace ui
 
 	void Label::FocusSelectAll()
 	{
-		auto *window = parentWindow;
-		if (window->focusedComponent != this)
-		{
-			if (window->focusedComponent)
-			{
-				window->focusedComponent->OnDefocus();
-			}
-			window->focusedComponent = this;
-			OnFocus();
-		}
+		parentWindow->FocusComponent(this);
 		SelectAll();
 	}
 

@@ -46,6 +46,17 @@ namespace ui
 		return nullptr;
 	}
 
+	void Panel::ForEachEnabledChild(const std::function<void(Component &)> &visit)
+	{
+		for (auto *c : children)
+		{
+			if (c->enabled)
+			{
+				visit(*c);
+			}
+		}
+	}
+
 	Vec2<int> Panel::ContentScreenOrigin() const
 	{
 		return ParentOrigin() + position + viewportPosition;
@@ -121,14 +132,10 @@ namespace ui
 		UpdateChildrenHover();
 		PanelMouseMoved(x, y);
 		auto content = Vec2<int>(x, y) - viewportPosition;
-		for (auto *c : children)
-		{
-			if (c->enabled)
-			{
-				auto local = content - c->position;
-				c->OnMouseMoved(local.x, local.y);
-			}
-		}
+		ForEachEnabledChild([content](Component &c) {
+			auto local = content - c.position;
+			c.OnMouseMoved(local.x, local.y);
+		});
 	}
 
 	void Panel::OnMouseEnter(int x, int y)
@@ -151,26 +158,15 @@ namespace ui
 		auto panelPoint = Vec2<int>(x, y) - position;
 		if (auto *hit = ChildAt(panelPoint, false))
 		{
-			if (parentWindow && parentWindow->focusedComponent != hit)
+			if (parentWindow)
 			{
-				if (parentWindow->focusedComponent)
-				{
-					parentWindow->focusedComponent->OnDefocus();
-				}
-				parentWindow->focusedComponent = hit;
-				hit->OnFocus();
+				parentWindow->FocusComponent(hit);
 			}
 			hit->mouseDownInside = true;
 		}
 		PanelMouseDown(x, y, button);
 		auto content = panelPoint - viewportPosition;
-		for (auto *c : children)
-		{
-			if (c->enabled)
-			{
-				c->OnMouseDown(content.x, content.y, button);
-			}
-		}
+		ForEachEnabledChild([content, button](Component &c) { c.OnMouseDown(content.x, content.y, button); });
 	}
 
 	void Panel::OnMouseUp(int x, int y, unsigned button)
@@ -187,13 +183,7 @@ namespace ui
 		}
 		PanelMouseUp(x, y, button);
 		auto content = panelPoint - viewportPosition;
-		for (auto *c : children)
-		{
-			if (c->enabled)
-			{
-				c->OnMouseUp(content.x, content.y, button);
-			}
-		}
+		ForEachEnabledChild([content, button](Component &c) { c.OnMouseUp(content.x, content.y, button); });
 	}
 
 	void Panel::OnMouseClick(int x, int y, unsigned button)
@@ -205,14 +195,10 @@ namespace ui
 	{
 		PanelMouseWheel(x, y, d);
 		auto content = Vec2<int>(x, y) - viewportPosition;
-		for (auto *c : children)
-		{
-			if (c->enabled)
-			{
-				auto local = content - c->position;
-				c->OnMouseWheel(local.x, local.y, d);
-			}
-		}
+		ForEachEnabledChild([content, d](Component &c) {
+			auto local = content - c.position;
+			c.OnMouseWheel(local.x, local.y, d);
+		});
 	}
 
 	void Panel::OnMouseWheelInside(int x, int y, int d)

@@ -2,6 +2,7 @@
 // rectangle and forwards pointer events to them.
 #pragma once
 #include "interface/Component.h"
+#include <functional>
 #include <vector>
 
 namespace ui
@@ -60,6 +61,8 @@ namespace ui
 		std::vector<Component *> children;
 
 	private:
+		// Children are tested for enabled only; visible matters only to drawing.
+		void ForEachEnabledChild(const std::function<void(Component &)> &visit);
 		// The last enabled child (drawing order) whose shown rectangle holds a point given
 		// in panel coordinates.
 		Component *ChildAt(Vec2<int> panelPoint, bool needsPressInside) const;

@@ -31,22 +31,9 @@ namespace ui
 			textField->SetMultiline(false);
 		}
 		AddComponent(textField);
-		if (focusedComponent != textField)
-		{
-			if (focusedComponent)
-			{
-				focusedComponent->OnDefocus();
-			}
-			focusedComponent = textField;
-			textField->OnFocus();
-		}
+		FocusComponent(textField);
 
-		cancelButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x / 2 + 1, 16 }, "Cancel", [this] {
-			if (callback.cancel)
-			{
-				callback.cancel();
-			}
-		});
+		cancelButton = AddClosingButton(*this, { 0, size.y - 16 }, { size.x / 2 + 1, 16 }, "Cancel", callback.cancel);
 		okayButton = AddClosingButton(*this, { size.x / 2, size.y - 16 }, { size.x / 2, 16 }, "Okay", [this] {
 			if (callback.text)
 			{
