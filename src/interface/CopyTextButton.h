@@ -6,18 +6,18 @@
 namespace ui
 {
 	class Label;
-
-	class CopyTextButton : public Button
-	{
-	public:
-		// copyTextLabel is an observer; the window owns it.
-		CopyTextButton(Vec2<int> position, Vec2<int> size, const String &text, Label *copyTextLabel);
-
-		// Any mouse button copies; the button turns green and stays so.
-		void OnMouseClick(int x, int y, unsigned button) override;
-		void OnMouseEnter(int x, int y) override;
-		void OnMouseLeave(int x, int y) override;
-
-		Label *copyTextLabel;
-	};
 }
+
+class CopyTextButton : public ui::Button
+{
+public:
+	// copyTextLabel is an observer; the window owns it.
+	CopyTextButton(Vec2<int> position, Vec2<int> size, const String &text, ui::Label *copyTextLabel);
+
+	// Any mouse button copies; the button turns green and stays so.
+	void OnMouseClick(int x, int y, unsigned button) override;
+	void OnMouseEnter(int x, int y) override;
+	void OnMouseLeave(int x, int y) override;
+
+	ui::Label *copyTextLabel;
+};

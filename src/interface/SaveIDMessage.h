@@ -2,15 +2,12 @@
 #pragma once
 #include "interface/Window.h"
 
-namespace ui
+class SaveIDMessage : public ui::Window
 {
-	class SaveIDMessage : public Window
-	{
-	public:
-		// Shows itself; Escape, a press outside or OK close and delete it.
-		explicit SaveIDMessage(int saveID);
+public:
+	// Shows itself; Escape, a press outside or OK close and delete it.
+	explicit SaveIDMessage(int saveID);
 
-		void OnDraw() override;
-		void OnTryExit(TryExitReason reason) override;
-	};
-}
+	void OnDraw() override;
+	void OnTryExit(ui::TryExitReason reason) override;
+};

@@ -83,7 +83,7 @@ void TaskWindow::OnTick()
 	if (pendingError)
 	{
 		// Above this window while the task still runs, else above the window beneath.
-		new ui::ErrorMessage("Error", *pendingError);
+		new ErrorMessage("Error", *pendingError);
 		pendingError.reset();
 	}
 }

@@ -75,7 +75,7 @@ namespace interface_test
 		};
 		for (auto c : { Case{ 1, 19, 81 }, Case{ 16, 199, 261 }, Case{ 30, 206, 268 } })
 		{
-			auto *prompt = new ui::ConfirmPrompt("Title", Lines(c.lines), {}, "Confirm");
+			auto *prompt = new ConfirmPrompt("Title", Lines(c.lines), {}, "Confirm");
 			ASSERT_EQ(engine.activeWindow, prompt);
 			auto panels = PartsOf<ui::ScrollPanel>(prompt);
 			ASSERT_EQ(panels.size(), 1u);
@@ -90,7 +90,7 @@ namespace interface_test
 
 	TEST_F(DialogueTest, OneLineConfirmPromptIsCentredAt171)
 	{
-		auto *prompt = new ui::ConfirmPrompt("Title", "Are you sure?", {}, "Confirm");
+		auto *prompt = new ConfirmPrompt("Title", "Are you sure?", {}, "Confirm");
 		EXPECT_EQ(prompt->size, Vec2<int>(250, 81));
 		EXPECT_EQ(prompt->position, Vec2<int>((629 - 250) / 2, 171));
 		EXPECT_EQ(prompt->okayButton->position, Vec2<int>(174, 65));
@@ -101,7 +101,7 @@ namespace interface_test
 	{
 		ui::Window *activeInCallback = nullptr;
 		int okays = 0, cancels = 0;
-		auto *prompt = new ui::ConfirmPrompt("Title", "Message", {
+		auto *prompt = new ConfirmPrompt("Title", "Message", {
 			[&] { okays++; activeInCallback = engine.activeWindow; },
 			[&] { cancels++; },
 		}, "Do it");
@@ -115,11 +115,11 @@ namespace interface_test
 	TEST_F(DialogueTest, ReturnAndEscapeActOnTheButtons)
 	{
 		std::vector<std::string> answers;
-		new ui::ConfirmPrompt("T", "M", { [&] { answers.push_back("okay"); }, [&] { answers.push_back("cancel"); } }, "Yes");
+		new ConfirmPrompt("T", "M", { [&] { answers.push_back("okay"); }, [&] { answers.push_back("cancel"); } }, "Yes");
 		Key(ui::KeyReturn);
-		new ui::ConfirmPrompt("T", "M", { [&] { answers.push_back("okay"); }, [&] { answers.push_back("cancel"); } }, "Yes");
+		new ConfirmPrompt("T", "M", { [&] { answers.push_back("okay"); }, [&] { answers.push_back("cancel"); } }, "Yes");
 		Key(ui::KeyEscape);
-		new ui::ConfirmPrompt("T", "M", {}, "Yes");
+		new ConfirmPrompt("T", "M", {}, "Yes");
 		Key(ui::KeyEscape);
 		EXPECT_EQ(answers, (std::vector<std::string>{ "okay", "cancel" }));
 		EXPECT_EQ(engine.activeWindow, base);
@@ -128,7 +128,7 @@ namespace interface_test
 	TEST_F(DialogueTest, ErrorMessageGrowsWithoutLimitAndIgnoresPressesOutside)
 	{
 		int dismissed = 0;
-		auto *error = new ui::ErrorMessage("Error", Lines(30), { [&] { dismissed++; } });
+		auto *error = new ErrorMessage("Error", Lines(30), { [&] { dismissed++; } });
 		EXPECT_EQ(error->size.y, 35 + 12 * 30 + 3 + 12);
 		error->DoMouseDown(2, 2, ui::MouseButtonLeft);
 		EXPECT_EQ(engine.activeWindow, error);
@@ -139,10 +139,10 @@ namespace interface_test
 
 	TEST_F(DialogueTest, InformationMessageSizes)
 	{
-		auto *small = new ui::InformationMessage("Note", "short", false, {});
+		auto *small = new InformationMessage("Note", "short", false, {});
 		EXPECT_EQ(small->size, Vec2<int>(200, 35 + 19 + 12));
 		Key(ui::KeyReturn);
-		auto *large = new ui::InformationMessage("Note", "short", true, {});
+		auto *large = new InformationMessage("Note", "short", true, {});
 		EXPECT_EQ(large->size, Vec2<int>(400, 250));
 		EXPECT_EQ(large->position, Vec2<int>((629 - 400) / 2, (424 - 250) / 2));
 		EXPECT_EQ(PartsOf<ui::ScrollPanel>(large)[0]->size.y, 206);
@@ -152,7 +152,7 @@ namespace interface_test
 
 	TEST_F(DialogueTest, SaveIDMessageClosesOnAPressOutside)
 	{
-		auto *message = new ui::SaveIDMessage(1234);
+		auto *message = new SaveIDMessage(1234);
 		EXPECT_EQ(message->position, Vec2<int>(184, 147));
 		message->DoMouseDown(2, 2, ui::MouseButtonLeft);
 		EXPECT_EQ(engine.activeWindow, base);
@@ -161,7 +161,7 @@ namespace interface_test
 	TEST_F(DialogueTest, MultilineTextPromptTakesReturnAsANewlineAndThenAsOkay)
 	{
 		std::vector<String> texts;
-		auto *prompt = new ui::TextPrompt("Title", "Message", "abc", "", true, { [&](const String &text) { texts.push_back(text); }, nullptr });
+		auto *prompt = new TextPrompt("Title", "Message", "abc", "", true, { [&](const String &text) { texts.push_back(text); }, nullptr });
 		EXPECT_EQ(prompt->size.x, 300);
 		EXPECT_EQ(prompt->focusedComponent, prompt->textField);
 		EXPECT_EQ(prompt->textField->size.y, 60);
@@ -174,12 +174,12 @@ namespace interface_test
 	{
 		std::vector<String> texts;
 		int cancels = 0;
-		auto *prompt = new ui::TextPrompt("Title", "Message", "", "hint", false, { [&](const String &text) { texts.push_back(text); }, [&] { cancels++; } });
+		auto *prompt = new TextPrompt("Title", "Message", "", "hint", false, { [&](const String &text) { texts.push_back(text); }, [&] { cancels++; } });
 		EXPECT_EQ(prompt->size, Vec2<int>(200, 65 + 15 + 4));
 		prompt->DoTextInput("name");
 		Key(ui::KeyReturn);
 		EXPECT_EQ(texts, std::vector<String>{ String("name") });
-		new ui::TextPrompt("Title", "Message", "", "hint", false, { [&](const String &text) { texts.push_back(text); }, [&] { cancels++; } });
+		new TextPrompt("Title", "Message", "", "hint", false, { [&](const String &text) { texts.push_back(text); }, [&] { cancels++; } });
 		Key(ui::KeyEscape);
 		EXPECT_EQ(cancels, 1);
 		EXPECT_EQ(texts.size(), 1u);
@@ -202,7 +202,7 @@ namespace interface_test
 		engine.ShowWindow(game);
 		engine.running = true;
 		engine.ConfirmExit();
-		auto *prompt = dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow);
+		auto *prompt = dynamic_cast<ConfirmPrompt *>(engine.activeWindow);
 		ASSERT_NE(prompt, nullptr);
 		engine.ConfirmExit();
 		EXPECT_EQ(engine.activeWindow, prompt);
@@ -214,7 +214,7 @@ namespace interface_test
 		EXPECT_FALSE(engine.confirmExitOpen);
 
 		engine.ConfirmExit();
-		prompt = dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow);
+		prompt = dynamic_cast<ConfirmPrompt *>(engine.activeWindow);
 		ASSERT_NE(prompt, nullptr);
 		prompt->DoKeyPress(ui::KeyReturn, 0, false, false, false, false);
 		EXPECT_FALSE(engine.running);

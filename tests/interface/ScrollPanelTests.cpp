@@ -12,7 +12,7 @@ namespace interface_test
 	TEST_F(FadeTest, LinearFadeReachesItsTargetAndStays)
 	{
 		engine.tickMs = 0;
-		ui::Fade fade(ui::Fade::Linear{ 5, 10, false }, 0);
+		Fade fade(Fade::Linear{ 5, 10, false }, 0);
 		fade.SetTarget(10);
 		engine.tickMs = 1000;
 		EXPECT_FLOAT_EQ(fade.GetValue(), 5);
@@ -25,7 +25,7 @@ namespace interface_test
 		fade.SetTarget(0);
 		engine.tickMs = 10000;
 		EXPECT_FLOAT_EQ(fade.GetValue(), 5);
-		ui::Fade withRateDown(ui::Fade::Linear{ 5, 10, true }, 10);
+		Fade withRateDown(Fade::Linear{ 5, 10, true }, 10);
 		withRateDown.SetTarget(0);
 		engine.tickMs = 10500;
 		EXPECT_FLOAT_EQ(withRateDown.GetValue(), 5);
@@ -36,7 +36,7 @@ namespace interface_test
 	TEST_F(FadeTest, ExponentialFadeShrinksByItsBaseAndSnapsWithinTheMargin)
 	{
 		engine.tickMs = 0;
-		ui::Fade fade(ui::Fade::Exponential{ 0.5f, 0.5f }, 0);
+		Fade fade(Fade::Exponential{ 0.5f, 0.5f }, 0);
 		fade.Restart(8);
 		engine.tickMs = 1000;
 		EXPECT_NEAR(fade.GetValue(), 4, 1e-4);

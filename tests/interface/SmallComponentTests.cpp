@@ -91,7 +91,7 @@ namespace interface_test
 	protected:
 		DirectionSelectorTest()
 		{
-			selector = new ui::DirectionSelector({ 20, 20 });
+			selector = new DirectionSelector({ 20, 20 });
 			selector->changeCallback = [this](float x, float y) { changes.push_back({ x, y }); };
 			window->AddComponent(selector);
 		}
@@ -111,8 +111,8 @@ namespace interface_test
 			window->DoMouseUp(to.x, to.y, ui::MouseButtonLeft);
 		}
 
-		ui::DirectionSelector *selector;
-		std::vector<ui::DirectionSelector::Value> changes;
+		DirectionSelector *selector;
+		std::vector<DirectionSelector::Value> changes;
 	};
 
 	TEST_F(DirectionSelectorTest, HandleStopsAtTheRadius)
@@ -120,9 +120,9 @@ namespace interface_test
 		EXPECT_EQ(selector->size, Vec2<int>(100, 100));
 		Drag({ 100, 0 });
 		EXPECT_EQ(selector->current.offset, Vec2<int>(40, 0));
-		EXPECT_EQ(selector->current.value, (ui::DirectionSelector::Value{ 2.0f, 0 }));
+		EXPECT_EQ(selector->current.value, (DirectionSelector::Value{ 2.0f, 0 }));
 		ASSERT_EQ(changes.size(), 1u);
-		EXPECT_EQ(changes[0], (ui::DirectionSelector::Value{ 2.0f, 0 }));
+		EXPECT_EQ(changes[0], (DirectionSelector::Value{ 2.0f, 0 }));
 	}
 
 	TEST_F(DirectionSelectorTest, SnapPointsCatchNearbyDragsUnlessAltIsHeld)
@@ -131,7 +131,7 @@ namespace interface_test
 		EXPECT_EQ(selector->snapPoints.size(), 17u);
 		Drag({ 12, 3 });
 		EXPECT_EQ(selector->current.offset, Vec2<int>(10, 0));
-		EXPECT_EQ(selector->current.value, (ui::DirectionSelector::Value{ 0.5f, 0 }));
+		EXPECT_EQ(selector->current.value, (DirectionSelector::Value{ 0.5f, 0 }));
 
 		window->focusedComponent = selector;
 		window->DoKeyPress(0x400000E2, 226, false, false, false, true);
@@ -148,7 +148,7 @@ namespace interface_test
 		selector->autoReturn = true;
 		Drag({ 30, 0 });
 		EXPECT_EQ(selector->current.offset, Vec2<int>(0, 0));
-		EXPECT_EQ(changes.back(), (ui::DirectionSelector::Value{ 0, 0 }));
+		EXPECT_EQ(changes.back(), (DirectionSelector::Value{ 0, 0 }));
 	}
 
 	TEST_F(SmallComponentTest, SpinnerSpokesRunFromBlackToLightGrey)
@@ -185,7 +185,7 @@ namespace interface_test
 	{
 		auto *label = new ui::Label({ 0, 0 }, { 100, 16 }, "hint");
 		window->AddComponent(label);
-		auto *button = new ui::CopyTextButton({ 10, 50 }, { 60, 18 }, "12345", label);
+		auto *button = new CopyTextButton({ 10, 50 }, { 60, 18 }, "12345", label);
 		window->AddComponent(button);
 		window->DoMouseMove(20, 55, 0, 0);
 		EXPECT_EQ(label->textColour, 0xFFE6E6E6u);

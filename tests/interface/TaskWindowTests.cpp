@@ -106,7 +106,7 @@ namespace interface_test
 		task->notifyError("it broke");
 		Finish();
 		window->DoTick();
-		auto *error = dynamic_cast<ui::ErrorMessage *>(engine.activeWindow);
+		auto *error = dynamic_cast<ErrorMessage *>(engine.activeWindow);
 		ASSERT_NE(error, nullptr);
 		std::vector<String> texts;
 		for (auto *c : error->components)
@@ -125,7 +125,7 @@ namespace interface_test
 	{
 		task->notifyError("it broke");
 		window->DoTick();
-		auto *error = dynamic_cast<ui::ErrorMessage *>(engine.activeWindow);
+		auto *error = dynamic_cast<ErrorMessage *>(engine.activeWindow);
 		ASSERT_NE(error, nullptr);
 		// Only the message ticks while it covers the task window.
 		Finish();
@@ -144,7 +144,7 @@ namespace interface_test
 		Task::SetThreadLauncher(nullptr);
 		ASSERT_EQ(engine.activeWindow, window);
 		window->DoTick();
-		EXPECT_NE(dynamic_cast<ui::ErrorMessage *>(engine.activeWindow), nullptr);
+		EXPECT_NE(dynamic_cast<ErrorMessage *>(engine.activeWindow), nullptr);
 		EXPECT_EQ(engine.activeWindow->position.y, (424 - engine.activeWindow->size.y) / 2);
 	}
 }
