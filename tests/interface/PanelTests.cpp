@@ -1,4 +1,6 @@
 #include "InterfaceTestSupport.h"
+#include "interface/ContextMenu.h"
+#include "interface/Label.h"
 #include "interface/Panel.h"
 
 namespace interface_test
@@ -70,6 +72,17 @@ namespace interface_test
 		EXPECT_EQ(window->focusedComponent, nullptr);
 		EXPECT_EQ(LogOf("c."), (std::vector<std::string>{ "c.Defocus" }));
 		delete child;
+	}
+
+	TEST_F(PanelTest, LabelInAScrolledPanelOpensItsMenuAtThePointer)
+	{
+		auto *label = new ui::Label({ 0, 40 }, { 90, 16 }, "text");
+		label->SetParent(panel);
+		panel->viewportPosition.y = -30;
+		// The label is shown at panel (0, 10), window (50, 60), buffer (60, 80).
+		window->DoMouseDown(60 + 5, 80 + 3, ui::MouseButtonRight);
+		ASSERT_EQ(engine.activeWindow, label->menu);
+		EXPECT_EQ(label->menu->position, Vec2<int>(65, 83));
 	}
 
 	TEST_F(PanelTest, SetParentNullMovesTheChildBackToTheWindow)

@@ -56,6 +56,13 @@ namespace interface_test
 		EXPECT_NE(engine.activeWindow, label->menu);
 	}
 
+	TEST_F(RichLabelTest, TheDesktopOpenerRefusesTargetsThatAreNotWebLinksOrFiles)
+	{
+		ui::RichLabel label({ 0, 0 }, { 100, 16 }, "{a:javascript:alert(1)|x}");
+		ASSERT_TRUE(label.regions[0].action);
+		EXPECT_FALSE(label.openLink(*label.regions[0].action));
+	}
+
 	TEST_F(RichLabelTest, OtherMarkupIsShownAsItStands)
 	{
 		struct Case

@@ -173,6 +173,28 @@ namespace interface_test
 		EXPECT_FALSE(panel->scrollbarGrabbed);
 	}
 
+	TEST_F(ScrollPanelTest, HoldingOnTheTrackPagesTowardThePointer)
+	{
+		engine.UpdateMousePosition(10 + 99, 10 + 50);
+		for (int i = 0; i < 6; i++)
+		{
+			Frame();
+		}
+		window->DoMouseMove(10 + 99, 10 + 50, 0, 0);
+		ASSERT_TRUE(panel->isMouseInScrollArea);
+		ASSERT_FALSE(panel->isMouseOverThumb);
+		window->DoMouseDown(10 + 99, 10 + 50, ui::MouseButtonLeft);
+		// A tenth of the 10-pixel thumb per frame.
+		Frame();
+		EXPECT_FLOAT_EQ(panel->offsetY, 1);
+		Frame();
+		EXPECT_FLOAT_EQ(panel->offsetY, 2);
+		EXPECT_EQ(panel->scrollbarClickLocation, 1);
+		window->DoMouseUp(10 + 99, 10 + 50, ui::MouseButtonLeft);
+		Frame();
+		EXPECT_FLOAT_EQ(panel->offsetY, 2);
+	}
+
 	class TouchScrollTest : public ScrollPanelTest
 	{
 	protected:
