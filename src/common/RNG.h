@@ -33,11 +33,13 @@ public:
 	}
 
 	// low + low32(Next) mod (high - low + 1), in unsigned 32-bit arithmetic; callers pass
-	// low <= high.
+	// low <= high. The whole int range has 2^32 values, which wraps the span to 0: the
+	// draw is then taken whole instead of dividing by zero.
 	int Between(int low, int high)
 	{
 		std::uint32_t span = std::uint32_t(high) - std::uint32_t(low) + 1U;
-		return int(std::uint32_t(low) + (*this)() % span);
+		std::uint32_t draw = (*this)();
+		return int(std::uint32_t(low) + (span ? draw % span : draw));
 	}
 
 	// False without a step when the numerator is negative; otherwise one step and

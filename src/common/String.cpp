@@ -1,4 +1,5 @@
 #include "common/String.h"
+#include <cstdint>
 
 namespace
 {

@@ -3,7 +3,6 @@
 // conversions into each other, splitting and whole-text number conversion.
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <ios>
 #include <stdexcept>
 #include <string>

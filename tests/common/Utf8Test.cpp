@@ -1,0 +1,99 @@
+#include "common/RNG.h"
+#include "common/String.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	struct DecodeCase
+	{
+		const char *name;
+		ByteString bytes;
+		std::u32string units;
+	};
+
+	class Utf8DecodeTest : public testing::TestWithParam<DecodeCase>
+	{
+	};
+
+	TEST_P(Utf8DecodeTest, DecodesAsSpecified)
+	{
+		EXPECT_EQ(std::u32string(StringFromUtf8(GetParam().bytes)), GetParam().units);
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Sequences, Utf8DecodeTest, testing::Values(
+		DecodeCase{ "Ascii", "aZ~", U"aZ~" },
+		DecodeCase{ "TwoBytes", "\xC3\xA9", U"\u00E9" },
+		DecodeCase{ "CutTwoBytes", "\xC3", U"\u00C3" },
+		DecodeCase{ "OverlongTwoBytes", "\xC0\x80", U"\u00C0\u0080" },
+		DecodeCase{ "OverlongThreeBytes", "\xE0\x80\x80", U"\u00E0\u0080\u0080" },
+		DecodeCase{ "EncodedSurrogate", "\xED\xA0\x80", std::u32string(1, char32_t(0xD800)) },
+		DecodeCase{ "FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600" },
+		DecodeCase{ "AboveUnicode", "\xF4\x90\x80\x80", U"\u00F4\u0090\u0080\u0080" },
+		DecodeCase{ "BadFollowerIsExaminedAgain", "\xE2\x82" "A", U"\u00E2\u0082A" },
+		DecodeCase{ "LoneContinuation", "\x80" "a", U"\u0080a" },
+		DecodeCase{ "ByteF5", "\xF5\x80\x80\x80", U"\u00F5\u0080\u0080\u0080" },
+		DecodeCase{ "EmbeddedNul", ByteString("a\0b", 3), std::u32string(U"a\0b", 3) }
+	), [](const testing::TestParamInfo<DecodeCase> &info) { return info.param.name; });
+
+	TEST(Utf8EncodeTest, EncodesEachLength)
+	{
+		EXPECT_EQ(StringToUtf8(String(U"a")), "a");
+		EXPECT_EQ(StringToUtf8(String(U"\u00E9")), "\xC3\xA9");
+		EXPECT_EQ(StringToUtf8(String(U"\u20AC")), "\xE2\x82\xAC");
+		EXPECT_EQ(StringToUtf8(String(U"\U0001F600")), "\xF0\x9F\x98\x80");
+		EXPECT_EQ(StringToUtf8(String(U"\U0010FFFF")), "\xF4\x8F\xBF\xBF");
+	}
+
+	TEST(Utf8EncodeTest, SurrogateRoundTrips)
+	{
+		String surrogate(1, char32_t(0xD800));
+		EXPECT_EQ(StringToUtf8(surrogate), "\xED\xA0\x80");
+		EXPECT_EQ(StringFromUtf8(StringToUtf8(surrogate)), surrogate);
+	}
+
+	TEST(Utf8EncodeTest, InvalidByteComesBackAsItsCodePoint)
+	{
+		EXPECT_EQ(StringToUtf8(StringFromUtf8("\xE9")), "\xC3\xA9");
+	}
+
+	TEST(Utf8EncodeTest, UnitAboveUnicodeThrowsWithoutPartialResult)
+	{
+		String text = "ok";
+		text.push_back(char32_t(0x110000));
+		try
+		{
+			StringToUtf8(text);
+			FAIL() << "no ConversionError";
+		}
+		catch (const ConversionError &error)
+		{
+			EXPECT_STREQ(error.what(), "Could not convert to UTF-8");
+		}
+		EXPECT_THROW(StringToUtf8(String(1, char32_t(0xFFFFFF80))), ConversionError);
+	}
+}
+
+namespace
+{
+	// Any bytes decode to units that encode; encoding the decoded text and decoding again
+	// gives the same units (invalid bytes come back as their code points, surrogates as-is).
+	TEST(Utf8RoundTripTest, DecodedTextAlwaysEncodes)
+	{
+		RNG rng({ 0x5EED, 614 });
+		for (int round = 0; round < 2000; round++)
+		{
+			ByteString bytes;
+			int length = rng.Between(0, 12);
+			for (int i = 0; i < length; i++)
+			{
+				// Bias towards lead and continuation bytes so that sequences form.
+				bytes.push_back(char(rng.Chance(3, 4) ? rng.Between(0x80, 0xF7) : rng.Between(0, 0xFF)));
+			}
+			String decoded = StringFromUtf8(bytes);
+			ASSERT_LE(decoded.size(), bytes.size());
+			ByteString encoded;
+			ASSERT_NO_THROW(encoded = StringToUtf8(decoded));
+			ASSERT_EQ(StringFromUtf8(encoded), decoded);
+		}
+	}
+}
