@@ -1,14 +1,29 @@
 #include "client/Bzip2.h"
 #include <bzlib.h>
 #include <climits>
+#include <memory>
 #include <new>
 
 namespace
 {
 	constexpr size_t growthStep = 1 << 20;
 
-	// Grows the output by one step, or up to the bound. Returns false when the bound is reached.
-	bool NextRoom(std::vector<char> &output, size_t bound, bool &outOfMemory)
+	enum class Room
+	{
+		ready,
+		limit,
+		outOfMemory,
+	};
+
+	size_t Produced(const bz_stream &stream)
+	{
+		return size_t(stream.total_out_hi32) << 32 | stream.total_out_lo32;
+	}
+
+	// Prepares one library call: grows the output by one step (or up to the bound), points the
+	// stream past what it produced so far, and hands it the next slice of input (the library
+	// takes 32-bit lengths).
+	Room NextRound(bz_stream &stream, std::vector<char> &output, const char *&input, size_t &remaining, size_t bound)
 	{
 		size_t size = output.size();
 		size_t target = size + growthStep;
@@ -18,7 +33,7 @@ namespace
 		}
 		if (target <= size)
 		{
-			return false;
+			return Room::limit;
 		}
 		try
 		{
@@ -26,28 +41,11 @@ namespace
 		}
 		catch (const std::bad_alloc &)
 		{
-			outOfMemory = true;
-			return false;
+			return Room::outOfMemory;
 		}
-		return true;
-	}
-
-	size_t Produced(const bz_stream &stream)
-	{
-		return size_t(stream.total_out_hi32) << 32 | stream.total_out_lo32;
-	}
-
-	void PointOutput(bz_stream &stream, std::vector<char> &output)
-	{
-		// Everything past what the stream produced so far is room (at most one growth step).
 		size_t produced = Produced(stream);
 		stream.next_out = output.data() + produced;
 		stream.avail_out = static_cast<unsigned int>(output.size() - produced);
-	}
-
-	// The library takes a 32-bit input length; a longer span is fed in slices.
-	void FeedInput(bz_stream &stream, const char *&input, size_t &remaining)
-	{
 		if (stream.avail_in == 0 && remaining)
 		{
 			unsigned int slice = remaining > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(remaining);
@@ -56,7 +54,10 @@ namespace
 			input += slice;
 			remaining -= slice;
 		}
+		return Room::ready;
 	}
+
+	using StreamEnd = std::unique_ptr<bz_stream, int (*)(bz_stream *)>;
 }
 
 Bz2CompressResult Bz2Compress(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
@@ -67,23 +68,13 @@ Bz2CompressResult Bz2Compress(std::vector<char> &output, const char *input, size
 	{
 		return Bz2CompressResult::COMPRESS_NOMEM;
 	}
-	struct End
-	{
-		bz_stream &stream;
-		~End()
-		{
-			BZ2_bzCompressEnd(&stream);
-		}
-	} end{ stream };
+	StreamEnd end(&stream, BZ2_bzCompressEnd);
 	while (true)
 	{
-		bool outOfMemory = false;
-		if (!NextRoom(output, bound, outOfMemory))
+		if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
 		{
-			return outOfMemory ? Bz2CompressResult::COMPRESS_NOMEM : Bz2CompressResult::COMPRESS_LIMIT;
+			return room == Room::limit ? Bz2CompressResult::COMPRESS_LIMIT : Bz2CompressResult::COMPRESS_NOMEM;
 		}
-		PointOutput(stream, output);
-		FeedInput(stream, input, inputSize);
 		// BZ_FINISH may only be given once all input has been handed over.
 		int action = inputSize ? BZ_RUN : BZ_FINISH;
 		int status = BZ2_bzCompress(&stream, action);
@@ -108,23 +99,13 @@ Bz2DecompressResult Bz2Decompress(std::vector<char> &output, const char *input, 
 	{
 		return Bz2DecompressResult::DECOMPRESS_NOMEM;
 	}
-	struct End
-	{
-		bz_stream &stream;
-		~End()
-		{
-			BZ2_bzDecompressEnd(&stream);
-		}
-	} end{ stream };
+	StreamEnd end(&stream, BZ2_bzDecompressEnd);
 	while (true)
 	{
-		bool outOfMemory = false;
-		if (!NextRoom(output, bound, outOfMemory))
+		if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
 		{
-			return outOfMemory ? Bz2DecompressResult::DECOMPRESS_NOMEM : Bz2DecompressResult::DECOMPRESS_LIMIT;
+			return room == Room::limit ? Bz2DecompressResult::DECOMPRESS_LIMIT : Bz2DecompressResult::DECOMPRESS_NOMEM;
 		}
-		PointOutput(stream, output);
-		FeedInput(stream, input, inputSize);
 		switch (BZ2_bzDecompress(&stream))
 		{
 		case BZ_STREAM_END:

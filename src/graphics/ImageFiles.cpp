@@ -126,6 +126,13 @@ namespace
 			colour.blue = png_uint_16(*job.background & 0xFF);
 			png_set_background(png, &colour, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
 		}
+		png_set_interlace_handling(png);
+		png_read_update_info(png, info);
+		// Every layout above comes out as 4 bytes a pixel; refuse anything that would not fit.
+		if (png_get_rowbytes(png, info) != size_t(width) * 4)
+		{
+			png_error(png, "Unexpected row layout");
+		}
 		png_read_image(png, job.rows.data());
 		return true;
 	}

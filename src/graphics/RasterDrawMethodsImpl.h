@@ -222,51 +222,47 @@ void RasterDrawMethods<Derived>::XorLine(Vec2<int> start, Vec2<int> end)
 
 namespace RasterDetail
 {
-	// True while the half-width x still lies outside the ellipse on row offset i.
-	inline bool OutsideEllipse(int x, int i, float a, float b)
+	// Walks the rows of an ellipse: for each row offset i from 0 to the vertical radius,
+	// row(i, widest, narrowest) gets the half-width before and after shrinking it until
+	// it fits inside row i + 1 (narrowest may end at -1). Negative radii act as their magnitudes.
+	template<class Row>
+	void WalkEllipseRows(Vec2<int> radii, Row row)
 	{
-		return float(x) * float(x) * b + float(i + 1) * float(i + 1) * a > a * b;
+		float a = float(radii.x) * float(radii.x);
+		float b = float(radii.y) * float(radii.y);
+		int x = int(std::floor(std::sqrt(a)));
+		int yMax = int(std::floor(std::sqrt(b)));
+		for (int i = 0; i <= yMax; i++)
+		{
+			int widest = x;
+			while (x >= 0 && float(x) * float(x) * b + float(i + 1) * float(i + 1) * a > a * b)
+			{
+				x--;
+			}
+			row(i, widest, x);
+		}
 	}
 }
 
 template<class Derived>
 void RasterDrawMethods<Derived>::BlendFilledEllipse(Vec2<int> centre, Vec2<int> radii, std::uint32_t colour)
 {
-	float a = float(radii.x) * float(radii.x);
-	float b = float(radii.y) * float(radii.y);
-	int x = int(std::floor(std::sqrt(a)));
-	int yMax = int(std::floor(std::sqrt(b)));
-	for (int i = 0; i <= yMax; i++)
-	{
-		int halfWidth = x;
-		while (x >= 0 && RasterDetail::OutsideEllipse(x, i, a, b))
-		{
-			x--;
-		}
+	RasterDetail::WalkEllipseRows(radii, [&](int i, int halfWidth, int) {
 		BlendFilledRect({ centre.x - halfWidth, centre.y + i, 2 * halfWidth + 1, 1 }, colour);
 		if (i != 0)
 		{
 			BlendFilledRect({ centre.x - halfWidth, centre.y - i, 2 * halfWidth + 1, 1 }, colour);
 		}
-	}
+	});
 }
 
 template<class Derived>
 void RasterDrawMethods<Derived>::BlendEllipse(Vec2<int> centre, Vec2<int> radii, std::uint32_t colour)
 {
-	float a = float(radii.x) * float(radii.x);
-	float b = float(radii.y) * float(radii.y);
-	int x = int(std::floor(std::sqrt(a)));
-	int yMax = int(std::floor(std::sqrt(b)));
-	for (int i = 0; i <= yMax; i++)
-	{
-		int old = x;
-		while (x >= 0 && RasterDetail::OutsideEllipse(x, i, a, b))
-		{
-			x--;
-		}
-		int first = x < old ? x + 1 : x;
-		for (int j = first; j <= old; j++)
+	RasterDetail::WalkEllipseRows(radii, [&](int i, int widest, int narrowest) {
+		// The run the outline skipped while narrowing, or the single offset that fits.
+		int first = narrowest < widest ? narrowest + 1 : narrowest;
+		for (int j = first; j <= widest; j++)
 		{
 			BlendPixel({ centre.x + j, centre.y + i }, colour);
 			if (j != 0)
@@ -282,7 +278,7 @@ void RasterDrawMethods<Derived>::BlendEllipse(Vec2<int> centre, Vec2<int> radii,
 				}
 			}
 		}
-	}
+	});
 }
 
 template<class Derived>

@@ -3,43 +3,28 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-TEST(ColourTest, BlendColour)
+TEST(ColourTest, BlendAndAddColour)
 {
 	struct Case
 	{
+		RGB (*operation)(RGB, std::uint32_t);
 		RGB dest;
 		std::uint32_t colour;
 		RGB expected;
 	};
 	const Case cases[] = {
-		{ { 10, 20, 30 }, 0xFF405060, { 0x40, 0x50, 0x60 } },
-		{ { 10, 20, 30 }, 0x00405060, { 10, 20, 30 } },
-		{ { 0, 0, 0 }, 0x80FFFFFF, { 128, 128, 128 } },
-		{ { 0, 0, 0 }, 0x01FFFFFF, { 1, 1, 1 } },
-		{ { 255, 255, 255 }, 0x80000000, { 127, 127, 127 } },
+		{ BlendColour, { 10, 20, 30 }, 0xFF405060, { 0x40, 0x50, 0x60 } },
+		{ BlendColour, { 10, 20, 30 }, 0x00405060, { 10, 20, 30 } },
+		{ BlendColour, { 0, 0, 0 }, 0x80FFFFFF, { 128, 128, 128 } },
+		{ BlendColour, { 0, 0, 0 }, 0x01FFFFFF, { 1, 1, 1 } },
+		{ BlendColour, { 255, 255, 255 }, 0x80000000, { 127, 127, 127 } },
+		{ AddColour, { 200, 200, 200 }, 0xFF808080, { 255, 255, 255 } },
+		{ AddColour, { 200, 200, 200 }, 0x00808080, { 200, 200, 200 } },
+		{ AddColour, { 10, 20, 30 }, 0x80FF0000, { 10 + 128, 20, 30 } },
 	};
 	for (const auto &c : cases)
 	{
-		EXPECT_EQ(BlendColour(c.dest, c.colour), c.expected) << std::hex << c.colour;
-	}
-}
-
-TEST(ColourTest, AddColour)
-{
-	struct Case
-	{
-		RGB dest;
-		std::uint32_t colour;
-		RGB expected;
-	};
-	const Case cases[] = {
-		{ { 200, 200, 200 }, 0xFF808080, { 255, 255, 255 } },
-		{ { 200, 200, 200 }, 0x00808080, { 200, 200, 200 } },
-		{ { 10, 20, 30 }, 0x80FF0000, { 10 + 128, 20, 30 } },
-	};
-	for (const auto &c : cases)
-	{
-		EXPECT_EQ(AddColour(c.dest, c.colour), c.expected) << std::hex << c.colour;
+		EXPECT_EQ(c.operation(c.dest, c.colour), c.expected) << (c.operation == BlendColour ? "blend " : "add ") << std::hex << c.colour;
 	}
 }
 
