@@ -1,0 +1,269 @@
+#include "interface/Engine.h"
+#include "graphics/Graphics.h"
+#include "interface/SdlSystem.h"
+#include "interface/Window.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace ui
+{
+	// The darkening of a covered window's picture reaches its full strength after this
+	// many frames.
+	constexpr std::int32_t backdropFadeFrames = 20;
+
+	std::uint32_t Engine::SystemMilliseconds()
+	{
+		auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+		// Wraps like the system counter it stands for.
+		return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+	}
+
+	Engine::Engine(MillisecondClock clock, std::unique_ptr<TextInputControl> textInputControl, std::unique_ptr<Clipboard> clipboard) :
+		tickMs(clock()),
+		clock(std::move(clock)),
+		textInputControl(textInputControl ? std::move(textInputControl) : std::make_unique<SdlTextInputControl>()),
+		clipboard(clipboard ? std::move(clipboard) : std::make_unique<SdlClipboard>())
+	{
+	}
+
+	Engine::~Engine()
+	{
+		auto *window = activeWindow;
+		activeWindow = nullptr;
+		delete window;
+		while (!coveredWindows.empty())
+		{
+			window = coveredWindows.back();
+			coveredWindows.pop_back();
+			delete window;
+		}
+	}
+
+	void Engine::ShowWindow(Window *window)
+	{
+		CloseWindow(window);
+		if (activeWindow)
+		{
+			windowChangePending = true;
+		}
+		if (window->position.x == -1)
+		{
+			window->position.x = (Graphics::Width - window->size.x) / 2;
+		}
+		if (window->position.y == -1)
+		{
+			window->position.y = (Graphics::Height - window->size.y) / 2;
+		}
+		window->size.x = std::min(window->size.x, Graphics::Width);
+		window->size.y = std::min(window->size.y, Graphics::Height);
+		window->position.x = std::clamp(window->position.x, 0, Graphics::Width);
+		window->position.y = std::clamp(window->position.y, 0, Graphics::Height);
+		if (activeWindow)
+		{
+			Backdrop backdrop;
+			backdrop.pixels.assign(graphics->Data(), graphics->Data() + Graphics::Width * Graphics::Height);
+			backdrops.push_back(std::move(backdrop));
+			coveredWindows.push_back(activeWindow);
+			savedMousePositions.push_back(Vec2<int>(mouseX, mouseY));
+			activeWindow->DoBlur();
+		}
+		activeWindow = window;
+	}
+
+	void Engine::CloseWindow(Window *window)
+	{
+		if (window == activeWindow)
+		{
+			CloseTopWindow();
+			return;
+		}
+		auto it = std::find(coveredWindows.begin(), coveredWindows.end(), window);
+		if (it == coveredWindows.end())
+		{
+			return;
+		}
+		auto above = coveredWindows.end() - it;
+		for (auto i = 0; i < above + 1; i++)
+		{
+			CloseTopWindow();
+		}
+	}
+
+	bool Engine::CloseTopWindow()
+	{
+		if (coveredWindows.empty())
+		{
+			activeWindow = nullptr;
+			return true;
+		}
+		backdrops.pop_back();
+		activeWindow = coveredWindows.back();
+		coveredWindows.pop_back();
+		activeWindow->DoFocus();
+		auto saved = savedMousePositions.back();
+		savedMousePositions.pop_back();
+		previousMouseX = saved.x;
+		previousMouseY = saved.y;
+		activeWindow->DoMouseMove(mouseX, mouseY, mouseX - saved.x, mouseY - saved.y);
+		previousMouseX = mouseX;
+		previousMouseY = mouseY;
+		windowChangePending = true;
+		return false;
+	}
+
+	void Engine::Draw()
+	{
+		bool coversBuffer = activeWindow && activeWindow->position == Vec2<int>(0, 0) && activeWindow->size == Vec2<int>(Graphics::Width, Graphics::Height);
+		if (backdrops.empty() || coversBuffer)
+		{
+			graphics->Clear();
+		}
+		else
+		{
+			auto &backdrop = backdrops.back();
+			std::copy(backdrop.pixels.begin(), backdrop.pixels.end(), graphics->Data());
+			auto n = backdrop.frameCount;
+			if (n <= backdropFadeFrames)
+			{
+				auto alpha = std::uint32_t((1 - std::pow(0.98, n)) * 255);
+				graphics->BlendFilledRect(Rect{ 0, 0, Graphics::Width, Graphics::Height }, alpha << 24);
+				if (n == backdropFadeFrames)
+				{
+					std::copy(graphics->Data(), graphics->Data() + Graphics::Width * Graphics::Height, backdrop.pixels.begin());
+				}
+				backdrop.frameCount++;
+			}
+		}
+		if (activeWindow)
+		{
+			activeWindow->DoDraw();
+		}
+	}
+
+	void Engine::UpdateMousePosition(int x, int y)
+	{
+		mouseX = x;
+		mouseY = y;
+		if (activeWindow && !windowChangePending)
+		{
+			activeWindow->DoMouseMove(mouseX, mouseY, mouseX - previousMouseX, mouseY - previousMouseY);
+		}
+		previousMouseX = mouseX;
+		previousMouseY = mouseY;
+	}
+
+	std::optional<std::int32_t> Engine::GetEffectiveDrawCap() const
+	{
+		switch (drawLimit.kind)
+		{
+		case DrawLimit::Kind::explicitRate:
+			return drawLimit.rate;
+		case DrawLimit::Kind::none:
+			return std::nullopt;
+		case DrawLimit::Kind::displayRefreshRate:
+			break;
+		}
+		return displayRefreshRate;
+	}
+
+	float Engine::GetFps() const
+	{
+		return activeWindow ? activeWindow->fps : 1.0f;
+	}
+
+	void Engine::Tick()
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoTick();
+		}
+		tickMs = clock();
+		windowChangePending = false;
+	}
+
+	bool Engine::InputAllowed() const
+	{
+		return activeWindow && !windowChangePending;
+	}
+
+	void Engine::MouseDown(int x, int y, unsigned button)
+	{
+		if (InputAllowed())
+		{
+			activeWindow->DoMouseDown(x, y, button);
+		}
+	}
+
+	void Engine::MouseUp(int x, int y, unsigned button)
+	{
+		if (InputAllowed())
+		{
+			activeWindow->DoMouseUp(x, y, button);
+		}
+	}
+
+	void Engine::MouseWheel(int x, int y, int d)
+	{
+		if (InputAllowed())
+		{
+			activeWindow->DoMouseWheel(x, y, d);
+		}
+	}
+
+	void Engine::KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+	{
+		if (InputAllowed())
+		{
+			activeWindow->DoKeyPress(key, scan, repeat, shift, ctrl, alt);
+		}
+	}
+
+	void Engine::KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+	{
+		if (InputAllowed())
+		{
+			activeWindow->DoKeyRelease(key, scan, repeat, shift, ctrl, alt);
+		}
+	}
+
+	void Engine::TextInput(const String &text)
+	{
+		if (textInputActive && InputAllowed())
+		{
+			activeWindow->DoTextInput(text);
+		}
+	}
+
+	void Engine::TextEditing(const String &chunk, std::int32_t start)
+	{
+		if (!textInputActive)
+		{
+			return;
+		}
+		if (start <= lastTextEditingStart)
+		{
+			textEditingBuffer.clear();
+		}
+		lastTextEditingStart = start;
+		textEditingBuffer += chunk;
+		if (InputAllowed())
+		{
+			activeWindow->DoTextEditing(textEditingBuffer);
+		}
+	}
+
+	void Engine::FileDrop(const ByteString &path)
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoFileDrop(path);
+		}
+	}
+
+	void SetTextInputRect(Vec2<int> position, Vec2<int> size)
+	{
+		Engine::Ref().textInputControl->SetRect(position, size);
+	}
+}
