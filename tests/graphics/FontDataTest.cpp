@@ -226,3 +226,26 @@ TEST_F(FontDataTest, GlyphsLieInTheKnownRuns)
 		EXPECT_TRUE(inside) << "run U+" << std::hex << first << "-U+" << last;
 	}
 }
+
+// A save's score is drawn as digit glyphs over a frame of one left end, one middle piece per
+// further character, and a right end; the frame's rim is the same sequence 14 code points
+// lower at the same place, and the digits start 3 pixels in. Widths that disagree would
+// tear the frame apart or let the digits run out of it.
+TEST_F(FontDataTest, VoteCounterGlyphsLineUp)
+{
+	auto width = [](uint32_t codePoint) {
+		const GlyphRecord *glyph = Find(codePoint);
+		return glyph ? glyph->width : -1;
+	};
+	for (uint32_t frame = 0xE039; frame <= 0xE03C; frame++)
+	{
+		EXPECT_EQ(width(frame - 14), width(frame)) << "U+" << std::hex << frame;
+	}
+	int middle = width(0xE03C);
+	EXPECT_EQ(width('-'), middle);
+	for (uint32_t digit = 0xE02F; digit <= 0xE038; digit++)
+	{
+		EXPECT_EQ(width(digit), middle) << "U+" << std::hex << digit;
+	}
+	EXPECT_EQ(width(0xE03B), 3 + middle);
+}

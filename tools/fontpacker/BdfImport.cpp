@@ -1,5 +1,6 @@
 #include "BdfImport.h"
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -115,12 +116,11 @@ GlyphSet ImportBdf(const std::string &path, const std::vector<std::pair<uint32_t
 			for (int i = 0; i < boxHeight && std::getline(in, line); i++)
 			{
 				int row = cellAscent - (boxY + boxHeight) + i;
-				unsigned long bits = std::stoul(line, nullptr, 16);
-				int bitCount = int(line.size()) * 4;
-				for (int j = 0; j < boxWidth && row >= 0 && row < glyphHeight; j++)
+				for (int j = 0; j < boxWidth && j / 4 < int(line.size()) && row >= 0 && row < glyphHeight; j++)
 				{
+					int nibble = std::isxdigit(static_cast<unsigned char>(line[j / 4])) ? std::stoi(line.substr(j / 4, 1), nullptr, 16) : 0;
 					int column = boxX + j;
-					if (column >= 0 && column < raw.width && (bits >> (bitCount - 1 - j)) & 1)
+					if (column >= 0 && column < raw.width && (nibble >> (3 - j % 4)) & 1)
 					{
 						raw.ink[row * raw.width + column] = 3;
 					}

@@ -34,9 +34,16 @@ namespace
 		while (std::getline(in, range, ','))
 		{
 			auto dash = range.find('-');
-			uint32_t first = uint32_t(std::stoul(range.substr(0, dash), nullptr, 16));
-			uint32_t last = dash == std::string::npos ? first : uint32_t(std::stoul(range.substr(dash + 1), nullptr, 16));
-			ranges.emplace_back(first, last);
+			try
+			{
+				uint32_t first = uint32_t(std::stoul(range.substr(0, dash), nullptr, 16));
+				uint32_t last = dash == std::string::npos ? first : uint32_t(std::stoul(range.substr(dash + 1), nullptr, 16));
+				ranges.emplace_back(first, last);
+			}
+			catch (const std::logic_error &)
+			{
+				throw std::runtime_error("bad range \"" + range + "\": expected hexadecimal FIRST-LAST");
+			}
 		}
 		return ranges;
 	}
