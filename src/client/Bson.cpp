@@ -545,7 +545,7 @@ int BsonIterator::Next()
 
 int BsonIterator::Type() const
 {
-	return cur < end ? static_cast<unsigned char>(*cur) : BSON_EOO;
+	return cur < end ? static_cast<unsigned char>(*cur) : int(BSON_EOO);
 }
 
 const char *BsonIterator::Key() const

@@ -1,5 +1,6 @@
 // A width by height grid of cells stored row after row: cell (x, y) is at y * width + x.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,17 +14,17 @@ public:
 
 	Plane() = default;
 	Plane(int64_t width, int64_t height, Item fill) :
-		width(width), height(height), items(size_t(width * height), fill)
+		width(width), height(height), items(std::size_t(width * height), fill)
 	{
 	}
 
 	Item &operator()(int64_t x, int64_t y)
 	{
-		return items[size_t(y * width + x)];
+		return items[std::size_t(y * width + x)];
 	}
 	const Item &operator()(int64_t x, int64_t y) const
 	{
-		return items[size_t(y * width + x)];
+		return items[std::size_t(y * width + x)];
 	}
 	Item *data()
 	{
