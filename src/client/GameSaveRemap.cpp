@@ -153,7 +153,7 @@ void GameSave::RemapElementIds()
 			continue;
 		}
 		auto carriesTypeIn = elements[size_t(part.type)].CarriesTypeIn;
-		for (int field : typeCarryingFields)
+		for (int field : Particle::PossiblyCarriesType())
 		{
 			if (!((carriesTypeIn >> field) & 1))
 			{

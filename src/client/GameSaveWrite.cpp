@@ -221,7 +221,7 @@ namespace
 			raise({ 97, 0 });
 		}
 		auto &element = GetElements()[size_t(type)];
-		for (int field : typeCarryingFields)
+		for (int field : Particle::PossiblyCarriesType())
 		{
 			if ((element.CarriesTypeIn >> field) & 1)
 			{
@@ -561,7 +561,7 @@ namespace
 		{
 			auto part = save.particles[size_t(i)];
 			auto &element = GetElements()[size_t(part.type)];
-			for (int field : typeCarryingFields)
+			for (int field : Particle::PossiblyCarriesType())
 			{
 				if (!((element.CarriesTypeIn >> field) & 1))
 				{

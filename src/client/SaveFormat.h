@@ -2,7 +2,6 @@
 // found in a document, the type-carrying particle fields and the block map decoders.
 #pragma once
 #include "simulation/Particle.h"
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,11 +42,8 @@ struct SaveBinaryFields
 constexpr int soapLinkForward = 2;
 constexpr int soapLinkBackward = 4;
 
-// The particle properties (numbers of Particle::GetProperties) that may hold an element
-// type; an element's CarriesTypeIn bit n says property n does.
-constexpr std::array<int, 6> typeCarryingFields = { FIELD_LIFE, FIELD_CTYPE, FIELD_TMP, FIELD_TMP2, FIELD_TMP3, FIELD_TMP4 };
-
-// The field of one of typeCarryingFields.
+// The field of one of Particle::PossiblyCarriesType (an element's CarriesTypeIn bit n
+// says property n holds a type).
 int &TypeCarryingField(Particle &part, int property);
 
 // The wall, fan, air, heat, block-air and gravity maps, in that order.
