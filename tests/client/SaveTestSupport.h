@@ -166,3 +166,61 @@ namespace savetest
 		return outcome;
 	}
 }
+
+namespace savetest
+{
+	// A save document written key by key, for files that our writer would never produce.
+	class DocumentWriter
+	{
+	public:
+		BsonBuilder builder;
+
+		DocumentWriter()
+		{
+			builder.Init();
+		}
+		DocumentWriter &Int(const char *key, int value)
+		{
+			builder.AppendInt(key, value);
+			return *this;
+		}
+		DocumentWriter &Binary(const char *key, const std::vector<unsigned char> &bytes)
+		{
+			builder.AppendBinary(key, reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+			return *this;
+		}
+		DocumentWriter &MinimumVersion(int major, int minor)
+		{
+			builder.StartObject("minimumVersion");
+			builder.AppendInt("major", major);
+			builder.AppendInt("minor", minor);
+			builder.FinishObject();
+			return *this;
+		}
+		DocumentWriter &OriginMinor(int minor)
+		{
+			builder.StartObject("origin");
+			builder.AppendInt("minorVersion", minor);
+			builder.FinishObject();
+			return *this;
+		}
+		// One particle record per pixel listed in order; every other pixel is empty.
+		DocumentWriter &Particles(int width, int height, const std::vector<std::pair<int, std::vector<unsigned char>>> &records)
+		{
+			std::vector<unsigned char> positions(size_t(width) * size_t(height) * 16 * 3, 0);
+			std::vector<unsigned char> parts;
+			for (auto &[pixel, record] : records)
+			{
+				positions[size_t(pixel) * 3 + 2]++;
+				parts.insert(parts.end(), record.begin(), record.end());
+			}
+			Binary("parts", parts);
+			Binary("partsPos", positions);
+			return *this;
+		}
+		std::vector<char> Save(Header header = {})
+		{
+			return WrapBuilder(builder, header);
+		}
+	};
+}
