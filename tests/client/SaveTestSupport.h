@@ -5,6 +5,7 @@
 #include "client/Bzip2.h"
 #include "client/GameSave.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,11 +29,13 @@ namespace savetest
 		std::vector<char> compressed;
 		EXPECT_EQ(Bz2Compress(compressed, document, size), Bz2CompressResult::COMPRESS_OK);
 		uint32_t stated = header.statedSize ? header.statedSize : uint32_t(size);
-		std::vector<char> save = {
+		const char head[12] = {
 			'O', 'P', 'S', '1', char(header.major), char(header.cellSize), char(header.width), char(header.height),
 			char(stated), char(stated >> 8), char(stated >> 16), char(stated >> 24),
 		};
-		save.insert(save.end(), compressed.begin(), compressed.end());
+		std::vector<char> save(12 + compressed.size());
+		std::copy(head, head + 12, save.begin());
+		std::copy(compressed.begin(), compressed.end(), save.begin() + 12);
 		return save;
 	}
 
