@@ -214,6 +214,22 @@ void BsonBuilder::AppendBytes(const void *bytes, size_t count)
 	cur += int(count);
 }
 
+void BsonBuilder::WriteLength(int offset, uint32_t length)
+{
+	for (int i = 0; i < 4; i++)
+	{
+		data[offset + i] = char(length >> (8 * i));
+	}
+}
+
+void BsonBuilder::AppendLittleEndian(uint64_t bits, int count)
+{
+	for (int i = 0; i < count; i++)
+	{
+		data[cur++] = char(bits >> (8 * i));
+	}
+}
+
 int BsonBuilder::AppendHeader(const char *key, int type, int64_t valueSize)
 {
 	if (finished)
@@ -248,9 +264,7 @@ int BsonBuilder::AppendInt(const char *key, int32_t value)
 	{
 		return -1;
 	}
-	auto bits = uint32_t(value);
-	char bytes[4] = { char(bits), char(bits >> 8), char(bits >> 16), char(bits >> 24) };
-	AppendBytes(bytes, 4);
+	AppendLittleEndian(uint32_t(value), 4);
 	return 0;
 }
 
@@ -260,13 +274,7 @@ int BsonBuilder::AppendLong(const char *key, int64_t value)
 	{
 		return -1;
 	}
-	auto bits = uint64_t(value);
-	char bytes[8];
-	for (int i = 0; i < 8; i++)
-	{
-		bytes[i] = char(bits >> (8 * i));
-	}
-	AppendBytes(bytes, 8);
+	AppendLittleEndian(uint64_t(value), 8);
 	return 0;
 }
 
@@ -278,12 +286,7 @@ int BsonBuilder::AppendDouble(const char *key, double value)
 	}
 	uint64_t bits;
 	std::memcpy(&bits, &value, 8);
-	char bytes[8];
-	for (int i = 0; i < 8; i++)
-	{
-		bytes[i] = char(bits >> (8 * i));
-	}
-	AppendBytes(bytes, 8);
+	AppendLittleEndian(bits, 8);
 	return 0;
 }
 
@@ -314,9 +317,7 @@ int BsonBuilder::AppendStringN(const char *key, const char *value, int length)
 	{
 		return -1;
 	}
-	auto stored = uint32_t(length) + 1;
-	char bytes[4] = { char(stored), char(stored >> 8), char(stored >> 16), char(stored >> 24) };
-	AppendBytes(bytes, 4);
+	AppendLittleEndian(uint32_t(length) + 1, 4);
 	AppendBytes(value, size_t(length));
 	char terminator = 0;
 	AppendBytes(&terminator, 1);
@@ -334,9 +335,8 @@ int BsonBuilder::AppendBinary(const char *key, const char *value, int length)
 	{
 		return -1;
 	}
-	auto stored = uint32_t(length);
-	char bytes[5] = { char(stored), char(stored >> 8), char(stored >> 16), char(stored >> 24), char(BSON_BIN_USER) };
-	AppendBytes(bytes, 5);
+	AppendLittleEndian(uint32_t(length), 4);
+	AppendLittleEndian(BSON_BIN_USER, 1);
 	if (length)
 	{
 		AppendBytes(value, size_t(length));
@@ -356,8 +356,7 @@ int BsonBuilder::StartNested(const char *key, int type)
 		return -1;
 	}
 	stack[depth++] = cur;
-	char placeholder[4] = {};
-	AppendBytes(placeholder, 4);
+	AppendLittleEndian(0, 4);
 	return 0;
 }
 
@@ -385,9 +384,7 @@ int BsonBuilder::FinishObject()
 	char terminator = 0;
 	AppendBytes(&terminator, 1);
 	int start = stack[--depth];
-	auto length = uint32_t(cur - start);
-	char bytes[4] = { char(length), char(length >> 8), char(length >> 16), char(length >> 24) };
-	std::memcpy(data + start, bytes, 4);
+	WriteLength(start, uint32_t(cur - start));
 	return 0;
 }
 
@@ -405,9 +402,7 @@ int BsonBuilder::Finish()
 		}
 		char terminator = 0;
 		AppendBytes(&terminator, 1);
-		auto length = uint32_t(cur);
-		char bytes[4] = { char(length), char(length >> 8), char(length >> 16), char(length >> 24) };
-		std::memcpy(data, bytes, 4);
+		WriteLength(0, uint32_t(cur));
 		finished = 1;
 	}
 	return 0;

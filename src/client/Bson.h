@@ -90,6 +90,9 @@ private:
 	int EnsureSpace(int64_t bytes);
 	int AppendHeader(const char *key, int type, int64_t valueSize);
 	void AppendBytes(const void *bytes, size_t count);
+	void AppendLittleEndian(uint64_t bits, int count);
+	// Stores a length word at an offset already written.
+	void WriteLength(int offset, uint32_t length);
 	int StartNested(const char *key, int type);
 };
 

@@ -107,6 +107,29 @@ namespace
 		}
 	}
 
+	// A setting read from the element of its key when the element has the setting's type.
+	template<class Value>
+	struct KeyedField
+	{
+		const char *key;
+		Value &value;
+	};
+
+	template<class Value, size_t count, class Read>
+	bool ReadKeyed(const BsonIterator &iterator, const KeyedField<Value> (&fields)[count], int type, Read read)
+	{
+		bool matched = false;
+		for (auto &field : fields)
+		{
+			if (KeyIs(iterator, field.key))
+			{
+				ReadTyped(iterator, type, field.value, read);
+				matched = true;
+			}
+		}
+		return matched;
+	}
+
 	Sign ReadSign(BsonIterator &signIterator, SaveVersion version)
 	{
 		Sign sign(String(), 0, 0, 0);
@@ -337,11 +360,7 @@ void GameSave::ReadCurrentFormat(const std::vector<char> &data)
 				handled = true;
 			}
 		}
-		struct
-		{
-			const char *key;
-			bool &flag;
-		} const flags[] = {
+		const KeyedField<bool> flags[] = {
 			{ "legacyEnable", legacyEnable },
 			{ "gravityEnable", gravityEnable },
 			{ "aheat_enable", aheatEnable },
@@ -349,66 +368,26 @@ void GameSave::ReadCurrentFormat(const std::vector<char> &data)
 			{ "paused", paused },
 			{ "ensureDeterminism", ensureDeterminism },
 		};
-		for (auto &flag : flags)
-		{
-			if (KeyIs(iterator, flag.key))
-			{
-				ReadTyped(iterator, BSON_BOOL, flag.flag, [&iterator] { return iterator.BoolValue() != 0; });
-				handled = true;
-			}
-		}
-		struct
-		{
-			const char *key;
-			int &value;
-		} const ints[] = {
+		const KeyedField<int> ints[] = {
 			{ "gravityMode", gravityMode },
 			{ "airMode", airMode },
 			{ "edgeMode", edgeMode },
 			{ "pmapbits", pmapbits },
 		};
-		for (auto &entry : ints)
-		{
-			if (KeyIs(iterator, entry.key))
-			{
-				ReadTyped(iterator, BSON_INT, entry.value, [&iterator] { return iterator.IntValue(); });
-				handled = true;
-			}
-		}
-		struct
-		{
-			const char *key;
-			float &value;
-		} const doubles[] = {
+		const KeyedField<float> doubles[] = {
 			{ "customGravityX", customGravityX },
 			{ "customGravityY", customGravityY },
 			{ "ambientAirTemp", ambientAirTemp },
 		};
-		for (auto &entry : doubles)
-		{
-			if (KeyIs(iterator, entry.key))
-			{
-				ReadTyped(iterator, BSON_DOUBLE, entry.value, [&iterator] { return float(iterator.DoubleValue()); });
-				handled = true;
-			}
-		}
-		struct
-		{
-			const char *key;
-			uint64_t &value;
-		} const longs[] = {
+		const KeyedField<uint64_t> longs[] = {
 			{ "frameCount", frameCount },
 			{ "rngState0", rngState.first },
 			{ "rngState1", rngState.second },
 		};
-		for (auto &entry : longs)
-		{
-			if (KeyIs(iterator, entry.key))
-			{
-				ReadTyped(iterator, BSON_LONG, entry.value, [&iterator] { return uint64_t(iterator.LongValue()); });
-				handled = true;
-			}
-		}
+		handled |= ReadKeyed(iterator, flags, BSON_BOOL, [&iterator] { return iterator.BoolValue() != 0; });
+		handled |= ReadKeyed(iterator, ints, BSON_INT, [&iterator] { return iterator.IntValue(); });
+		handled |= ReadKeyed(iterator, doubles, BSON_DOUBLE, [&iterator] { return float(iterator.DoubleValue()); });
+		handled |= ReadKeyed(iterator, longs, BSON_LONG, [&iterator] { return uint64_t(iterator.LongValue()); });
 		if (handled)
 		{
 			continue;
