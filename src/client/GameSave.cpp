@@ -106,8 +106,3 @@ void GameSave::Read(const std::vector<char> &data)
 		throw ParseException(ParseException::CorruptData, "Cannot allocate memory");
 	}
 }
-
-void GameSave::ReadLegacy(const std::vector<char> &)
-{
-	throw ParseException(ParseException::NewerVersion, "Saves of the older format cannot be read yet");
-}
