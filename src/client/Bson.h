@@ -51,6 +51,9 @@ using BsonErrorHandler = void (*)(const char *message);
 // The handler of the calling thread; each thread has its own, null until set.
 // Returns the handler it replaces.
 BsonErrorHandler SetBsonErrorHandler(BsonErrorHandler handler);
+// Reports a fatal codec condition to this thread's handler; when there is none, or it
+// returns, prints the message and aborts.
+[[noreturn]] void BsonFatal(const char *message);
 
 class BsonBuilder
 {

@@ -1,9 +1,12 @@
-// Pieces of the save document shared by the reader and the writer: the binary fields
-// found in a document, the type-carrying particle fields and the block map decoders.
+// Pieces of the save document shared by the reader and the writer: the binary fields of a
+// document, the type-carrying particle fields, and the encoders and decoders of the fields.
 #pragma once
+#include "client/SaveVersion.h"
 #include "simulation/Particle.h"
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 class GameSave;
 
@@ -45,6 +48,38 @@ constexpr int soapLinkBackward = 4;
 // The field of one of Particle::PossiblyCarriesType (an element's CarriesTypeIn bit n
 // says property n holds a type).
 int &TypeCarryingField(Particle &part, int property);
+
+// The block maps of a save as the document stores them.
+struct SaveBlockMaps
+{
+	std::vector<unsigned char> walls;
+	std::vector<unsigned char> fans;
+	std::vector<unsigned char> pressure;
+	std::vector<unsigned char> velocityX;
+	std::vector<unsigned char> velocityY;
+	std::vector<unsigned char> ambientHeat;
+	std::vector<unsigned char> blockAir;
+	std::vector<unsigned char> gravity;
+	bool hasWalls = false;
+};
+
+// The particle fields of a save as the document stores them, with the types they use.
+struct SaveParticleData
+{
+	std::vector<unsigned char> parts;
+	std::vector<unsigned char> partsPos;
+	std::vector<unsigned char> soapLinks;
+	std::set<int> paletteTypes;
+	int written = 0;
+	bool hasSoap = false;
+};
+
+// Both raise minimumVersion by the rules of what they encode.
+SaveBlockMaps EncodeBlockMaps(const GameSave &save, SaveVersion &minimumVersion);
+SaveParticleData EncodeParticles(const GameSave &save, SaveVersion &minimumVersion);
+
+// Rewrites a particle read from a save of an older major version into today's meaning.
+void ConvertOlderParticle(Particle &part, int majorVersion);
 
 // The wall, fan, air, heat, block-air and gravity maps, in that order.
 void ReadBlockMaps(GameSave &save, const SaveBinaryFields &fields);
