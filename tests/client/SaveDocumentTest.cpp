@@ -110,7 +110,7 @@ TEST(SaveDocumentTest, MinimumVersionRules)
 		{ "PSNS with tmp 2", particle(With(PT_PSNS, [](Particle &p) { p.tmp = 2; })), { 94, 0 } },
 		{ "HSWC with tmp 1", particle(With(PT_HSWC, [](Particle &p) { p.tmp = 1; })), { 93, 0 } },
 		{ "PUMP with tmp 2", particle(With(PT_PUMP, [](Particle &p) { p.tmp = 2; })), { 90, 2 } },
-		{ "carried type above 255", particle(With(PT_CLNE, [](Particle &p) { p.ctype = 300; })), { 90, 2 } },
+		{ "carried type above 255 names no element and is cleared", particle(With(PT_CLNE, [](Particle &p) { p.ctype = 300; })), { 90, 2 } },
 		{ "LDTC", particle(With(PT_LDTC)), { 94, 0 } },
 		{ "LIFE", particle(With(PT_LIFE)), { 96, 0 } },
 		{ "GLAS", particle(With(PT_GLAS)), { 97, 0 } },
