@@ -3,6 +3,7 @@
 #pragma once
 #include "simulation/CellGrid.h"
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -10,7 +11,7 @@ class GravitySolver
 {
 	struct Buffers;
 	// The FFT buffers and plans; null until the first exchange.
-	Buffers *buffers = nullptr;
+	std::unique_ptr<Buffers> buffers;
 	bool initialised = false;
 	std::thread worker;
 	bool workPending = false;
@@ -27,7 +28,7 @@ class GravitySolver
 	void Compute();
 
 public:
-	GravitySolver() = default;
+	GravitySolver();
 	GravitySolver(const GravitySolver &) = delete;
 	GravitySolver &operator=(const GravitySolver &) = delete;
 	// Stops and joins the worker, then frees the buffers and plans.
