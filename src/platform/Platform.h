@@ -1,0 +1,87 @@
+// The platform layer: files and directories, the process, the desktop and the stack trace.
+// Paths are UTF-8 ByteStrings with "/" as the separator, absolute or relative to the working
+// directory. No function throws for a file-system failure; results say what happened.
+#pragma once
+#include "common/String.h"
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Platform
+{
+	// Files and directories.
+
+	// True when the whole file was read; data then holds exactly its bytes. A failure prints
+	// "ReadFile: <path>: <error>" on standard error.
+	bool ReadFile(std::vector<char> &data, ByteString path);
+
+	// True when the file now holds exactly data. An existing file is replaced atomically: the
+	// bytes go to path + ".temp." + five digits, created exclusively, synced and renamed over
+	// the target, so a reader (or a crash) sees the old or the new bytes, never a mix. The
+	// replacement keeps the old file's permission bits. A new file is written in place and
+	// removed again when the write fails. ownerOnly creates the file readable by its owner
+	// alone (also when it replaces an existing one). A failure prints
+	// "WriteFile: <path>: <error>" on standard error (a failed final rename prints nothing).
+	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
+
+	// A regular file exists at the path (following links); a directory gives false.
+	bool Stat(ByteString path);
+	// The path itself is a symbolic link (dangling ones included).
+	bool IsLink(ByteString path);
+	bool RemoveFile(ByteString path);
+	// With replace, an existing 'to' is replaced atomically; without it, an existing 'to'
+	// makes the call fail and nothing is overwritten.
+	bool RenameFile(ByteString from, ByteString to, bool replace);
+	// Removes an empty directory.
+	bool DeleteDirectory(ByteString path);
+	// Creates one directory, not its parents.
+	bool MakeDirectory(ByteString path);
+	bool ChangeDir(ByteString path);
+	// The working directory, or the empty text when it cannot be had.
+	ByteString GetCwd();
+	// Every entry name of the directory in the system's order, "." and ".." and
+	// subdirectories included; empty when the directory cannot be read.
+	std::vector<ByteString> DirectoryList(ByteString directory);
+	// The entry names that end with one of the extensions (byte-exact; any name when the list
+	// is empty) and contain the search text, compared with ASCII letters lower-cased.
+	std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search, std::vector<ByteString> extensions);
+
+	// The process and the desktop.
+
+	// Hands an http or https link, a file link or the absolute path of an existing local file
+	// or folder to the desktop's opener (xdg-open, started without a shell). Anything else is
+	// refused. True when the opener was started; failures print "cannot open URI: ..." on
+	// standard error.
+	bool OpenURI(ByteString uri);
+	// The full path of the running executable, or the empty text.
+	ByteString ExecutableName();
+	// Starts the executable again with the same arguments and ends this process through Exit.
+	[[noreturn]] void Restart();
+	// Registers the program with the desktop for the current user: a desktop entry for the
+	// save and stamp types and the "vlxsave" link scheme, and the types' MIME package, under
+	// $XDG_DATA_HOME (default ~/.local/share). True only when every file was written.
+	bool Install();
+	// Puts the new executable in place of the running one (moved aside to its "_upd" name)
+	// and starts it. True when it was started; on false the old executable is back in place.
+	bool UpdateStart(std::span<const char> data);
+	bool UpdateStart(std::span<const char> data, ByteString executable);
+	// Removes what an update left behind beside the executable; false when the old
+	// executable could not be removed.
+	bool UpdateFinish();
+	bool UpdateFinish(ByteString executable);
+	// The terminal already carries the program's output; nothing to attach.
+	void OpenConsole();
+	// Runs ExitCallbacks in the order they were appended, then ends the process with status.
+	[[noreturn]] void Exit(int status);
+	// The calling thread's stack, one line per frame: "module(symbol+0xN) [0xA]",
+	// "module(+0xN) [0xA]" or "0xA". Always present here.
+	std::optional<std::vector<String>> StackTrace();
+
+	// One frame line of StackTrace made from a line of glibc's backtrace_symbols, with the
+	// symbol demangled.
+	String FormatStackFrame(const char *symbolLine);
+}
+
+// Run by Platform::Exit, first appended first, on the thread that calls it.
+extern std::vector<std::function<void()>> ExitCallbacks;

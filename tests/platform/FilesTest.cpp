@@ -1,0 +1,428 @@
+#include "platform/Platform.h"
+#include "platform/TestDirectory.h"
+#include "common/RNG.h"
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+	bool HasTemporary(const TestDirectory &dir)
+	{
+		for (auto &name : dir.Names())
+		{
+			if (name.find(".temp.") != ByteString::npos)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	mode_t ModeOf(const ByteString &path)
+	{
+		struct stat info;
+		stat(path.c_str(), &info);
+		return info.st_mode & 07777;
+	}
+
+	// Marks a file immutable for its lifetime, so that renaming over it fails; not every file
+	// system or user may do this.
+	class ImmutableFile
+	{
+	public:
+		explicit ImmutableFile(const ByteString &path) : fd(open(path.c_str(), O_RDONLY))
+		{
+			SetFlag(true);
+		}
+
+		~ImmutableFile()
+		{
+			if (active)
+			{
+				SetFlag(false);
+			}
+			close(fd);
+		}
+
+		bool Active() const
+		{
+			return active;
+		}
+
+	private:
+		void SetFlag(bool on)
+		{
+			int flags = 0;
+			if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+			{
+				return;
+			}
+			flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+			active = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && on;
+		}
+
+		int fd;
+		bool active = false;
+	};
+
+	// Fixes GlobalRNG's state for one test and puts the old one back.
+	class GlobalRNGState
+	{
+	public:
+		explicit GlobalRNGState(RNG::State state) : saved(GlobalRNG.GetState())
+		{
+			GlobalRNG.SetState(state);
+		}
+
+		~GlobalRNGState()
+		{
+			GlobalRNG.SetState(saved);
+		}
+
+	private:
+		RNG::State saved;
+	};
+}
+
+TEST(WriteFile, NewPathIsWrittenInPlace)
+{
+	TestDirectory dir;
+	ASSERT_TRUE(Platform::WriteFile(std::string("new\0bytes", 9), dir / "file"));
+	EXPECT_EQ(TakeFile(dir / "file"), std::string("new\0bytes", 9));
+	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "file" });
+}
+
+TEST(WriteFile, ExistingFileIsReplacedAndKeepsItsMode)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "old contents, longer than the new");
+	chmod((dir / "file").c_str(), 0640);
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	EXPECT_EQ(TakeFile(dir / "file"), "new");
+	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "file" });
+	EXPECT_EQ(ModeOf(dir / "file"), 0640U);
+}
+
+TEST(WriteFile, OwnerOnlyFilesAreCreatedAndReplacedWithMode0600)
+{
+	TestDirectory dir;
+	ASSERT_TRUE(Platform::WriteFile(ByteString("a"), dir / "new", true));
+	EXPECT_EQ(ModeOf(dir / "new"), 0600U);
+	PutFile(dir / "old", "b");
+	chmod((dir / "old").c_str(), 0644);
+	ASSERT_TRUE(Platform::WriteFile(ByteString("c"), dir / "old", true));
+	EXPECT_EQ(ModeOf(dir / "old"), 0600U);
+}
+
+TEST(WriteFile, FailedRenameKeepsOldBytesAndRemovesTheTemporary)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "old");
+	ImmutableFile immutable(dir / "file");
+	if (!immutable.Active())
+	{
+		GTEST_SKIP() << "this file system or user cannot mark files immutable";
+	}
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(TakeFile(dir / "file"), "old");
+	EXPECT_FALSE(HasTemporary(dir));
+}
+
+// A generator stuck on one value keeps drawing a taken temporary name: the write must give
+// up, report it, and neither touch the taken name nor follow it when it is a link.
+TEST(WriteFile, StuckGeneratorEndsWithAnError)
+{
+	GlobalRNGState stuck({ 0, 0 });
+	for (bool plantLink : { false, true })
+	{
+		SCOPED_TRACE(plantLink ? "link planted at the temporary name" : "file at the temporary name");
+		TestDirectory dir;
+		PutFile(dir / "file", "old");
+		PutFile(dir / "victim", "victim");
+		if (plantLink)
+		{
+			ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00000").c_str()), 0);
+		}
+		else
+		{
+			PutFile(dir / "file.temp.00000", "taken");
+		}
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(Platform::WriteFile(ByteString("new"), dir / "file"));
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "WriteFile: " + dir / "file" + ": File exists\n");
+		EXPECT_EQ(TakeFile(dir / "file"), "old");
+		EXPECT_EQ(TakeFile(dir / "victim"), "victim");
+		EXPECT_EQ(TakeFile(dir / "file.temp.00000"), plantLink ? "victim" : "taken");
+	}
+}
+
+TEST(WriteFile, TemporaryNameHasFiveDigitsFromGlobalRNG)
+{
+	// The first draw from {0, 42} is 42: "00042" is taken, so the write goes on to the next
+	// draw and leaves the taken name alone.
+	GlobalRNGState fixed({ 0, 42 });
+	TestDirectory dir;
+	PutFile(dir / "file", "old");
+	PutFile(dir / "file.temp.00042", "taken");
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	EXPECT_EQ(TakeFile(dir / "file"), "new");
+	EXPECT_EQ(TakeFile(dir / "file.temp.00042"), "taken");
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "file", "file.temp.00042" }));
+}
+
+TEST(WriteFile, DanglingLinkIsReplacedNotFollowed)
+{
+	TestDirectory dir;
+	ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "file").c_str()), 0);
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	EXPECT_FALSE(Exists(dir / "elsewhere"));
+	EXPECT_FALSE(Platform::IsLink(dir / "file"));
+	EXPECT_EQ(TakeFile(dir / "file"), "new");
+}
+
+TEST(WriteFile, FailuresNameTheTarget)
+{
+	TestDirectory dir;
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "folder"));
+	struct Case
+	{
+		ByteString path;
+		const char *error;
+	} cases[] = {
+		{ dir / "missing/file", "No such file or directory" },
+		{ dir / "folder", "Is a directory" },
+	};
+	for (auto &item : cases)
+	{
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(Platform::WriteFile(ByteString("x"), item.path));
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "WriteFile: " + item.path + ": " + item.error + "\n");
+	}
+	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "folder" });
+}
+
+// A write that fails half-way (here: the file-size limit) leaves no partial file behind.
+TEST(WriteFile, FailedWriteLeavesNoPartialFile)
+{
+	for (bool existing : { false, true })
+	{
+		SCOPED_TRACE(existing ? "replacing a file" : "new file");
+		TestDirectory dir;
+		if (existing)
+		{
+			PutFile(dir / "file", "old");
+		}
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			std::signal(SIGXFSZ, SIG_IGN);
+			rlimit limit{ 1024, 1024 };
+			setrlimit(RLIMIT_FSIZE, &limit);
+			int devNull = open("/dev/null", O_WRONLY);
+			dup2(devNull, 2);
+			_exit(Platform::WriteFile(std::string(4096, 'n'), dir / "file") ? 1 : 0);
+		}
+		int status = 0;
+		waitpid(child, &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was reported as done";
+		EXPECT_EQ(dir.Names(), existing ? std::vector<ByteString>{ "file" } : std::vector<ByteString>{});
+		if (existing)
+		{
+			EXPECT_EQ(TakeFile(dir / "file"), "old");
+		}
+	}
+}
+
+// A writer killed at any moment of replacing a file leaves the old or the new bytes.
+TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
+{
+	TestDirectory dir;
+	ByteString target = dir / "big";
+	const std::string oldBytes(4 << 20, 'o');
+	const std::string newBytes((4 << 20) + 4321, 'n');
+	int killedMidWrite = 0;
+	for (int round = 0; round < 8; round++)
+	{
+		PutFile(target, oldBytes);
+		int tokens[2];
+		ASSERT_EQ(pipe(tokens), 0);
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			close(tokens[0]);
+			for (int i = 0;; i++)
+			{
+				// A token just before each write: the parent kills on the one it waits for.
+				if (write(tokens[1], "w", 1) != 1)
+				{
+					_exit(1);
+				}
+				Platform::WriteFile(i % 2 ? oldBytes : newBytes, target);
+			}
+		}
+		close(tokens[1]);
+		char token;
+		for (int i = 0; i <= round % 3; i++)
+		{
+			ASSERT_EQ(read(tokens[0], &token, 1), 1);
+		}
+		kill(child, SIGKILL);
+		waitpid(child, nullptr, 0);
+		close(tokens[0]);
+		auto bytes = TakeFile(target);
+		EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
+		if (HasTemporary(dir))
+		{
+			killedMidWrite++;
+			for (auto &name : dir.Names())
+			{
+				if (name != "big")
+				{
+					std::filesystem::remove(static_cast<const std::string &>(dir / name));
+				}
+			}
+		}
+	}
+	EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
+}
+
+TEST(ReadFile, ReadsExactBytes)
+{
+	TestDirectory dir;
+	std::vector<char> data{ 'x' };
+	PutFile(dir / "empty", "");
+	EXPECT_TRUE(Platform::ReadFile(data, dir / "empty"));
+	EXPECT_TRUE(data.empty());
+	PutFile(dir / "bytes", std::string("a\0\xff", 3));
+	EXPECT_TRUE(Platform::ReadFile(data, dir / "bytes"));
+	EXPECT_EQ(std::string(data.begin(), data.end()), std::string("a\0\xff", 3));
+}
+
+TEST(ReadFile, MissingFileIsReported)
+{
+	TestDirectory dir;
+	std::vector<char> data;
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(Platform::ReadFile(data, dir / "missing"));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "ReadFile: " + dir / "missing" + ": No such file or directory\n");
+}
+
+TEST(Files, Utf8NamesReachTheSystemUnchanged)
+{
+	TestDirectory dir;
+	ByteString name = "h\xc3\xa9llo \xe2\x9c\x93.cps";
+	ASSERT_TRUE(Platform::WriteFile(ByteString("x"), dir / name));
+	EXPECT_TRUE(Platform::Stat(dir / name));
+	EXPECT_EQ(Platform::DirectorySearch(dir.Path(), "\xc3\xa9", { ".cps" }), std::vector<ByteString>{ name });
+}
+
+TEST(Files, StatAndIsLinkTellKindsApart)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "x");
+	Platform::MakeDirectory(dir / "folder");
+	symlink((dir / "file").c_str(), (dir / "link").c_str());
+	symlink((dir / "nothing").c_str(), (dir / "dangling").c_str());
+	struct Case
+	{
+		const char *name;
+		bool stat;
+		bool isLink;
+	} cases[] = {
+		{ "file", true, false },
+		{ "folder", false, false },
+		{ "link", true, true },
+		{ "dangling", false, true },
+		{ "missing", false, false },
+	};
+	for (auto &item : cases)
+	{
+		EXPECT_EQ(Platform::Stat(dir / item.name), item.stat) << item.name;
+		EXPECT_EQ(Platform::IsLink(dir / item.name), item.isLink) << item.name;
+	}
+}
+
+TEST(Files, RenameReplacesOnlyWhenAsked)
+{
+	TestDirectory dir;
+	PutFile(dir / "a", "a");
+	PutFile(dir / "b", "b");
+	EXPECT_FALSE(Platform::RenameFile(dir / "a", dir / "b", false));
+	EXPECT_EQ(TakeFile(dir / "a"), "a");
+	EXPECT_EQ(TakeFile(dir / "b"), "b");
+	EXPECT_TRUE(Platform::RenameFile(dir / "a", dir / "c", false));
+	EXPECT_TRUE(Platform::RenameFile(dir / "c", dir / "b", true));
+	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "b" });
+	EXPECT_EQ(TakeFile(dir / "b"), "a");
+	EXPECT_FALSE(Platform::RenameFile(dir / "missing", dir / "d", false));
+}
+
+TEST(Files, DirectoriesAreMadeRemovedAndEntered)
+{
+	TestDirectory dir;
+	EXPECT_FALSE(Platform::MakeDirectory(dir / "x/y"));
+	EXPECT_TRUE(Platform::MakeDirectory(dir / "x"));
+	EXPECT_FALSE(Platform::MakeDirectory(dir / "x"));
+	PutFile(dir / "x/file", "");
+	EXPECT_FALSE(Platform::DeleteDirectory(dir / "x"));
+	EXPECT_FALSE(Platform::RemoveFile(dir / "x"));
+	EXPECT_TRUE(Platform::RemoveFile(dir / "x/file"));
+	ByteString start = Platform::GetCwd();
+	ASSERT_TRUE(Platform::ChangeDir(dir / "x"));
+	EXPECT_EQ(Platform::GetCwd(), dir / "x");
+	ASSERT_TRUE(Platform::ChangeDir(start));
+	EXPECT_TRUE(Platform::DeleteDirectory(dir / "x"));
+	EXPECT_FALSE(Platform::ChangeDir(dir / "x"));
+}
+
+TEST(DirectoryList, ListsDotEntriesAndSubdirectories)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "");
+	auto names = Platform::DirectoryList(dir.Path() + "/");
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<ByteString>{ ".", "..", "file" }));
+	Platform::MakeDirectory(dir / "sub");
+	EXPECT_EQ(Platform::DirectoryList(dir.Path() + "/").size(), 4U);
+	EXPECT_TRUE(Platform::DirectoryList(dir / "missing/").empty());
+}
+
+TEST(DirectorySearch, ExtensionIsCaseSensitiveAndSearchIsNot)
+{
+	TestDirectory dir;
+	for (auto name : { "Test.CPS", "test.cps", "Testing.cps", "other.stm", "notes.txt", "latest.stm" })
+	{
+		PutFile(dir / name, "");
+	}
+	struct Case
+	{
+		ByteString search;
+		std::vector<ByteString> extensions;
+		std::vector<ByteString> expected;
+	} cases[] = {
+		{ "TEST", { ".cps" }, { "Testing.cps", "test.cps" } },
+		{ "", { ".CPS" }, { "Test.CPS" } },
+		{ "", { ".cps", ".stm" }, { "Testing.cps", "latest.stm", "other.stm", "test.cps" } },
+		{ "TesT", {}, { "Test.CPS", "Testing.cps", "latest.stm", "test.cps" } },
+		{ "ing", { ".stm" }, {} },
+		{ "", { "s" }, { "Testing.cps", "test.cps" } },
+	};
+	for (auto &item : cases)
+	{
+		// Without the trailing "/" too: the search adds it.
+		auto found = Platform::DirectorySearch(dir.Path(), item.search, item.extensions);
+		std::sort(found.begin(), found.end());
+		EXPECT_EQ(found, item.expected) << "search \"" << item.search << "\"";
+	}
+}

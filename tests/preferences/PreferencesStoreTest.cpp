@@ -1,0 +1,253 @@
+#include "preferences/PreferencesStore.h"
+#include "platform/Platform.h"
+#include "platform/TestDirectory.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+	class PreferencesStoreTest : public testing::Test
+	{
+	protected:
+		TestDirectory dir;
+		ByteString file = dir / "vorlix.pref";
+
+		// Opens a store on the file holding contents, with what it printed while reading.
+		std::unique_ptr<PreferencesStore> Open(const std::string &contents, std::string *printed = nullptr)
+		{
+			PutFile(file, contents);
+			testing::internal::CaptureStderr();
+			auto store = std::make_unique<PreferencesStore>(file);
+			auto output = testing::internal::GetCapturedStderr();
+			if (printed)
+			{
+				*printed = output;
+			}
+			return store;
+		}
+
+		bool TakeWritten()
+		{
+			bool written = Exists(file);
+			std::filesystem::remove(static_cast<const std::string &>(file));
+			return written;
+		}
+	};
+}
+
+TEST_F(PreferencesStoreTest, MissingEmptyAndValidFiles)
+{
+	testing::internal::CaptureStderr();
+	PreferencesStore missing(dir / "missing.pref");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "ReadFile: " + dir / "missing.pref" + ": No such file or directory\n");
+	EXPECT_FALSE(missing.IsLoaded());
+
+	std::string printed;
+	EXPECT_FALSE(Open("", &printed)->IsLoaded());
+	EXPECT_EQ(printed, "no json data\n");
+	EXPECT_TRUE(Open("{}", &printed)->IsLoaded());
+	EXPECT_EQ(printed, "");
+	EXPECT_FALSE(Exists(file + ".bad"));
+}
+
+TEST_F(PreferencesStoreTest, TypedReadsFallBackToTheirDefaults)
+{
+	auto store = Open(R"({
+		"Int": 42, "Negative": -3, "Real": 2.5, "Bool": true, "Text": "caf\u00e9", "Number": 12,
+		"TextNumber": "12", "Null": null, "Object": { "Inner": { "Deep": 7 } }, "Renderer": 5,
+		"Strings": ["a", "b\u00e9"], "Numbers": [1, 2, 3], "Mixed": ["a", {}],
+		"a b\"c": { "": 9 }
+	})");
+	ASSERT_TRUE(store->IsLoaded());
+	EXPECT_EQ(store->GetInt("Int", 0), 42);
+	EXPECT_EQ(store->GetInt("Object.Inner.Deep", 0), 7);
+	EXPECT_EQ(store->GetInt("a b\"c.", 0), 9);
+	EXPECT_EQ(store->GetInt("TextNumber", -1), -1);
+	EXPECT_EQ(store->GetInt("Null", -1), -1);
+	EXPECT_EQ(store->GetInt("Missing", -1), -1);
+	EXPECT_EQ(store->GetInt("Int.Below", -1), -1);
+	EXPECT_EQ(store->GetInt("Renderer.RenderMode", -1), -1);
+	EXPECT_EQ(store->GetUInt("Negative", 8U), 8U);
+	EXPECT_EQ(store->GetUInt("Int", 8U), 42U);
+	EXPECT_FLOAT_EQ(store->GetFloat("Real", 0.0f), 2.5f);
+	EXPECT_FLOAT_EQ(store->GetFloat("Text", 1.5f), 1.5f);
+	EXPECT_TRUE(store->GetBool("Bool", false));
+	EXPECT_TRUE(store->GetBool("Text", true));
+	EXPECT_EQ(store->GetByteString("Text", ""), "caf\xc3\xa9");
+	EXPECT_EQ(store->GetByteString("Number", ""), "12");
+	EXPECT_EQ(store->GetByteString("Object", "default"), "default");
+	EXPECT_EQ(store->GetString("Text", String()), String(U"caf\u00e9"));
+	EXPECT_EQ(store->GetStringList("Strings", {}), (std::vector<String>{ String(U"a"), String(U"b\u00e9") }));
+	EXPECT_EQ(store->GetByteStringList("Strings", {}), (std::vector<ByteString>{ "a", "b\xc3\xa9" }));
+	EXPECT_EQ(store->GetUIntList("Numbers", {}), (std::vector<unsigned int>{ 1, 2, 3 }));
+}
+
+TEST_F(PreferencesStoreTest, ListReadsFailOnAnythingButAnArray)
+{
+	auto store = Open(R"({ "Text": "a", "Object": { "0": "a" }, "Number": 1, "Mixed": ["a", {}], "Negative": [1, -1] })");
+	const std::vector<ByteString> fallback{ "fallback" };
+	for (auto key : { "Text", "Object", "Number", "Mixed", "Missing" })
+	{
+		EXPECT_EQ(store->GetByteStringList(key, fallback), fallback) << key;
+		EXPECT_EQ(store->GetStringList(key, { String(U"fallback") }), std::vector<String>{ String(U"fallback") }) << key;
+	}
+	EXPECT_EQ(store->GetUIntList("Negative", { 7 }), std::vector<unsigned int>{ 7 });
+}
+
+TEST_F(PreferencesStoreTest, SetCreatesLevelsAndReplacesWhatIsNoObject)
+{
+	auto store = Open(R"({ "Renderer": 5, "Keep": 1 })");
+	store->SetInt("Renderer.RenderMode", 3);
+	EXPECT_EQ(store->GetInt("Renderer.RenderMode", 0), 3);
+	EXPECT_TRUE(store->GetValue("Renderer").isObject());
+	PreferencesStore reread(file);
+	EXPECT_EQ(reread.GetInt("Renderer.RenderMode", 0), 3);
+	EXPECT_EQ(reread.GetInt("Keep", 0), 1);
+}
+
+TEST_F(PreferencesStoreTest, EverySetWritesTheFile)
+{
+	auto store = Open("{}");
+	TakeWritten();
+	store->SetBool("Flag", true);
+	EXPECT_TRUE(TakeWritten());
+	store->SetBool("Flag", true);
+	EXPECT_TRUE(TakeWritten());
+	store->SetValue("Simulation.AmbientAirTemp", Json::Value(295.15));
+	EXPECT_TRUE(TakeWritten());
+}
+
+TEST_F(PreferencesStoreTest, NestedDeferWriteWritesOnceAtTheOutermostEnd)
+{
+	auto store = Open("{}");
+	TakeWritten();
+	{
+		PreferencesStore::DeferWrite outer(*store);
+		store->SetInt("A", 1);
+		{
+			PreferencesStore::DeferWrite inner(*store);
+			store->SetInt("B", 2);
+			store->SetInt("C", 3);
+		}
+		EXPECT_FALSE(TakeWritten());
+	}
+	EXPECT_TRUE(TakeWritten());
+	{
+		PreferencesStore::DeferWrite unchanged(*store);
+	}
+	EXPECT_FALSE(TakeWritten());
+}
+
+TEST_F(PreferencesStoreTest, FileIsTabIndentedOwnerOnlyAndRoundTrips)
+{
+	auto store = Open("{}");
+	{
+		PreferencesStore::DeferWrite batch(*store);
+		store->SetInt("Renderer.RenderMode", 3);
+		store->SetUInt("Renderer.ColourMode", 4000000000U);
+		store->SetFloat("Scale", 0.5f);
+		store->SetString("Name", String(U"\u00e9t\u00e9"));
+		store->SetStringList("Names", { String(U"a"), String(U"\u00e9") });
+		store->SetByteStringList("Favorites", { "1", "2" });
+		store->SetUIntList("Numbers", { 5 });
+	}
+	auto text = TakeFile(file);
+	EXPECT_NE(text.find("\n\t\"Renderer\" : \n\t{\n\t\t\"ColourMode\" : 4000000000,\n\t\t\"RenderMode\" : 3\n\t}"), std::string::npos) << text;
+	EXPECT_EQ(text.find("\n "), std::string::npos);
+	EXPECT_NE(text.back(), '\n');
+	struct stat info;
+	stat(file.c_str(), &info);
+	EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+	PreferencesStore reread(file);
+	EXPECT_EQ(reread.GetUInt("Renderer.ColourMode", 0), 4000000000U);
+	EXPECT_FLOAT_EQ(reread.GetFloat("Scale", 0), 0.5f);
+	EXPECT_EQ(reread.GetString("Name", String()), String(U"\u00e9t\u00e9"));
+	EXPECT_EQ(reread.GetStringList("Names", {}), (std::vector<String>{ String(U"a"), String(U"\u00e9") }));
+	EXPECT_EQ(reread.GetByteStringList("Favorites", {}), (std::vector<ByteString>{ "1", "2" }));
+	EXPECT_EQ(reread.GetUIntList("Numbers", {}), std::vector<unsigned int>{ 5 });
+}
+
+TEST_F(PreferencesStoreTest, UserElevationIsStoredByName)
+{
+	auto store = Open("{}");
+	struct Case
+	{
+		UserElevation elevation;
+		const char *name;
+	} cases[] = {
+		{ UserElevation::Admin, "Admin" },
+		{ UserElevation::Mod, "Mod" },
+		{ UserElevation::HalfMod, "HalfMod" },
+		{ UserElevation::None, "None" },
+		{ static_cast<UserElevation>(7), "None" },
+		{ static_cast<UserElevation>(-1), "None" },
+	};
+	for (auto &item : cases)
+	{
+		store->SetUserElevation("User.Elevation", item.elevation);
+		EXPECT_EQ(PreferencesStore(file).GetByteString("User.Elevation", ""), item.name);
+	}
+}
+
+TEST_F(PreferencesStoreTest, StringWithoutUtf8FormStoresNothing)
+{
+	auto store = Open(R"({ "Name": "kept" })");
+	EXPECT_THROW(store->SetString("Name", String(1, char32_t(0x110000))), ConversionError);
+	EXPECT_EQ(PreferencesStore(file).GetByteString("Name", ""), "kept");
+}
+
+// A broken file is moved aside whole and never overwritten by what the parser got through.
+TEST_F(PreferencesStoreTest, BrokenFileIsMovedAsideAndDefaultsUsed)
+{
+	const std::string cases[] = {
+		R"({ "Scale": 3, "User": { "ID": 5, )",
+		R"({ "Scale": 3, "Name": "unterminated })",
+		std::string(5000, '[') + std::string(5000, ']'),
+	};
+	for (auto &broken : cases)
+	{
+		std::filesystem::remove(static_cast<const std::string &>(file + ".bad"));
+		std::string printed;
+		auto store = Open(broken, &printed);
+		EXPECT_FALSE(store->IsLoaded());
+		EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+		EXPECT_TRUE(printed.starts_with(file + " could not be read (")) << printed;
+		EXPECT_NE(printed.find("moved it to " + file + ".bad and starting from defaults\n"), std::string::npos) << printed;
+		EXPECT_EQ(TakeFile(file + ".bad"), broken);
+		EXPECT_FALSE(Exists(file));
+		EXPECT_EQ(store->GetInt("Scale", 1), 1);
+		store->SetInt("Other", 2);
+		EXPECT_EQ(TakeFile(file), "{\n\t\"Other\" : 2\n}");
+		EXPECT_EQ(TakeFile(file + ".bad"), broken);
+		EXPECT_FALSE(PreferencesStore(file).GetValue("User").isObject());
+	}
+}
+
+TEST_F(PreferencesStoreTest, BrokenFileThatCannotBeMovedIsLeftAlone)
+{
+	// A folder in the way of the ".bad" name makes the move fail.
+	ASSERT_TRUE(Platform::MakeDirectory(file + ".bad"));
+	PutFile(file + ".bad/keep", "");
+	std::string printed;
+	auto store = Open("{ broken", &printed);
+	EXPECT_NE(printed.find("leaving the file alone"), std::string::npos) << printed;
+	store->SetInt("Other", 2);
+	EXPECT_EQ(TakeFile(file), "{ broken");
+}
+
+TEST(GlobalPrefsDeathTest, SecondInstanceFailsTheAssertion)
+{
+	TestDirectory dir;
+	ByteString start = Platform::GetCwd();
+	ASSERT_TRUE(Platform::ChangeDir(dir.Path()));
+	{
+		testing::internal::CaptureStderr();
+		GlobalPrefs prefs;
+		testing::internal::GetCapturedStderr();
+		GlobalPrefs::Ref().SetInt("Scale", 2);
+		EXPECT_DEATH(GlobalPrefs second, "!instance");
+	}
+	EXPECT_EQ(PreferencesStore(dir / "vorlix.pref").GetInt("Scale", 0), 2);
+	Platform::ChangeDir(start);
+}
