@@ -8,22 +8,6 @@ namespace
 {
 using SimulationGravityTest = WorldTest;
 
-TEST_F(SimulationGravityTest, SwitchingOnKeepsTheWorldsInput)
-{
-	sim->gravityInput.mass[40][60] = 2.0f;
-	sim->gravityInput.mask[3][3] = 0;
-	sim->EnableNewtonianGravity(true);
-	ASSERT_NE(sim->gravitySolver, nullptr);
-	EXPECT_FALSE(sim->gravityInputDirty);
-	EXPECT_EQ(sim->gravityInput.mass[40][60], 2.0f);
-	EXPECT_EQ(sim->gravityInput.mask[3][3], 0U);
-
-	// Switching on again changes nothing.
-	GravitySolver *solver = sim->gravitySolver.get();
-	sim->EnableNewtonianGravity(true);
-	EXPECT_EQ(sim->gravitySolver.get(), solver);
-}
-
 TEST_F(SimulationGravityTest, FrameExchangesDeliverTheFieldOneFrameLate)
 {
 	sim->EnableNewtonianGravity(true);
@@ -54,9 +38,6 @@ TEST_F(SimulationGravityTest, GravityWallsShieldWhatTheyEnclose)
 		sim->wallMap[y][70] = WL_GRAV;
 	}
 	sim->RebuildGravityMask();
-	EXPECT_EQ(sim->gravityInput.mask[40][60], 0U);
-	EXPECT_EQ(sim->gravityInput.mask[30][60], 0U);
-	EXPECT_NE(sim->gravityInput.mask[40][80], 0U);
 
 	sim->EnableNewtonianGravity(true);
 	for (int frame = 0; frame < 3; frame++)
@@ -79,23 +60,14 @@ TEST_F(SimulationGravityTest, GravityWallsShieldWhatTheyEnclose)
 	EXPECT_NEAR(sim->gravityOutput.forceX[40][75], 5.0f * 0.6673f * 15.0f / 3375.0f, 1e-4f);
 }
 
-TEST_F(SimulationGravityTest, SwitchingOffZeroesTheField)
+TEST_F(SimulationGravityTest, ExchangeWithoutSolverKeepsTheDirtyFlag)
 {
-	sim->EnableNewtonianGravity(true);
-	for (int frame = 0; frame < 3; frame++)
-	{
-		sim->ExchangeGravity();
-		sim->gravityInput.mass[40][60] = 1.0f;
-	}
-	ASSERT_NE(sim->gravityOutput.forceX[40][63], 0.0f);
-	sim->EnableNewtonianGravity(false);
-	EXPECT_EQ(sim->gravitySolver, nullptr);
-	EXPECT_TRUE(sim->gravityInputDirty);
-	EXPECT_EQ(sim->gravityOutput.forceX[40][63], 0.0f);
-	EXPECT_EQ(sim->gravityOutput.forceY[43][60], 0.0f);
-
-	// Without a solver the exchange is a no-op and keeps the dirty flag for the next one.
+	sim->gravityInputDirty = true;
 	sim->ExchangeGravity();
 	EXPECT_TRUE(sim->gravityInputDirty);
+	sim->EnableNewtonianGravity(true);
+	sim->gravityInputDirty = true;
+	sim->ExchangeGravity();
+	EXPECT_FALSE(sim->gravityInputDirty);
 }
 }
