@@ -1,5 +1,5 @@
-// Field values come from measured FFT plans and are compared within a tolerance; the
-// shielded blocks are exactly 0.
+// The gravity exchange of the frame step. Field values come from measured FFT plans and
+// are compared within a tolerance; the shielded blocks are exactly 0.
 #include "simulation/GravitySolver.h"
 #include "simulation/SimulationCatalog.h"
 #include "../SimulationTestSupport.h"
@@ -12,9 +12,8 @@ TEST_F(SimulationGravityTest, FrameExchangesDeliverTheFieldOneFrameLate)
 {
 	sim->EnableNewtonianGravity(true);
 	auto frame = [&] {
-		sim->ExchangeGravity();
+		sim->PrepareStep();
 		// What the particle pass does: the masses of this frame.
-		sim->gravityInput.mass.Fill(0.0f);
 		sim->gravityInput.mass[40][60] = 1.0f;
 	};
 	frame();
@@ -42,8 +41,7 @@ TEST_F(SimulationGravityTest, GravityWallsShieldWhatTheyEnclose)
 	sim->EnableNewtonianGravity(true);
 	for (int frame = 0; frame < 3; frame++)
 	{
-		sim->ExchangeGravity();
-		sim->gravityInput.mass.Fill(0.0f);
+		sim->PrepareStep();
 		sim->gravityInput.mass[40][90] = 5.0f;
 		sim->gravityInput.mass[40][55] = 5.0f;
 	}
@@ -58,16 +56,5 @@ TEST_F(SimulationGravityTest, GravityWallsShieldWhatTheyEnclose)
 	// Only the mass outside pulls on the open world.
 	EXPECT_NEAR(sim->gravityOutput.forceX[40][93], 5.0f * -0.0741444f, 1e-4f);
 	EXPECT_NEAR(sim->gravityOutput.forceX[40][75], 5.0f * 0.6673f * 15.0f / 3375.0f, 1e-4f);
-}
-
-TEST_F(SimulationGravityTest, ExchangeWithoutSolverKeepsTheDirtyFlag)
-{
-	sim->gravityInputDirty = true;
-	sim->ExchangeGravity();
-	EXPECT_TRUE(sim->gravityInputDirty);
-	sim->EnableNewtonianGravity(true);
-	sim->gravityInputDirty = true;
-	sim->ExchangeGravity();
-	EXPECT_FALSE(sim->gravityInputDirty);
 }
 }
