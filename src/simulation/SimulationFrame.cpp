@@ -4,7 +4,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/AirField.h"
 #include "simulation/ElementHooks.h"
-#include "simulation/GravitySolver.h"
 #include "simulation/LifeRules.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/SimulationCatalog.h"
@@ -253,11 +252,7 @@ void Simulation::PrepareStep()
 		{
 			airField->UpdateHeat();
 		}
-		if (gravitySolver)
-		{
-			gravitySolver->Exchange(gravityOutput, gravityInput, gravityInputDirty);
-			gravityInputDirty = false;
-		}
+		ExchangeGravity();
 		gravityInput.mass.Fill(0.0f);
 		if (empFlash > 0)
 		{
