@@ -12,6 +12,17 @@ namespace
 {
 	using Elements = std::array<Element, PT_NUM>;
 
+	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
+	// Newtonian field.
+	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
+	{
+		if (sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver)
+		{
+			return { 0.0f, gravity };
+		}
+		return sim.GravityAt(x, y, gravity, newtonianGravity);
+	}
+
 	bool IsStickmanType(int type)
 	{
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
@@ -182,7 +193,7 @@ namespace
 		}
 		if (!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f))
 		{
-			gravity = sim.GravityAt(x, y, element.Gravity, element.NewtonianGravity);
+			gravity = GravityAtCell(sim, x, y, element.Gravity, element.NewtonianGravity);
 		}
 
 		if (!(t == PT_SPNG && (part.flags & FLAG_MOVABLE)))
@@ -332,7 +343,7 @@ namespace
 		{
 			if (t != PT_GEL || float(sim.rng() % 255U + 1U) < g)
 			{
-				Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
+				Vec2<float> h = GravityAtCell(sim, x, y, -2.0f, -2.0f);
 				int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
 				int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
 				if (tx != x || ty != y)
