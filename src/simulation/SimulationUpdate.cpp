@@ -38,28 +38,11 @@ namespace
 		return type == PT_PIPE || type == PT_PPIP;
 	}
 
-	// Whether a particle with the given properties is destroyed by the wall it stands in.
-	bool WallDestroys(int wall, std::uint32_t properties, int charge)
+	// Whether the wall of the particle's block destroys it: what a wall keeps out dies in
+	// it, except that detectors only sense solids, and ABSRB destroys everything.
+	bool WallDestroys(const Simulation &sim, int wall, int x, int y, int t)
 	{
-		switch (wall)
-		{
-		case WL_WALLELEC:
-		case WL_DESTROYALL:
-		case WL_WALL:
-		case WL_ALLOWAIR:
-			return true;
-		case WL_ALLOWLIQUID:
-			return !(properties & TYPE_LIQUID);
-		case WL_ALLOWPOWDER:
-			return !(properties & TYPE_PART);
-		case WL_ALLOWGAS:
-			return !(properties & TYPE_GAS);
-		case WL_ALLOWENERGY:
-			return !(properties & TYPE_ENERGY);
-		case WL_EWALL:
-			return !charge;
-		}
-		return false;
+		return wall == WL_DESTROYALL || (wall != WL_DETECT && sim.IsWallBlocking(x, y, t));
 	}
 
 	bool FilterBlocksHeat(int type)
@@ -532,16 +515,9 @@ namespace
 		int wall = sim.wallMap[nby][nbx];
 		if (t == PT_SPRK)
 		{
-			switch (wall)
+			if (wall != WL_STASIS && sim.IsConductiveWall(nbx, nby))
 			{
-			case WL_WALLELEC:
-			case WL_EWALL:
-			case WL_DETECT:
-			case WL_ALLOWLIQUID:
-			case WL_ALLOWALLELEC:
-			case WL_EHOLE:
 				sim.FillWallCharge(nbx, nby);
-				break;
 			}
 			return true;
 		}
@@ -646,7 +622,7 @@ namespace
 		if (wall)
 		{
 			int charge = sim.elecMap[step.by][step.bx];
-			if (WallDestroys(wall, elements[step.t].Properties, charge) && !IsStickmanType(step.t))
+			if (WallDestroys(sim, wall, x, y, step.t) && !IsStickmanType(step.t))
 			{
 				sim.RemoveParticle(i);
 				return;
