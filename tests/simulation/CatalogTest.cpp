@@ -152,3 +152,10 @@ TEST_F(CatalogTest, RenderLockIsAReaderWriterLock)
 	EXPECT_TRUE(exclusive.owns_lock());
 	EXPECT_FALSE(exclusive.mutex()->try_lock_shared());
 }
+
+TEST(CatalogDeathTest, ASecondCatalogFailsItsAssertion)
+{
+	TestCatalog();
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_DEATH(std::make_unique<SimulationCatalog>(), "!instance");
+}
