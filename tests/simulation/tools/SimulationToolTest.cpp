@@ -464,3 +464,18 @@ TEST_F(MixTest, TinyNegativeAndNotANumberStrengthsUseOneCell)
 		EXPECT_EQ(ID(sim->pmap[100][100]), int(&part - sim->parts));
 	}
 }
+
+TEST_F(SimulationToolTest, TextureComesFromTheCallbackWithTheToolsId)
+{
+	Tool tool(42, "T", "test", RGB(1, 2, 3), "TEST_TOOL", [](int id, Vec2<int> size) {
+		auto picture = std::make_unique<VideoBuffer>(size);
+		picture->Data()[0] = Pixel(id);
+		return picture;
+	});
+	auto texture = tool.GetTexture({ 26, 14 });
+	ASSERT_NE(texture, nullptr);
+	EXPECT_EQ(texture->Size(), Vec2<int>(26, 14));
+	EXPECT_EQ(texture->Data()[0], 42U);
+	EXPECT_EQ(tool.menuSection, SC_TOOL);
+	EXPECT_FALSE(tool.blocky);
+}
