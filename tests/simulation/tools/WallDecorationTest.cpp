@@ -100,6 +100,18 @@ TEST_F(WallDecorationTest, WallBoxCoversEveryBlockOfItsCells)
 	EXPECT_TRUE(sim->gravityWallChanged);
 }
 
+TEST_F(WallDecorationTest, FloodReplacingAWallByItselfEnds)
+{
+	sim->CreateWallBox(40, 40, 80, 80, WL_FAN);
+	EXPECT_EQ(sim->FloodWalls(60, 60, WL_FAN, WL_FAN), 1);
+	EXPECT_EQ(sim->wallMap[15][15], WL_FAN);
+	// The same area can still be replaced by another wall.
+	EXPECT_EQ(sim->FloodWalls(60, 60, WL_WALL, WL_FAN), 1);
+	EXPECT_EQ(sim->wallMap[10][10], WL_WALL);
+	EXPECT_EQ(sim->wallMap[20][20], WL_WALL);
+	EXPECT_EQ(sim->wallMap[21][21], 0);
+}
+
 TEST_F(WallDecorationTest, ModesChangeTheChannels)
 {
 	struct Case
