@@ -5,6 +5,7 @@
 #include "simulation/Particle.h"
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // Element colour as stored in the record: blue, green, red bytes. Definitions write it
 // as 0xRRGGBB.
@@ -78,13 +79,24 @@ public:
 	CreateAllowedFunc CreateAllowed = nullptr;
 	ChangeTypeFunc ChangeType = nullptr;
 	CtypeDrawFunc CtypeDraw = nullptr;
+	IconGeneratorFunc IconGenerator = nullptr;
 
 	Particle DefaultProperties = DefaultParticle();
 
 	Element() = default;
 
+	// The script-visible record properties, in their fixed order. Identifier, the
+	// callbacks and DefaultProperties are handled by the script host itself.
+	static const std::vector<StructProperty> &GetProperties();
+
+	// Glow for radioactive types, blur for liquids, a fire look for gases; the result
+	// depends only on the type.
 	static int DefaultGraphics(GRAPHICS_FUNC_ARGS);
+	// The reactions of legacy mode (no heat simulation); always 0.
 	static int LegacyUpdate(UPDATE_FUNC_ARGS);
+	// Draw the type into the particle's ctype unless it is the particle's own type or has
+	// PROP_NOCTYPEDRAW. The variants also store a life rule drawn as LIFE: in tmp, or in
+	// the ctype bits above the low nine.
 	static bool BasicCtypeDraw(Simulation *sim, int i, int t, int v);
 	static bool CtypeDrawVInTmp(Simulation *sim, int i, int t, int v);
 	static bool CtypeDrawVInCtype(Simulation *sim, int i, int t, int v);

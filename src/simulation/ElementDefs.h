@@ -1,6 +1,7 @@
 // Constants of the element record: property bits, menu sections, transition values
 // and the callback signatures.
 #pragma once
+#include "common/Vec2.h"
 #include "simulation/SimulationConfig.h"
 #include <cstdint>
 #include <memory>
@@ -89,3 +90,5 @@ using CreateFunc = void (*)(Simulation *sim, int i, int x, int y, int t, int v);
 using CreateAllowedFunc = bool (*)(Simulation *sim, int i, int x, int y, int t);
 using ChangeTypeFunc = void (*)(Simulation *sim, int i, int x, int y, int from, int to);
 using CtypeDrawFunc = bool (*)(Simulation *sim, int i, int t, int v);
+// The picture of the menu button for the tool's number, of the requested size.
+using IconGeneratorFunc = std::unique_ptr<VideoBuffer> (*)(int toolId, Vec2<int> size);

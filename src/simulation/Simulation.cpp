@@ -1,0 +1,876 @@
+#include "simulation/Simulation.h"
+#include "simulation/AirField.h"
+#include "simulation/CoordStack.h"
+#include "simulation/GravitySolver.h"
+#include "simulation/SimulationCatalog.h"
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+namespace
+{
+	// Slots and types that name the same particle in a map entry; 0 is never a particle.
+	bool EntryNames(int entry, int i)
+	{
+		return entry && ID(entry) == i;
+	}
+
+	int RoundCoordinate(float coordinate)
+	{
+		return int(coordinate + 0.5f);
+	}
+
+	bool IsElectronicMetal(int type)
+	{
+		switch (type)
+		{
+		case PT_METL:
+		case PT_BMTL:
+		case PT_BRMT:
+		case PT_PSCN:
+		case PT_NSCN:
+		case PT_ETRD:
+		case PT_NBLE:
+		case PT_IRON:
+			return true;
+		}
+		return false;
+	}
+
+	bool IsStickmanType(int type)
+	{
+		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+	}
+}
+
+SimulationState &SimulationState::operator=(const SimulationState &other)
+{
+	if (this == &other)
+	{
+		return *this;
+	}
+	gravityInput = other.gravityInput;
+	gravityOutput = other.gravityOutput;
+	gravityInputDirty = other.gravityInputDirty;
+	signs = other.signs;
+	activeFrameCount = other.activeFrameCount;
+	empFlash = other.empFlash;
+	stickman1 = other.stickman1;
+	stickman2 = other.stickman2;
+	std::copy(std::begin(other.fighters), std::end(other.fighters), std::begin(fighters));
+	std::memcpy(velocityX, other.velocityX, sizeof(velocityX));
+	std::memcpy(velocityY, other.velocityY, sizeof(velocityY));
+	std::memcpy(pressure, other.pressure, sizeof(pressure));
+	std::memcpy(ambientHeat, other.ambientHeat, sizeof(ambientHeat));
+	std::memcpy(wallMap, other.wallMap, sizeof(wallMap));
+	std::memcpy(elecMap, other.elecMap, sizeof(elecMap));
+	std::copy(other.parts, other.parts + other.lastActiveIndex + 1, parts);
+	lastActiveIndex = other.lastActiveIndex;
+	std::memcpy(pmap, other.pmap, sizeof(pmap));
+	std::memcpy(photons, other.photons, sizeof(photons));
+	aheat_enable = other.aheat_enable;
+	useScriptCallbacks = other.useScriptCallbacks;
+	return *this;
+}
+
+Simulation::Simulation()
+{
+	airField = std::make_unique<AirField>(*this);
+	ClearAll();
+	RebuildGravityMask();
+}
+
+Simulation::~Simulation()
+{
+	airField.reset();
+	// Stops and joins the gravity worker.
+	gravitySolver.reset();
+}
+
+void Simulation::ClearAll()
+{
+	for (int i = 0; i <= lastActiveIndex; i++)
+	{
+		if (parts[i].type)
+		{
+			RemoveParticle(i);
+		}
+	}
+	ensureDeterminism = false;
+	frameCount = 0;
+	nextUpdateIndex = 0;
+	lastUpdatedID = -1;
+	empFlash = 0;
+	empTriggerCount = 0;
+	signs.clear();
+
+	std::memset(wallMap, 0, sizeof(wallMap));
+	std::memset(elecMap, 0, sizeof(elecMap));
+	std::memset(parts, 0, sizeof(parts));
+	lastActiveIndex = 0;
+	for (int i = 0; i < MAX_PARTS - 1; i++)
+	{
+		parts[i].life = i + 1;
+	}
+	parts[MAX_PARTS - 1].life = -1;
+	freeListHead = 0;
+	partCount = 0;
+
+	std::memset(pmap, 0, sizeof(pmap));
+	std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
+	std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
+	std::memset(photons, 0, sizeof(photons));
+	std::memset(wireless, 0, sizeof(wireless));
+	std::memset(golNeighbours, 0, sizeof(golNeighbours));
+	std::memset(portalParticles, 0, sizeof(portalParticles));
+	std::fill(std::begin(fighters), std::end(fighters), Stickman{});
+	stickman1 = Stickman{};
+	stickman2 = Stickman{};
+	std::fill(std::begin(elementCount), std::end(elementCount), 0);
+	elementRecountPending = true;
+	fighterCount = 0;
+	for (Stickman *figure : { &stickman1, &stickman2 })
+	{
+		figure->spawned = 0;
+		figure->rocketBoots = false;
+		figure->fan = false;
+		figure->spawnPoint = -1;
+	}
+
+	SetGravityFields(GravityInput(), GravityOutput());
+
+	std::memset(pressure, 0, sizeof(pressure));
+	std::memset(velocityX, 0, sizeof(velocityX));
+	std::memset(velocityY, 0, sizeof(velocityY));
+	std::fill(&ambientHeat[0][0], &ambientHeat[0][0] + NCELL, airField->ambientAirTemp);
+
+	ApplyEdgeMode(edgeMode);
+}
+
+void Simulation::ClearMapEntries(int i, int x, int y)
+{
+	if (!InBounds(x, y))
+	{
+		return;
+	}
+	if (EntryNames(pmap[y][x], i))
+	{
+		pmap[y][x] = 0;
+	}
+	if (EntryNames(photons[y][x], i))
+	{
+		photons[y][x] = 0;
+	}
+}
+
+int Simulation::CreateParticle(int p, int x, int y, int t, int v)
+{
+	auto &elements = SimulationCatalog::Ref().elements;
+	if (!InBounds(x, y) || t < 1 || t >= PT_NUM || !elements[t].Enabled)
+	{
+		return -1;
+	}
+	if (p < -3 || p >= MAX_PARTS)
+	{
+		return -1;
+	}
+
+	if (t == PT_SPRK && p != -3)
+	{
+		int r = pmap[y][x];
+		if (!(p == -2 && elements[TYP(r)].CtypeDraw))
+		{
+			int type = TYP(r);
+			Particle &target = parts[ID(r)];
+			if (type == PT_WIRE)
+			{
+				target.ctype = 1;
+				return ID(r);
+			}
+			if ((type != PT_INST && !(elements[type].Properties & PROP_CONDUCTS)) || target.life != 0)
+			{
+				return -1;
+			}
+			if (p == -2 && type == PT_INST)
+			{
+				FloodInstantSpark(x, y);
+				return ID(r);
+			}
+			target.type = PT_SPRK;
+			target.life = 4;
+			target.ctype = type;
+			pmap[y][x] = (r & ~PMAPMASK) | PT_SPRK;
+			if (target.temp + 10.0f < 673.0f && !legacyEnable && IsElectronicMetal(type))
+			{
+				target.temp = target.temp + 10.0f;
+			}
+			return ID(r);
+		}
+	}
+
+	if (p == -2)
+	{
+		if (pmap[y][x])
+		{
+			int occupant = pmap[y][x];
+			if (auto ctypeDraw = elements[TYP(occupant)].CtypeDraw)
+			{
+				ctypeDraw(this, ID(occupant), t, v);
+			}
+			return -1;
+		}
+		if (IsWallBlocking(x, y, t))
+		{
+			return -1;
+		}
+		if (photons[y][x] && (elements[t].Properties & TYPE_ENERGY))
+		{
+			return -1;
+		}
+	}
+
+	if (elements[t].CreateAllowed && !elements[t].CreateAllowed(this, p, x, y, t))
+	{
+		return -1;
+	}
+
+	int i;
+	int oldType = 0;
+	if (p == -1)
+	{
+		if (pmap[y][x])
+		{
+			if (EvaluateMove(t, x, y) != CANMOVE_ENTER)
+			{
+				return -1;
+			}
+		}
+		else if (wallMap[y / CELL][x / CELL] && EvaluateMove(t, x, y) == CANMOVE_BOUNCE)
+		{
+			return -1;
+		}
+	}
+	if (p < 0)
+	{
+		if (freeListHead == -1)
+		{
+			return -1;
+		}
+		i = freeListHead;
+		freeListHead = parts[i].life;
+		partCount++;
+	}
+	else
+	{
+		// Converting a free slot would take it without unlinking it from the free list.
+		if (!parts[p].type)
+		{
+			return -1;
+		}
+		i = p;
+		oldType = parts[p].type;
+		int oldX = RoundCoordinate(parts[p].x);
+		int oldY = RoundCoordinate(parts[p].y);
+		ClearMapEntries(p, oldX, oldY);
+		if (oldType > 0 && oldType < PT_NUM)
+		{
+			if (auto changeType = elements[oldType].ChangeType)
+			{
+				changeType(this, p, oldX, oldY, oldType, t);
+			}
+			if (elementCount[oldType])
+			{
+				elementCount[oldType]--;
+			}
+		}
+	}
+
+	if (i > lastActiveIndex)
+	{
+		lastActiveIndex = i;
+	}
+	parts[i] = elements[t].DefaultProperties;
+	parts[i].type = t;
+	parts[i].x = float(x);
+	parts[i].y = float(y);
+
+	if (elements[t].Properties & TYPE_ENERGY)
+	{
+		photons[y][x] = PMAP(i, t);
+	}
+	else if (!IsStickmanType(t))
+	{
+		pmap[y][x] = PMAP(i, t);
+	}
+
+	PowderShade(i, t, p);
+
+	if (auto create = elements[t].Create)
+	{
+		create(this, i, x, y, t, v);
+	}
+	if (auto changeType = elements[t].ChangeType)
+	{
+		changeType(this, i, x, y, oldType, t);
+	}
+	elementCount[t]++;
+	return i;
+}
+
+void Simulation::PowderShade(int i, int t, int p)
+{
+	const Element &element = SimulationCatalog::Ref().elements[t];
+	if (!(element.Properties & TYPE_PART) || !prettyPowders)
+	{
+		return;
+	}
+	int shade = p == -2 ? powderShadeDraw : powderShadeFrame;
+	int offset = int(shade * -1.3);
+	std::uint32_t o[7];
+	for (auto &draw : o)
+	{
+		draw = rng();
+	}
+	auto channel = [offset](int base, std::uint32_t big, std::uint32_t small) {
+		return std::clamp(base + int(big % 41) + int(small % 31) - offset - 35, 0, 255);
+	};
+	int red = channel(element.Colour.Red, o[1], o[0]);
+	int green = channel(element.Colour.Green, o[3], o[2]);
+	int blue = channel(element.Colour.Blue, o[5], o[4]);
+	parts[i].dcolour = (o[6] % 150) << 24 | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
+}
+
+void Simulation::RemoveParticle(int i)
+{
+	if (i < 0 || i >= MAX_PARTS)
+	{
+		return;
+	}
+	auto &elements = SimulationCatalog::Ref().elements;
+	int t = parts[i].type;
+	int x = RoundCoordinate(parts[i].x);
+	int y = RoundCoordinate(parts[i].y);
+	bool validType = t > 0 && t < PT_NUM;
+	if (validType && elements[t].ChangeType)
+	{
+		elements[t].ChangeType(this, i, x, y, t, 0);
+	}
+	if (InBounds(x, y))
+	{
+		if (EntryNames(pmap[y][x], i))
+		{
+			pmap[y][x] = 0;
+		}
+		else if (EntryNames(photons[y][x], i))
+		{
+			photons[y][x] = 0;
+		}
+	}
+	if (t)
+	{
+		if (validType)
+		{
+			elementCount[t]--;
+		}
+		parts[i].type = 0;
+		parts[i].life = freeListHead;
+		partCount--;
+		freeListHead = i;
+	}
+}
+
+bool Simulation::ChangeParticleType(int i, int x, int y, int t)
+{
+	if (!InBounds(x, y) || i < 0 || i >= MAX_PARTS || t < 0 || t >= PT_NUM || !parts[i].type)
+	{
+		return false;
+	}
+	auto &elements = SimulationCatalog::Ref().elements;
+	if (!t || !elements[t].Enabled)
+	{
+		RemoveParticle(i);
+		return true;
+	}
+	if (elements[t].CreateAllowed && !elements[t].CreateAllowed(this, i, x, y, t))
+	{
+		return false;
+	}
+	int oldType = parts[i].type;
+	if (oldType > 0 && oldType < PT_NUM && elements[oldType].ChangeType)
+	{
+		elements[oldType].ChangeType(this, i, x, y, oldType, t);
+	}
+	if (elements[t].ChangeType)
+	{
+		elements[t].ChangeType(this, i, x, y, parts[i].type, t);
+	}
+	int currentType = parts[i].type;
+	if (currentType > 0 && currentType < PT_NUM && elementCount[currentType] > 0)
+	{
+		elementCount[currentType]--;
+	}
+	elementCount[t]++;
+	parts[i].type = t;
+	if (elements[t].Properties & TYPE_ENERGY)
+	{
+		photons[y][x] = PMAP(i, t);
+		if (EntryNames(pmap[y][x], i))
+		{
+			pmap[y][x] = 0;
+		}
+	}
+	else
+	{
+		pmap[y][x] = PMAP(i, t);
+		if (EntryNames(photons[y][x], i))
+		{
+			photons[y][x] = 0;
+		}
+	}
+	return false;
+}
+
+void Simulation::DeleteParticleAt(int x, int y)
+{
+	if (!InBounds(x, y))
+	{
+		return;
+	}
+	if (photons[y][x])
+	{
+		RemoveParticle(ID(photons[y][x]));
+	}
+	else if (pmap[y][x])
+	{
+		RemoveParticle(ID(pmap[y][x]));
+	}
+}
+
+void Simulation::RebuildFreeList(bool applyLifeRules)
+{
+	auto &elements = SimulationCatalog::Ref().elements;
+	std::memset(pmap, 0, sizeof(pmap));
+	std::memset(pmapCount, 0, sizeof(pmapCount));
+	std::memset(photons, 0, sizeof(photons));
+	partCount = 0;
+	int lastFree = -1;
+	int newLastActiveIndex = 0;
+	bool running = IsRunning();
+	auto inUnchargedStasis = [this](int x, int y) {
+		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
+	};
+
+	// lastActiveIndex is read anew for every slot: callbacks of removed particles may
+	// create others.
+	for (int i = 0; i <= lastActiveIndex; i++)
+	{
+		Particle &part = parts[i];
+		int t = part.type;
+		if (!t)
+		{
+			if (lastFree == -1)
+			{
+				freeListHead = i;
+			}
+			else
+			{
+				parts[lastFree].life = i;
+			}
+			lastFree = i;
+			continue;
+		}
+		bool validType = t > 0 && t < PT_NUM;
+		std::uint32_t properties = validType ? elements[t].Properties : 0;
+		int x = RoundCoordinate(part.x);
+		int y = RoundCoordinate(part.y);
+		if (InBounds(x, y))
+		{
+			bool written = false;
+			if (properties & TYPE_ENERGY)
+			{
+				photons[y][x] = PMAP(i, t);
+			}
+			else
+			{
+				if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
+				{
+					pmap[y][x] = PMAP(i, t);
+					written = true;
+				}
+				if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
+				{
+					pmapCount[y][x]++;
+				}
+			}
+		}
+		partCount++;
+		newLastActiveIndex = i;
+		bool enabled = validType && elements[t].Enabled;
+		if (elementRecountPending && enabled)
+		{
+			elementCount[t]++;
+		}
+
+		if (!applyLifeRules || !running)
+		{
+			continue;
+		}
+		if (!enabled)
+		{
+			RemoveParticle(i);
+		}
+		else if (part.life > 0 && (properties & PROP_LIFE_DEC))
+		{
+			if (!inUnchargedStasis(x, y))
+			{
+				part.life--;
+				if (part.life <= 0 && (properties & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC)))
+				{
+					RemoveParticle(i);
+				}
+			}
+		}
+		else if (part.life <= 0 && (properties & PROP_LIFE_KILL) && !inUnchargedStasis(x, y))
+		{
+			RemoveParticle(i);
+		}
+	}
+
+	int end = lastActiveIndex == MAX_PARTS - 1 ? -1 : lastActiveIndex + 1;
+	if (lastFree == -1)
+	{
+		freeListHead = end;
+	}
+	else
+	{
+		parts[lastFree].life = end;
+	}
+	lastActiveIndex = newLastActiveIndex;
+	elementRecountPending = false;
+}
+
+bool Simulation::IsWallBlocking(int x, int y, int t) const
+{
+	if (!InBounds(x, y))
+	{
+		return false;
+	}
+	int wall = wallMap[y / CELL][x / CELL];
+	if (!wall)
+	{
+		return false;
+	}
+	std::uint32_t properties = t >= 0 && t < PT_NUM ? SimulationCatalog::Ref().elements[t].Properties : 0;
+	switch (wall)
+	{
+	case WL_ALLOWGAS:
+		return !(properties & TYPE_GAS);
+	case WL_ALLOWENERGY:
+		return !(properties & TYPE_ENERGY);
+	case WL_ALLOWLIQUID:
+		return !(properties & TYPE_LIQUID);
+	case WL_ALLOWPOWDER:
+		return !(properties & TYPE_PART);
+	case WL_WALL:
+	case WL_ALLOWAIR:
+	case WL_WALLELEC:
+		return true;
+	case WL_EWALL:
+		return elecMap[y / CELL][x / CELL] == 0;
+	case WL_DETECT:
+		return properties & TYPE_SOLID;
+	}
+	return false;
+}
+
+int Simulation::EvaluateMove(int t, int nx, int ny, int *occupant) const
+{
+	if (!InBounds(nx, ny))
+	{
+		return 0;
+	}
+	int r = pmap[ny][nx];
+	if (r)
+	{
+		r = PMAP(ID(r), parts[ID(r)].type);
+	}
+	if (occupant)
+	{
+		*occupant = r;
+	}
+	if (t < 0 || t >= PT_NUM)
+	{
+		return 0;
+	}
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	int occupantType = TYP(r);
+	const Particle &other = parts[ID(r)];
+	int result = catalog.canMove[t][occupantType];
+	if (result == CANMOVE_BUILTIN)
+	{
+		switch (occupantType)
+		{
+		case PT_VOID:
+		case PT_PVOD:
+			if (occupantType == PT_PVOD && other.life != 10)
+			{
+				result = 0;
+			}
+			else if (!other.ctype)
+			{
+				result = 1;
+			}
+			else
+			{
+				// A void with a ctype swallows only that type, or with tmp bit 0 all others.
+				result = (other.ctype == t) == bool(other.tmp & 1) ? 0 : 1;
+			}
+			break;
+		case PT_LCRY:
+			if (t == PT_PHOT)
+			{
+				result = other.life > 5 ? 2 : 0;
+			}
+			break;
+		case PT_SWCH:
+			if (t == PT_TRON)
+			{
+				return other.life >= 10 ? 2 : 0;
+			}
+			break;
+		case PT_INVIS:
+		{
+			float limit = other.tmp > 0 ? float(other.tmp) : 4.0f;
+			float blockPressure = pressure[ny / CELL][nx / CELL];
+			result = blockPressure < -limit || blockPressure > limit ? 2 : 0;
+			break;
+		}
+		case PT_GPMP:
+			if (t == PT_PHOT)
+			{
+				result = other.life < 10 ? 2 : 0;
+			}
+			break;
+		default:
+			result = 1;
+			break;
+		}
+	}
+	int wall = wallMap[ny / CELL][nx / CELL];
+	if (wall)
+	{
+		if (IsWallBlocking(nx, ny, t))
+		{
+			return 0;
+		}
+		if (wall == WL_EHOLE && !elecMap[ny / CELL][nx / CELL] &&
+			!(catalog.elements[t].Properties & TYPE_SOLID) && !(catalog.elements[occupantType].Properties & TYPE_SOLID))
+		{
+			return 2;
+		}
+	}
+	return result;
+}
+
+bool Simulation::IsSameTypeAt(int x, int y, int t) const
+{
+	if (!t)
+	{
+		return !pmap[y][x] && !photons[y][x];
+	}
+	if (t < 0 || t >= PT_NUM)
+	{
+		return false;
+	}
+	bool energy = SimulationCatalog::Ref().elements[t].Properties & TYPE_ENERGY;
+	int entry = energy ? photons[y][x] : pmap[y][x];
+	return entry && TYP(entry) == t;
+}
+
+int Simulation::FloodInstantSpark(int x, int y)
+{
+	auto instAtRest = [this](int cx, int cy) {
+		int r = pmap[cy][cx];
+		return r && TYP(r) == PT_INST && parts[ID(r)].life == 0;
+	};
+	auto wireCell = [this](int cx, int cy) {
+		int r = pmap[cy][cx];
+		if (!r)
+		{
+			return false;
+		}
+		int type = TYP(r);
+		return type == PT_INST || (type == PT_SPRK && parts[ID(r)].ctype == PT_INST);
+	};
+	if (!InBounds(x, y) || !instAtRest(x, y))
+	{
+		return 1;
+	}
+	int result = 0;
+	try
+	{
+		CoordStack &stack = CoordStack::Get();
+		stack.Clear();
+		stack.Push(x, y);
+		while (stack.Size())
+		{
+			int x0, y0;
+			stack.Pop(x0, y0);
+			int x1 = x0;
+			int x2 = x0;
+			while (x1 >= 4 && instAtRest(x1 - 1, y0))
+			{
+				x1--;
+			}
+			while (x2 < 608 && instAtRest(x2 + 1, y0))
+			{
+				x2++;
+			}
+			for (int k = x1; k <= x2; k++)
+			{
+				if (CreateParticle(-1, k, y0, PT_SPRK, -1) != -1)
+				{
+					result = 1;
+				}
+			}
+			// A one-cell span that meets a one-cell wire crossing it jumps over the crossing
+			// row instead of running into the crossing wire.
+			auto crossing = [&](int near, int far) {
+				return x1 == x0 && x2 == x0 && wireCell(x0 - 1, near) && wireCell(x0, near) && wireCell(x0 + 1, near) &&
+					wireCell(x0, far) && !wireCell(x0 - 1, far) && !wireCell(x0 + 1, far);
+			};
+			auto crossedFrom = [&](int k, int row) {
+				return wireCell(k, row) && !wireCell(k - 1, row) && !wireCell(k + 1, row);
+			};
+			if (y0 > 4)
+			{
+				if (crossing(y0 - 1, y0 - 2))
+				{
+					if (instAtRest(x0, y0 - 2))
+					{
+						stack.Push(x0, y0 - 2);
+					}
+				}
+				else
+				{
+					for (int k = x1; k <= x2; k++)
+					{
+						if (instAtRest(k, y0 - 1) && !(x1 < k && k < x2 && y0 < 379 && crossedFrom(k, y0 + 1)))
+						{
+							stack.Push(k, y0 - 1);
+						}
+					}
+				}
+			}
+			if (y0 <= 378)
+			{
+				if (crossing(y0 + 1, y0 + 2))
+				{
+					if (instAtRest(x0, y0 + 2))
+					{
+						stack.Push(x0, y0 + 2);
+					}
+				}
+				else
+				{
+					for (int k = x1; k <= x2; k++)
+					{
+						if (instAtRest(k, y0 + 1) && !(x1 < k && k < x2 && crossedFrom(k, y0 - 1)))
+						{
+							stack.Push(k, y0 + 1);
+						}
+					}
+				}
+			}
+		}
+	}
+	catch (const std::exception &e)
+	{
+		std::cerr << e.what() << std::endl;
+		return -1;
+	}
+	return result;
+}
+
+void Simulation::ApplyEdgeMode(int mode)
+{
+	if (mode != EDGE_VOID && mode != EDGE_SOLID && mode != EDGE_LOOP)
+	{
+		mode = EDGE_VOID;
+	}
+	edgeMode = mode;
+	std::uint8_t wall = mode == EDGE_SOLID ? WL_WALL : 0;
+	for (int x = 0; x < XCELLS; x++)
+	{
+		wallMap[0][x] = wall;
+		wallMap[YCELLS - 1][x] = wall;
+	}
+	for (int y = 1; y < YCELLS - 1; y++)
+	{
+		wallMap[y][0] = wall;
+		wallMap[y][XCELLS - 1] = wall;
+	}
+}
+
+void Simulation::SetGravityFields(const GravityInput &in, const GravityOutput &out)
+{
+	gravityInput = in;
+	if (gravitySolver)
+	{
+		gravitySolver->Exchange(gravityOutput, gravityInput, gravityInputDirty);
+		gravityInputDirty = false;
+	}
+	// The exchange may have taken the grids.
+	gravityInput = in;
+	if (gravitySolver)
+	{
+		gravityOutput = out;
+		gravityInputDirty = true;
+		gravityWallChanged = true;
+	}
+}
+
+void Simulation::RebuildGravityMask()
+{
+	gravityInput.mask.Fill(0);
+	CoordStack &stack = CoordStack::Get();
+	stack.Clear();
+	for (int x = 0; x < XCELLS; x++)
+	{
+		stack.Push(x, 0);
+		stack.Push(x, YCELLS - 1);
+	}
+	for (int y = 1; y < YCELLS - 1; y++)
+	{
+		stack.Push(0, y);
+		stack.Push(XCELLS - 1, y);
+	}
+	// Every block is marked once and pushes at most four neighbours, far below the
+	// stack's capacity.
+	while (stack.Size())
+	{
+		int x, y;
+		stack.Pop(x, y);
+		if (wallMap[y][x] == WL_GRAV || gravityInput.mask[y][x])
+		{
+			continue;
+		}
+		gravityInput.mask[y][x] = 0xFFFFFFFFU;
+		if (x > 0)
+		{
+			stack.Push(x - 1, y);
+		}
+		if (x < XCELLS - 1)
+		{
+			stack.Push(x + 1, y);
+		}
+		if (y > 0)
+		{
+			stack.Push(x, y - 1);
+		}
+		if (y < YCELLS - 1)
+		{
+			stack.Push(x, y + 1);
+		}
+	}
+}

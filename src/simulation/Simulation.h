@@ -1,0 +1,274 @@
+// The world: the particle grid with its maps, the air and gravity fields, walls, signs
+// and stick figures, and the operations that create, remove, retype and edit particles.
+#pragma once
+#include "common/RNG.h"
+#include "common/Vec2.h"
+#include "simulation/CellGrid.h"
+#include "simulation/ElementDefs.h"
+#include "simulation/Particle.h"
+#include "simulation/Sign.h"
+#include "simulation/SimulationConfig.h"
+#include "simulation/SimulationSample.h"
+#include "simulation/Stickman.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class AirField;
+class GravitySolver;
+struct AccessProperty;
+struct BrushBitmap;
+
+constexpr int EDGE_VOID = 0;
+constexpr int EDGE_SOLID = 1;
+constexpr int EDGE_LOOP = 2;
+constexpr int NUM_EDGEMODES = 3;
+
+constexpr int GRAV_VERTICAL = 0;
+constexpr int GRAV_OFF = 1;
+constexpr int GRAV_RADIAL = 2;
+constexpr int GRAV_CUSTOM = 3;
+constexpr int NUM_GRAVMODES = 4;
+
+// Replace-mode flags of the drawing operations; -1 as a flags argument means the
+// world's current flags.
+constexpr int REPLACE_MODE = 0x1;
+constexpr int SPECIFIC_DELETE = 0x2;
+
+constexpr int DECO_DRAW = 0;
+constexpr int DECO_CLEAR = 1;
+constexpr int DECO_ADD = 2;
+constexpr int DECO_SUBTRACT = 3;
+constexpr int DECO_MULTIPLY = 4;
+constexpr int DECO_DIVIDE = 5;
+constexpr int DECO_SMUDGE = 6;
+
+// Wireless and portal channels.
+constexpr int CHANNELS = 101;
+constexpr int PORTAL_DIRECTIONS = 8;
+constexpr int PORTAL_CAPACITY = 80;
+
+// The renderable part of the world. The renderer and snapshots read it; the render
+// thread keeps a private copy, filled with operator=.
+class SimulationState
+{
+public:
+	GravityInput gravityInput;
+	GravityOutput gravityOutput;
+	// The next gravity exchange must hand the input over even if it did not change.
+	bool gravityInputDirty = true;
+	std::vector<Sign> signs;
+	// Frame preparations while the world runs.
+	int activeFrameCount = 0;
+	// Brightness of the EMP flash, 0 to 40.
+	int empFlash = 0;
+	Stickman stickman1{};
+	Stickman stickman2{};
+	Stickman fighters[MAX_FIGHTERS]{};
+	float velocityX[YCELLS][XCELLS]{};
+	float velocityY[YCELLS][XCELLS]{};
+	float pressure[YCELLS][XCELLS]{};
+	float ambientHeat[YCELLS][XCELLS]{};
+	// Wall type per block, 0 to 18.
+	std::uint8_t wallMap[YCELLS][XCELLS]{};
+	// Wall charge per block, 0 to 16.
+	std::uint8_t elecMap[YCELLS][XCELLS]{};
+	Particle parts[MAX_PARTS]{};
+	// Highest slot that may hold a particle; particle loops run to it inclusive.
+	int lastActiveIndex = 0;
+	// Per cell 0 or slot << 9 | type. photons holds the TYPE_ENERGY particles, pmap the
+	// others; both are hints rebuilt every frame, the last writer wins.
+	int pmap[YRES][XRES]{};
+	int photons[YRES][XRES]{};
+	// Heat exchange between particles and the air.
+	int aheat_enable = 0;
+	// Script element callbacks act on this world; only the live world sets it.
+	bool useScriptCallbacks = false;
+
+	SimulationState() = default;
+	SimulationState(const SimulationState &) = delete;
+	// Copies the renderable state: slots beyond the source's lastActiveIndex are not
+	// copied.
+	SimulationState &operator=(const SimulationState &other);
+};
+
+// Allocate on the heap: the object holds every map and particle slot of the world.
+class Simulation : public SimulationState
+{
+public:
+	// Null while Newtonian gravity is off.
+	std::unique_ptr<GravitySolver> gravitySolver;
+	std::unique_ptr<AirField> airField;
+	RNG rng;
+	int replaceModeElement = 0;
+	int replaceModeFlags = 0;
+	// Slot from which a partial update continues; 0 at a frame boundary.
+	int nextUpdateIndex = 0;
+	// Slot last visited by the update loop, -1 when none.
+	int lastUpdatedID = -1;
+	// Live particles per type.
+	int elementCount[PT_NUM]{};
+	// Frames in which the wireless channels still carry data.
+	int wirelessActive = 0;
+	// Run the overstacking check in the next frame.
+	bool forceStackingCheck = false;
+	// EMP set-offs requested during the frame.
+	int empTriggerCount = 0;
+	// Per-frame cache of the count of idle electrodes.
+	bool etrdCountValid = false;
+	int etrdLife0Count = 0;
+	// User-drawn lightning waits until activeFrameCount reaches this.
+	int nextLightningFrame = 0;
+	// Rebuild the gravity mask at the next frame.
+	bool gravityWallChanged = false;
+	// Particles stored in portals: channel, side, entry (type 0 = empty).
+	Particle portalParticles[CHANNELS][PORTAL_DIRECTIONS][PORTAL_CAPACITY]{};
+	// [0] the signal of the current frame, [1] the one being sent for the next.
+	int wireless[CHANNELS][2]{};
+	int golFrameCounter = 0;
+	// The life step runs every golSpeedRatio frames; at least 1.
+	int golSpeedRatio = 1;
+	// The life step's work map: five words per cell.
+	std::uint32_t golNeighbours[YRES][XRES][5]{};
+	float fanVelocityX[YCELLS][XCELLS]{};
+	float fanVelocityY[YCELLS][XCELLS]{};
+	// Stacked particles per cell, rebuilt every frame.
+	int pmapCount[YRES][XRES]{};
+
+	int edgeMode = EDGE_VOID;
+	int gravityMode = GRAV_VERTICAL;
+	float customGravityX = 0.0f;
+	float customGravityY = 0.0f;
+	// Legacy mode: no heat simulation, the legacy reactions run instead.
+	int legacyEnable = 0;
+	// Water equalisation.
+	int waterEEnabled = 0;
+	int paused = 0;
+	// Frames still to run while paused.
+	int frameRender = 0;
+	int prettyPowders = 0;
+	// 0 to 359.
+	int grainPhase = 0;
+	// The colour space of smudging: 0 sRGB, 1 linear, 2 gamma 2.2, 3 gamma 1.8.
+	int decoSpace = 0;
+	bool elementRecountPending = true;
+	std::uint8_t fighterCount = 0;
+	// Completed frames.
+	std::uint64_t frameCount = 0;
+	bool ensureDeterminism = false;
+	// Live particles.
+	int partCount = 0;
+	// -20 to 20: the powder shading offsets of frames and of the user's drawing.
+	int powderShadeFrame = 0;
+	int powderShadeDraw = 0;
+	// First free slot, -1 when none; free slots chain through their life.
+	int freeListHead = -1;
+
+	Simulation();
+	~Simulation();
+	Simulation(const Simulation &) = delete;
+	Simulation &operator=(const Simulation &) = delete;
+
+	// Lifecycle.
+
+	// Returns the world to empty; the settings stay.
+	void ClearAll();
+	// p: a slot >= 0 converts that particle in place, -1 creates only in a free cell,
+	// -2 is the user's brush (an occupied cell hands t to its CtypeDraw), -3 forces.
+	// v reaches the Create callback. Returns the slot or -1.
+	int CreateParticle(int p, int x, int y, int t, int v);
+	void RemoveParticle(int i);
+	// True only when the particle was removed (t is 0 or not enabled).
+	bool ChangeParticleType(int i, int x, int y, int t);
+	// The energy particle at the cell if there is one, else the pmap particle.
+	void DeleteParticleAt(int x, int y);
+	// Rebuilds the maps, counts and the free list; with applyLifeRules also counts life
+	// down and removes disabled types while the world runs.
+	void RebuildFreeList(bool applyLifeRules);
+	// Whether the world runs this frame: not paused, or frames still to render.
+	bool IsRunning() const
+	{
+		return !paused || frameRender;
+	}
+
+	// Frame step.
+
+	void PrepareStep();
+	void StepParticles(int start, int end);
+	void SetGravityFields(const GravityInput &in, const GravityOutput &out);
+	void EnableNewtonianGravity(bool enable);
+	void RebuildGravityMask();
+	void CheckOverstacking();
+	void StepLife();
+
+	// Movement and interactions.
+
+	// The gravity acceleration at a cell for an element's Gravity and NewtonianGravity.
+	Vec2<float> GravityAt(int x, int y, float gravity, float newtonianGravity) const;
+	// 1 moved, 0 refused, -1 moved out of the live area and removed.
+	int PerformMove(int i, int x, int y, float nxf, float nyf);
+	// Sets the position and relinks the maps; false when the particle left the live area
+	// and was removed.
+	bool RelocateParticle(int i, int x, int y, float nxf, float nyf);
+	// Whether the wall of the cell's block keeps type t out.
+	bool IsWallBlocking(int x, int y, int t) const;
+	// The CANMOVE_ value for type t entering the cell; occupant receives the cell's pmap
+	// entry with the occupant's actual type.
+	int EvaluateMove(int t, int nx, int ny, int *occupant = nullptr) const;
+	// 1 when the mover may be placed at (nx, ny), 0 when it stays or was removed.
+	int AttemptMove(int i, int x, int y, int nx, int ny);
+	bool IsHeatInsulator(const Particle &part) const;
+
+	// Floods and wall electricity.
+
+	// 1 when a particle was set, 0 when none, -1 on failure.
+	int FloodProperty(int x, int y, const AccessProperty &value);
+	// Sparks a whole INST region: 1 when a spark was made or the start is not INST at
+	// rest, 0 when none was made, -1 on stack overflow.
+	int FloodInstantSpark(int x, int y);
+	// Water equalisation; true when particle i was moved.
+	bool FloodLiquid(int x, int y, int i);
+	void FillWallCharge(int bx, int by);
+	bool IsConductiveWall(int bx, int by) const;
+	// For t != 0 whether the cell's entry (photons for energy types) has type t; for 0
+	// whether both maps are empty.
+	bool IsSameTypeAt(int x, int y, int t) const;
+	// Stores the edge mode (unknown values as EDGE_VOID) and draws or clears the border.
+	void ApplyEdgeMode(int mode);
+	// c is type | value << 9; every point is created with slot -1.
+	void CreateParticleLine(int x1, int y1, int x2, int y2, int c);
+	// The type between two particles (INSL by the pmap type, else t or 0).
+	int MidpointType(int i, int j, int t) const;
+
+	// Editing. c is type | v << 9; flags -1 means replaceModeFlags.
+
+	// 1 when a particle should have been created and was not, else 0.
+	int EditParticleAt(int p, int x, int y, int c, int flags);
+	int CreateParts(int x, int y, int c, const BrushBitmap &brush, int flags);
+	int CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int flags);
+	void CreateBox(int p, int x1, int y1, int x2, int y2, int c, int flags);
+	void CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBitmap &brush, int flags);
+	// cm is the type to replace, -1 to choose it from the start cell. 1 when a cell
+	// changed or the start was refused, 0 when nothing changed, -1 when the fill ran
+	// out of stack or erasing started on an empty cell without wall.
+	int FloodParts(int x, int y, int c, int cm, int flags);
+	// The area (x, y) to (x + w, y + h) inclusive: particles, walls and signs with text.
+	void ClearArea(int x, int y, int w, int h);
+	SimulationSample GetSample(int x, int y) const;
+
+	// Walls. A brush, when given, supplies the radii.
+
+	int CreateWalls(int x, int y, int rx, int ry, int wall, const BrushBitmap *brush);
+	// bm is the wall type to replace, -1 to choose it here. 1 done or nothing to do,
+	// 0 nothing at the start.
+	int FloodWalls(int x, int y, int wall, int bm);
+
+private:
+	// Type, slot and cell checks shared by the lifecycle operations.
+	static bool InBounds(int x, int y)
+	{
+		return x >= 0 && y >= 0 && x < XRES && y < YRES;
+	}
+	void PowderShade(int i, int t, int p);
+	void ClearMapEntries(int i, int x, int y);
+};

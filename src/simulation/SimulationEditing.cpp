@@ -1,0 +1,592 @@
+// The drawing operations of the world: particles at a cell, under a brush, along a line,
+// in a box and by flood fill; walls at a point and by flood fill; clearing and sampling.
+#include "simulation/BrushBitmap.h"
+#include "simulation/CoordStack.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+	// The line walk shared by particle lines: the major coordinate runs upward, the minor
+	// one follows with an error term. stamp(x, y, extra) is called for every cell; extra
+	// marks the cell added after a minor step, with passedEnd telling whether the minor
+	// coordinate has gone beyond the end.
+	template<typename Stamp>
+	void WalkLine(int x1, int y1, int x2, int y2, Stamp stamp)
+	{
+		bool reverseXY = std::abs(y2 - y1) > std::abs(x2 - x1);
+		if (reverseXY)
+		{
+			std::swap(x1, y1);
+			std::swap(x2, y2);
+		}
+		if (x1 > x2)
+		{
+			std::swap(x1, x2);
+			std::swap(y1, y2);
+		}
+		float de = x1 == x2 ? 0.0f : float(std::abs(y2 - y1)) / float(x2 - x1);
+		int sy = y1 < y2 ? 1 : -1;
+		float e = 0.0f;
+		int y = y1;
+		auto at = [reverseXY, &stamp](int major, int minor, bool extra, bool passedEnd) {
+			if (reverseXY)
+			{
+				stamp(minor, major, extra, passedEnd);
+			}
+			else
+			{
+				stamp(major, minor, extra, passedEnd);
+			}
+		};
+		for (int x = x1; x <= x2; x++)
+		{
+			at(x, y, false, false);
+			e += de;
+			if (e >= 0.5f)
+			{
+				y += sy;
+				bool passedEnd = sy == 1 ? y > y2 : y < y2;
+				at(x, y, true, passedEnd);
+				e -= 1.0f;
+			}
+		}
+	}
+}
+
+int Simulation::EditParticleAt(int p, int x, int y, int c, int flags)
+{
+	if (!InBounds(x, y))
+	{
+		return 0;
+	}
+	int type = c & PMAPMASK;
+	int v = c >> PMAPBITS;
+	auto qualifies = [this, x, y]() {
+		if (!replaceModeElement)
+		{
+			return pmap[y][x] || photons[y][x];
+		}
+		if (photons[y][x])
+		{
+			return TYP(photons[y][x]) == replaceModeElement;
+		}
+		return pmap[y][x] && TYP(pmap[y][x]) == replaceModeElement;
+	};
+	auto removeAt = [this, x, y]() {
+		if (photons[y][x])
+		{
+			RemoveParticle(ID(photons[y][x]));
+		}
+		else if (pmap[y][x])
+		{
+			RemoveParticle(ID(pmap[y][x]));
+		}
+	};
+	if (flags & REPLACE_MODE)
+	{
+		if (qualifies())
+		{
+			if (!type)
+			{
+				removeAt();
+			}
+			else
+			{
+				int entry = photons[y][x] ? photons[y][x] : pmap[y][x];
+				CreateParticle(ID(entry), x, y, type, v);
+			}
+		}
+		return 0;
+	}
+	if (!type)
+	{
+		removeAt();
+		return 0;
+	}
+	if (flags & SPECIFIC_DELETE)
+	{
+		if (qualifies())
+		{
+			DeleteParticleAt(x, y);
+		}
+		return 0;
+	}
+	return CreateParticle(p, x, y, type, v) == -1 ? 1 : 0;
+}
+
+int Simulation::CreateParts(int x, int y, int c, const BrushBitmap &brush, int flags)
+{
+	if (flags == -1)
+	{
+		flags = replaceModeFlags;
+	}
+	int type = c & PMAPMASK;
+	int rx = brush.rx;
+	int ry = brush.ry;
+	if (type == PT_LIGH)
+	{
+		if (activeFrameCount < nextLightningFrame)
+		{
+			return 1;
+		}
+		int life = std::min(rx + ry, 55);
+		nextLightningFrame = activeFrameCount + std::max(life / 4, 1);
+		return EditParticleAt(-2, x, y, PT_LIGH | life << PMAPBITS, flags);
+	}
+	if (type == PT_TESC)
+	{
+		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
+	}
+	for (int dy = ry; dy >= -ry; dy--)
+	{
+		for (int dx = -rx; dx <= rx; dx++)
+		{
+			if (brush.Contains(dx, dy) && InBounds(x + dx, y + dy))
+			{
+				EditParticleAt(-2, x + dx, y + dy, c, flags);
+			}
+		}
+	}
+	return 0;
+}
+
+int Simulation::CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int flags)
+{
+	if (flags == -1)
+	{
+		flags = replaceModeFlags;
+	}
+	int type = c & PMAPMASK;
+	if (type == PT_LIGH)
+	{
+		if (activeFrameCount < nextLightningFrame)
+		{
+			return 1;
+		}
+		int life = std::min(rx + ry, 55);
+		nextLightningFrame = activeFrameCount + std::max(life / 4, 1);
+		c = PT_LIGH | life << PMAPBITS;
+		rx = 0;
+		ry = 0;
+	}
+	else if (type == PT_TESC)
+	{
+		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
+	}
+	bool failed = false;
+	for (int dy = -ry; dy <= ry; dy++)
+	{
+		for (int dx = -rx; dx <= rx; dx++)
+		{
+			if (EditParticleAt(p, x + dx, y + dy, c, flags))
+			{
+				failed = true;
+			}
+		}
+	}
+	return failed ? 0 : 1;
+}
+
+void Simulation::CreateBox(int p, int x1, int y1, int x2, int y2, int c, int flags)
+{
+	if (x1 > x2)
+	{
+		std::swap(x1, x2);
+	}
+	if (y1 > y2)
+	{
+		std::swap(y1, y2);
+	}
+	int type = c & PMAPMASK;
+	if (type == PT_TESC)
+	{
+		c = PT_TESC | 7 << PMAPBITS;
+	}
+	else if (type == PT_LIGH)
+	{
+		c = PT_LIGH;
+	}
+	for (int y = y2; y >= y1; y--)
+	{
+		for (int x = x1; x <= x2; x++)
+		{
+			int cellFlags = flags == -1 ? replaceModeFlags : flags;
+			if (type == PT_LIGH)
+			{
+				if (activeFrameCount < nextLightningFrame)
+				{
+					continue;
+				}
+				nextLightningFrame = activeFrameCount + 1;
+			}
+			EditParticleAt(p, x, y, c, cellFlags);
+		}
+	}
+}
+
+void Simulation::CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBitmap &brush, int flags)
+{
+	bool pointBrush = brush.rx + brush.ry == 0;
+	WalkLine(x1, y1, x2, y2, [&](int x, int y, bool extra, bool passedEnd) {
+		if (!extra || (pointBrush && !passedEnd))
+		{
+			CreateParts(x, y, c, brush, flags);
+		}
+	});
+}
+
+int Simulation::FloodParts(int x, int y, int c, int cm, int flags)
+{
+	int t = c & PMAPMASK;
+	if (cm == -1)
+	{
+		if (t)
+		{
+			if (x < 4 || x > XRES - 5 || y < 4 || y > YRES - 5 || t == PT_SPRK)
+			{
+				return 1;
+			}
+			cm = 0;
+		}
+		else
+		{
+			if (!InBounds(x, y))
+			{
+				return 1;
+			}
+			if (pmap[y][x])
+			{
+				cm = TYP(pmap[y][x]);
+			}
+			else if (photons[y][x])
+			{
+				cm = TYP(photons[y][x]);
+			}
+			else
+			{
+				return wallMap[y / CELL][x / CELL] ? FloodWalls(x, y, 0, -1) : -1;
+			}
+		}
+	}
+	// An explicit cm skips the range tests above; a start outside the grid is refused.
+	if (!InBounds(x, y))
+	{
+		return 1;
+	}
+	if (t && IsWallBlocking(x, y, t))
+	{
+		return 1;
+	}
+	if (!IsSameTypeAt(x, y, cm))
+	{
+		return 1;
+	}
+
+	struct Entry
+	{
+		std::uint16_t x;
+		std::uint16_t y;
+	};
+	auto visited = std::make_unique<std::uint8_t[]>(XRES * YRES);
+	auto stack = std::make_unique<Entry[]>(MAX_PARTS);
+	int size = 0;
+	bool cmEnergy = cm > 0 && cm < PT_NUM && (SimulationCatalog::Ref().elements[cm].Properties & TYPE_ENERGY);
+	int lower = t ? 4 : 0;
+	int upper = t ? XRES - 5 : XRES - 1;
+	int top = t ? 5 : 1;
+	int bottom = t ? YRES - 5 : YRES - 1;
+	auto qualifies = [&](int cx, int cy) {
+		return !visited[cy * XRES + cx] && IsSameTypeAt(cx, cy, cm) && !(t && IsWallBlocking(cx, cy, t));
+	};
+	// False when the stack has filled up.
+	auto push = [&](int cx, int cy) {
+		stack[size++] = { std::uint16_t(cx), std::uint16_t(cy) };
+		return size < MAX_PARTS;
+	};
+	int result = 0;
+	push(x, y);
+	while (size)
+	{
+		size--;
+		int x0 = stack[size].x;
+		int y0 = stack[size].y;
+		int x1 = x0;
+		int x2 = x0;
+		while (x1 > lower && qualifies(x1 - 1, y0))
+		{
+			x1--;
+		}
+		while (x2 < upper && qualifies(x2 + 1, y0))
+		{
+			x2++;
+		}
+		for (int cx = x1; cx <= x2; cx++)
+		{
+			if (c)
+			{
+				if (CreatePartsRect(-2, cx, y0, 0, 0, c, flags))
+				{
+					result = 1;
+				}
+			}
+			else
+			{
+				int entry = cmEnergy ? photons[y0][cx] : pmap[y0][cx];
+				if (entry)
+				{
+					RemoveParticle(ID(entry));
+					result = 1;
+				}
+			}
+			visited[y0 * XRES + cx] = 1;
+		}
+		if (y0 >= top)
+		{
+			for (int cx = x1; cx <= x2; cx++)
+			{
+				if (qualifies(cx, y0 - 1) && !push(cx, y0 - 1))
+				{
+					return -1;
+				}
+			}
+		}
+		if (y0 < bottom)
+		{
+			for (int cx = x1; cx <= x2; cx++)
+			{
+				if (qualifies(cx, y0 + 1) && !push(cx, y0 + 1))
+				{
+					return -1;
+				}
+			}
+		}
+	}
+	return result;
+}
+
+void Simulation::ClearArea(int x, int y, int w, int h)
+{
+	int x0 = std::max(x, 0);
+	int y0 = std::max(y, 0);
+	int xe = std::max(std::min(x + w, XRES), x0);
+	int ye = std::max(std::min(y + h, YRES), y0);
+	for (int i = 0; i <= lastActiveIndex; i++)
+	{
+		const Particle &part = parts[i];
+		if (part.type && part.x >= float(x0) - 0.5f && part.x <= float(xe) + 0.5f && part.y >= float(y0) - 0.5f &&
+			part.y <= float(ye) + 0.5f)
+		{
+			RemoveParticle(i);
+		}
+	}
+	int bxe = std::min(xe / CELL, XCELLS - 1);
+	int bye = std::min(ye / CELL, YCELLS - 1);
+	for (int by = y0 / CELL; by <= bye; by++)
+	{
+		for (int bx = x0 / CELL; bx <= bxe; bx++)
+		{
+			if (wallMap[by][bx] == WL_GRAV)
+			{
+				gravityWallChanged = true;
+			}
+			wallMap[by][bx] = 0;
+			elecMap[by][bx] = 0;
+		}
+	}
+	for (int i = int(signs.size()) - 1; i >= 0; i--)
+	{
+		const Sign &sign = signs[i];
+		if (!sign.text.empty() && sign.x >= x0 && sign.x <= xe && sign.y >= y0 && sign.y <= ye)
+		{
+			signs.erase(signs.begin() + i);
+		}
+	}
+}
+
+SimulationSample Simulation::GetSample(int x, int y) const
+{
+	SimulationSample sample{};
+	sample.positionX = x;
+	sample.positionY = y;
+	sample.insideWorld = true;
+	if (unsigned(x) >= unsigned(XRES) || unsigned(y) >= unsigned(YRES))
+	{
+		sample.insideWorld = false;
+		sample.particleCount = partCount;
+		return sample;
+	}
+	int entry = photons[y][x] ? photons[y][x] : pmap[y][x];
+	if (entry)
+	{
+		sample.particle = parts[ID(entry)];
+		sample.particleIndex = ID(entry);
+	}
+	int bx = x / CELL;
+	int by = y / CELL;
+	sample.airPressure = pressure[by][bx];
+	sample.airTemperature = ambientHeat[by][bx];
+	sample.airVelocityX = velocityX[by][bx];
+	sample.airVelocityY = velocityY[by][bx];
+	sample.wallType = wallMap[by][bx];
+	if (gravitySolver)
+	{
+		sample.gravityX = gravityOutput.forceX[by][bx];
+		sample.gravityY = gravityOutput.forceY[by][bx];
+	}
+	sample.particleCount = partCount;
+	return sample;
+}
+
+int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, const BrushBitmap *brush)
+{
+	if (brush)
+	{
+		rx = brush->rx;
+		ry = brush->ry;
+	}
+	int bx = x / CELL;
+	int by = y / CELL;
+	auto inMap = [](int cx, int cy) {
+		return cx >= 0 && cy >= 0 && cx < XCELLS && cy < YCELLS;
+	};
+	if (wall == WL_STREAM)
+	{
+		// One stream wall per call, at the centre, never beside another.
+		if (!inMap(bx, by))
+		{
+			return 1;
+		}
+		for (int ox = -1; ox <= 1; ox++)
+		{
+			for (int oy = -1; oy <= 1; oy++)
+			{
+				if (inMap(bx + ox, by + oy) && wallMap[by + oy][bx + ox] == WL_STREAM)
+				{
+					return 1;
+				}
+			}
+		}
+		if (wallMap[by][bx] == WL_GRAV)
+		{
+			gravityWallChanged = true;
+		}
+		wallMap[by][bx] = WL_STREAM;
+		return 1;
+	}
+	for (int wx = bx - rx / CELL; wx <= bx + rx / CELL; wx++)
+	{
+		for (int wy = by - ry / CELL; wy <= by + ry / CELL; wy++)
+		{
+			if (!inMap(wx, wy))
+			{
+				continue;
+			}
+			if (wall == WL_FAN)
+			{
+				fanVelocityX[wy][wx] = 0.0f;
+				fanVelocityY[wy][wx] = 0.0f;
+			}
+			if (wall == WL_GRAV || wallMap[wy][wx] == WL_GRAV)
+			{
+				gravityWallChanged = true;
+			}
+			if (wall == WL_ERASEALL)
+			{
+				for (int i = 0; i < CELL; i++)
+				{
+					for (int j = 0; j < CELL; j++)
+					{
+						DeleteParticleAt(wx * CELL + i, wy * CELL + j);
+					}
+				}
+				for (int i = int(signs.size()) - 1; i >= 0; i--)
+				{
+					const Sign &sign = signs[i];
+					if (sign.x >= wx * CELL && sign.x <= wx * CELL + CELL && sign.y >= wy * CELL && sign.y <= wy * CELL + CELL)
+					{
+						signs.erase(signs.begin() + i);
+					}
+				}
+				wallMap[wy][wx] = 0;
+			}
+			else
+			{
+				wallMap[wy][wx] = std::uint8_t(wall);
+			}
+		}
+	}
+	return 1;
+}
+
+int Simulation::FloodWalls(int x, int y, int wall, int bm)
+{
+	if (!InBounds(x, y))
+	{
+		return 0;
+	}
+	if (bm == -1)
+	{
+		if (wall == WL_ERASE || wall == WL_ERASEALL)
+		{
+			bm = wallMap[y / CELL][x / CELL];
+			if (!bm)
+			{
+				return 0;
+			}
+		}
+		else
+		{
+			bm = 0;
+		}
+	}
+	// A stream fill changes none of the blocks it visits, nor does replacing a wall by
+	// itself: either would recurse without end.
+	if (wall == WL_STREAM || bm == wall)
+	{
+		return 1;
+	}
+	if (wallMap[y / CELL][x / CELL] != bm)
+	{
+		return 1;
+	}
+	int x1 = x;
+	int x2 = x;
+	while (x1 >= 4 && wallMap[y / CELL][(x1 - 1) / CELL] == bm)
+	{
+		x1--;
+	}
+	while (x2 < XRES - 4 && wallMap[y / CELL][(x2 + 1) / CELL] == bm)
+	{
+		x2++;
+	}
+	for (int cx = x1; cx <= x2; cx++)
+	{
+		CreateWalls(cx, y, 0, 0, wall, nullptr);
+	}
+	if (y >= CELL)
+	{
+		for (int cx = x1; cx <= x2; cx++)
+		{
+			if (wallMap[y / CELL - 1][cx / CELL] == bm && !FloodWalls(cx, y - CELL, wall, bm))
+			{
+				return 0;
+			}
+		}
+	}
+	if (y < YRES - CELL)
+	{
+		for (int cx = x1; cx <= x2; cx++)
+		{
+			if (wallMap[y / CELL + 1][cx / CELL] == bm && !FloodWalls(cx, y + CELL, wall, bm))
+			{
+				return 0;
+			}
+		}
+	}
+	return 1;
+}
