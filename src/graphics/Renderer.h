@@ -103,6 +103,10 @@ public:
 		return rayBudget;
 	}
 
+	// The pixel mode a particle asking for pixelMode is drawn with under the render mode: fire
+	// modes the renderer lacks fall back to glow and blur, blur to flat, glow to blend; blob
+	// mode applies to everything; then only the render mode's bits stay.
+	static int MaskPixelMode(int pixelMode, std::uint32_t renderMode);
 	// The heat gradient colour of a temperature; entry 0 for an empty or undefined range.
 	static RGB HeatGradientColour(float temperature, float heatMin, float heatMax);
 	// The heat colour of the air: the gradient colour with each channel times 0.7.

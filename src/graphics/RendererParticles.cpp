@@ -90,33 +90,31 @@ namespace
 		colg += int(std::sin(v * 4.55 + pi) * 34);
 		colb += int(std::sin(v * 2.22 + pi) * 64);
 	}
+}
 
-	// A renderer without glow or blur still shows such particles in a simpler way, and blob
-	// mode applies to everything.
-	int MaskPixelMode(int pm, std::uint32_t renderMode)
+int Renderer::MaskPixelMode(int pm, std::uint32_t renderMode)
+{
+	if ((pm & FIRE_ADD) && !(renderMode & FIRE_ADD))
 	{
-		if ((pm & FIRE_ADD) && !(renderMode & FIRE_ADD))
-		{
-			pm |= PMODE_GLOW;
-		}
-		if ((pm & FIRE_BLEND) && !(renderMode & FIRE_BLEND))
-		{
-			pm |= PMODE_BLUR;
-		}
-		if ((pm & PMODE_BLUR) && !(renderMode & PMODE_BLUR))
-		{
-			pm |= PMODE_FLAT;
-		}
-		if ((pm & PMODE_GLOW) && !(renderMode & PMODE_GLOW))
-		{
-			pm |= PMODE_BLEND;
-		}
-		if (renderMode & PMODE_BLOB)
-		{
-			pm |= PMODE_BLOB;
-		}
-		return int(std::uint32_t(pm) & renderMode);
+		pm |= PMODE_GLOW;
 	}
+	if ((pm & FIRE_BLEND) && !(renderMode & FIRE_BLEND))
+	{
+		pm |= PMODE_BLUR;
+	}
+	if ((pm & PMODE_BLUR) && !(renderMode & PMODE_BLUR))
+	{
+		pm |= PMODE_FLAT;
+	}
+	if ((pm & PMODE_GLOW) && !(renderMode & PMODE_GLOW))
+	{
+		pm |= PMODE_BLEND;
+	}
+	if (renderMode & PMODE_BLOB)
+	{
+		pm |= PMODE_BLOB;
+	}
+	return int(std::uint32_t(pm) & renderMode);
 }
 
 void Renderer::DrawGrid()
