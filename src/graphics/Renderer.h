@@ -119,11 +119,17 @@ public:
 private:
 	RenderSettings settings;
 	int rayBudget = 0;
+	// Per particle pass, per type: 0 not known yet, 1 the cached look is an opaque pixel
+	// (flatLook) that no setting of this pass changes, 2 the whole look must be worked out.
+	std::uint8_t flatLookState[PT_NUM];
+	Pixel flatLook[PT_NUM];
 
 	void BuildFireSprite();
+	bool RowLit(int row) const;
 	void FadePersistentFrame();
 	void DrawEmpFlash();
 	void DrawGrid();
+	std::uint8_t ClassifyFlatLook(int type);
 	void DrawStreamline(int column, int row);
 
 	// One particle's final look and pixel.

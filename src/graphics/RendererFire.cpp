@@ -65,9 +65,20 @@ void Renderer::RenderFire()
 	{
 		return;
 	}
+	// Rows whose three maps are all 0; a row stays dark (and needs no work) while it and
+	// both its neighbours are.
+	bool rowLit[YCELLS];
+	for (int row = 0; row < YCELLS; row++)
+	{
+		rowLit[row] = RowLit(row);
+	}
 	bool halve = settings.highlightQuery.has_value();
 	for (int row = 0; row < YCELLS; row++)
 	{
+		if (!rowLit[row] && (row == 0 || !rowLit[row - 1]) && (row == YCELLS - 1 || !rowLit[row + 1]))
+		{
+			continue;
+		}
 		for (int column = 0; column < XCELLS; column++)
 		{
 			int r = fireR[row][column];
@@ -93,7 +104,20 @@ void Renderer::RenderFire()
 			DiffuseFireCell(fireG, row, column);
 			DiffuseFireCell(fireB, row, column);
 		}
+		rowLit[row] = RowLit(row);
 	}
+}
+
+bool Renderer::RowLit(int row) const
+{
+	for (int column = 0; column < XCELLS; column++)
+	{
+		if (fireR[row][column] | fireG[row][column] | fireB[row][column])
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 void Renderer::FadePersistentFrame()

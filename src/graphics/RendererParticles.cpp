@@ -133,6 +133,18 @@ void Renderer::DrawGrid()
 	}
 }
 
+std::uint8_t Renderer::ClassifyFlatLook(int type)
+{
+	const GraphicsCacheEntry &cached = SimulationCatalog::Ref().graphicsCache[type];
+	const Element &element = SimulationCatalog::Ref().elements[type];
+	if ((element.Properties & PROP_HOT_GLOW) || Clamp255(cached.fireA) || (MaskPixelMode(cached.pixelMode, settings.renderMode) & ~OPTIONS) != PMODE_FLAT)
+	{
+		return 2;
+	}
+	flatLook[type] = PixelRGB(Clamp255(cached.colR), Clamp255(cached.colG), Clamp255(cached.colB));
+	return 1;
+}
+
 void Renderer::RenderParticles()
 {
 	SimulationCatalog &catalog = SimulationCatalog::Ref();
@@ -149,6 +161,10 @@ void Renderer::RenderParticles()
 	std::uint32_t renderMode = settings.renderMode;
 	std::uint32_t colourMode = settings.colourMode;
 	bool decorations = !(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
+	// just its pixel.
+	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
+	std::memset(flatLookState, 0, sizeof(flatLookState));
 	for (int i = 0; i <= sim->lastActiveIndex; i++)
 	{
 		const Particle &part = sim->parts[i];
@@ -169,11 +185,25 @@ void Renderer::RenderParticles()
 			continue;
 		}
 
+		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+		if (plainPass && cached.isReady)
+		{
+			std::uint8_t &flat = flatLookState[t];
+			if (!flat)
+			{
+				flat = ClassifyFlatLook(t);
+			}
+			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
+			{
+				frame(nx, ny) = flatLook[t];
+				continue;
+			}
+		}
+
 		ParticleLook look;
 		look.nx = nx;
 		look.ny = ny;
 		look.matched = false;
-		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
 		if (cached.isReady)
 		{
 			look.pixelMode = cached.pixelMode;
