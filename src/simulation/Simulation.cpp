@@ -830,6 +830,29 @@ void Simulation::SetGravityFields(const GravityInput &in, const GravityOutput &o
 	}
 }
 
+void Simulation::EnableNewtonianGravity(bool enable)
+{
+	if (!enable && gravitySolver)
+	{
+		// Stops and joins the worker.
+		gravitySolver.reset();
+		gravityOutput = GravityOutput();
+		gravityInputDirty = true;
+	}
+	else if (enable && !gravitySolver)
+	{
+		gravitySolver = std::make_unique<GravitySolver>();
+		// The world keeps its input while the solver takes its own copy.
+		GravityInput kept;
+		kept.mass = gravityInput.mass;
+		kept.mask = gravityInput.mask;
+		gravitySolver->Exchange(gravityOutput, gravityInput, gravityInputDirty);
+		gravityInputDirty = false;
+		gravityInput.mass = kept.mass;
+		gravityInput.mask = kept.mask;
+	}
+}
+
 void Simulation::RebuildGravityMask()
 {
 	gravityInput.mask.Fill(0);

@@ -250,8 +250,10 @@ public:
 	void CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBitmap &brush, int flags);
 	// cm is the type to replace, -1 to choose it from the start cell. 1 when a cell
 	// changed or the start was refused, 0 when nothing changed, -1 when the fill ran
-	// out of stack or erasing started on an empty cell without wall.
-	int FloodParts(int x, int y, int c, int cm, int flags);
+	// out of stack or erasing started on an empty cell without wall. The fill's own
+	// stack holds stackLimit entries; the whole grid cannot quite fill the default, so
+	// tests pass a smaller one to reach the limit.
+	int FloodParts(int x, int y, int c, int cm, int flags, int stackLimit = MAX_PARTS);
 	// The area (x, y) to (x + w, y + h) inclusive: particles, walls and signs with text.
 	void ClearArea(int x, int y, int w, int h);
 	SimulationSample GetSample(int x, int y) const;

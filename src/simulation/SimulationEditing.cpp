@@ -240,7 +240,7 @@ void Simulation::CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBi
 	});
 }
 
-int Simulation::FloodParts(int x, int y, int c, int cm, int flags)
+int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimit)
 {
 	int t = c & PMAPMASK;
 	if (cm == -1)
@@ -293,7 +293,8 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags)
 		std::uint16_t y;
 	};
 	auto visited = std::make_unique<std::uint8_t[]>(XRES * YRES);
-	auto stack = std::make_unique<Entry[]>(MAX_PARTS);
+	stackLimit = std::clamp(stackLimit, 1, MAX_PARTS);
+	auto stack = std::make_unique<Entry[]>(stackLimit);
 	int size = 0;
 	bool cmEnergy = cm > 0 && cm < PT_NUM && (SimulationCatalog::Ref().elements[cm].Properties & TYPE_ENERGY);
 	int lower = t ? 4 : 0;
@@ -306,7 +307,7 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags)
 	// False when the stack has filled up.
 	auto push = [&](int cx, int cy) {
 		stack[size++] = { std::uint16_t(cx), std::uint16_t(cy) };
-		return size < MAX_PARTS;
+		return size < stackLimit;
 	};
 	int result = 0;
 	push(x, y);
