@@ -72,7 +72,16 @@ void Renderer::RenderFire()
 	{
 		rowLit[row] = RowLit(row);
 	}
+	// Halved while highlighting; an alpha of 0 adds nothing and is skipped.
+	std::uint32_t alphaBits[FireSpriteSize][FireSpriteSize];
 	bool halve = settings.highlightQuery.has_value();
+	for (int dy = 0; dy < FireSpriteSize; dy++)
+	{
+		for (int dx = 0; dx < FireSpriteSize; dx++)
+		{
+			alphaBits[dy][dx] = std::uint32_t(halve ? fireAlpha[dy][dx] / 2 : fireAlpha[dy][dx]) << 24;
+		}
+	}
 	for (int row = 0; row < YCELLS; row++)
 	{
 		if (!rowLit[row] && (row == 0 || !rowLit[row - 1]) && (row == YCELLS - 1 || !rowLit[row + 1]))
@@ -87,16 +96,27 @@ void Renderer::RenderFire()
 			if (r || g || b)
 			{
 				std::uint32_t rgb = PixelRGB(r, g, b);
+				int left = column * CELL - 4;
+				int top = row * CELL - 4;
+				// Whole sprites inside the frame need no test per pixel.
+				bool inside = left >= 0 && top >= 0 && left + FireSpriteSize <= RendererFrame::Width && top + FireSpriteSize <= RendererFrame::Height;
 				for (int dy = 0; dy < FireSpriteSize; dy++)
 				{
 					for (int dx = 0; dx < FireSpriteSize; dx++)
 					{
-						int alpha = fireAlpha[dy][dx];
-						if (halve)
+						if (!alphaBits[dy][dx])
 						{
-							alpha /= 2;
+							continue;
 						}
-						frame.AddPixel({ column * CELL - 4 + dx, row * CELL - 4 + dy }, rgb | std::uint32_t(alpha) << 24);
+						if (inside)
+						{
+							Pixel &pixel = frame(left + dx, top + dy);
+							pixel = AddPixelValue(pixel, rgb | alphaBits[dy][dx]);
+						}
+						else
+						{
+							frame.AddPixel({ left + dx, top + dy }, rgb | alphaBits[dy][dx]);
+						}
 					}
 				}
 			}
