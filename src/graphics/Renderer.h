@@ -96,6 +96,10 @@ public:
 
 	// Blends the eight neighbours of a wall pixel with the colour; the pixel stays.
 	void BlobWallPixel(Vec2<int> position, std::uint32_t colour);
+	// Blends the four direct neighbours with the colour at one alpha, then the four
+	// diagonal ones at another: (x+1, y), (x-1, y), (x, y+1), (x, y-1), then (x+1, y-1),
+	// (x-1, y-1), (x+1, y+1), (x-1, y+1).
+	void BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
 
 	// Ray steps left in the current or last particle pass.
 	int RayBudgetLeft() const

@@ -129,9 +129,14 @@ void Renderer::DrawGravityField()
 
 void Renderer::BlobWallPixel(Vec2<int> position, std::uint32_t colour)
 {
+	BlendNeighbours(position, colour, 112, 64);
+}
+
+void Renderer::BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha)
+{
 	std::uint32_t rgb = colour & 0xFFFFFF;
-	std::uint32_t side = rgb | 112U << 24;
-	std::uint32_t corner = rgb | 64U << 24;
+	std::uint32_t side = rgb | std::uint32_t(sideAlpha) << 24;
+	std::uint32_t corner = rgb | std::uint32_t(cornerAlpha) << 24;
 	int x = position.x;
 	int y = position.y;
 	frame.BlendPixel({ x + 1, y }, side);

@@ -384,16 +384,7 @@ void Renderer::DrawParticle(int i, const Particle &part, ParticleLook &look, Ele
 	if (pm & PMODE_BLOB)
 	{
 		frame(nx, ny) = look.Colour(0) & 0xFFFFFF;
-		std::uint32_t side = look.Colour(223);
-		std::uint32_t corner = look.Colour(112);
-		frame.BlendPixel({ nx + 1, ny }, side);
-		frame.BlendPixel({ nx - 1, ny }, side);
-		frame.BlendPixel({ nx, ny + 1 }, side);
-		frame.BlendPixel({ nx, ny - 1 }, side);
-		frame.BlendPixel({ nx + 1, ny - 1 }, corner);
-		frame.BlendPixel({ nx - 1, ny - 1 }, corner);
-		frame.BlendPixel({ nx + 1, ny + 1 }, corner);
-		frame.BlendPixel({ nx - 1, ny + 1 }, corner);
+		BlendNeighbours({ nx, ny }, look.Colour(0), 223, 112);
 	}
 	if (pm & PMODE_GLOW)
 	{
@@ -494,16 +485,7 @@ void Renderer::DrawFlare(int nx, int ny, const Particle &part, const ParticleLoo
 	float jitter = float(r % 20);
 	float brightness = speed * 17.0f + jitter;
 	frame.BlendPixel({ nx, ny }, look.Colour(int(std::min(brightness * 4.0f, 255.0f))));
-	std::uint32_t side = look.Colour(int(std::min(speed * 34.0f + 2.0f * jitter, 255.0f)));
-	frame.BlendPixel({ nx + 1, ny }, side);
-	frame.BlendPixel({ nx - 1, ny }, side);
-	frame.BlendPixel({ nx, ny + 1 }, side);
-	frame.BlendPixel({ nx, ny - 1 }, side);
-	std::uint32_t corner = look.Colour(int(std::min(brightness, 255.0f)));
-	frame.BlendPixel({ nx + 1, ny - 1 }, corner);
-	frame.BlendPixel({ nx - 1, ny - 1 }, corner);
-	frame.BlendPixel({ nx + 1, ny + 1 }, corner);
-	frame.BlendPixel({ nx - 1, ny + 1 }, corner);
+	BlendNeighbours({ nx, ny }, look.Colour(0), int(std::min(speed * 34.0f + 2.0f * jitter, 255.0f)), int(std::min(brightness, 255.0f)));
 	float c = std::min(brightness, 255.0f);
 	for (int k = 1; c > 0.5f && rayBudget > 0; k++)
 	{
