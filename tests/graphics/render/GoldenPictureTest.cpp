@@ -262,3 +262,35 @@ TEST_F(GoldenPictureTest, SparksAndFlares)
 	Draw();
 	Check("sparks_flares", { 0, 0, 112, 60 });
 }
+
+TEST_F(GoldenPictureTest, GravityFieldAndLensing)
+{
+	for (int x = 4; x < 92; x += 6)
+	{
+		for (int y = 4; y < 68; y++)
+		{
+			Place(PT_DUST, float(x), float(y));
+			Place(PT_DMND, float(y + 14), float(x - 2));
+		}
+	}
+	// A pull toward the cell (12, 9), strongest near it.
+	for (int row = 0; row < 18; row++)
+	{
+		for (int column = 0; column < 24; column++)
+		{
+			float dx = float(12 - column);
+			float dy = float(9 - row);
+			float distance = std::sqrt(dx * dx + dy * dy) + 1.0f;
+			state->gravityOutput.forceX[row][column] = dx / distance * 12.0f / distance;
+			state->gravityOutput.forceY[row][column] = dy / distance * 12.0f / distance;
+		}
+	}
+	RenderSettings settings;
+	settings.gravityFieldEnabled = true;
+	Draw(settings);
+	Check("gravity_field", { 0, 0, 96, 72 });
+	settings.gravityFieldEnabled = false;
+	settings.displayMode = DISPLAY_WARP;
+	Draw(settings);
+	Check("gravity_lensing", { 0, 0, 96, 72 });
+}
