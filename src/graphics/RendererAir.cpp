@@ -2,7 +2,6 @@
 // the gravity zone overlay.
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
-#include "simulation/SimulationCatalog.h"
 #include <algorithm>
 #include <cmath>
 

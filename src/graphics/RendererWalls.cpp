@@ -3,7 +3,6 @@
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include <algorithm>
 
 namespace
 {
