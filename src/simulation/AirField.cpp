@@ -4,6 +4,10 @@
 #include "simulation/SimulationCatalog.h"
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -14,9 +18,26 @@ float Clamp(float value, float low, float high)
 	return capped > low ? capped : low;
 }
 
-// The edge damping touches these two outermost columns and rows on each side.
-constexpr int edgeColumns[] = { 0, 1, XCELLS - 2, XCELLS - 1 };
-constexpr int edgeRows[] = { 0, 1, YCELLS - 2, YCELLS - 1 };
+// visit(y, x) for the two outermost columns of every row, then the two outermost rows of
+// every column, so that the corner blocks come twice.
+template<typename Visit>
+void ForEachEdgeBlock(Visit visit)
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x : { 0, 1, XCELLS - 2, XCELLS - 1 })
+		{
+			visit(y, x);
+		}
+	}
+	for (int x = 0; x < XCELLS; x++)
+	{
+		for (int y : { 0, 1, YCELLS - 2, YCELLS - 1 })
+		{
+			visit(y, x);
+		}
+	}
+}
 
 // Sources further in than these take part in the bilinear carry (2 <= i <= 149 and
 // 2 <= j <= 92 for the truncated source block); tested on the float so that a NaN or
@@ -83,24 +104,11 @@ void AirField::DampEdges()
 	auto &vx = sim.velocityX;
 	auto &vy = sim.velocityY;
 	auto &p = sim.pressure;
-	for (int y = 0; y < YCELLS; y++)
-	{
-		for (int x : edgeColumns)
-		{
-			p[y][x] *= 0.8f;
-			vx[y][x] *= 0.9f;
-			vy[y][x] *= 0.9f;
-		}
-	}
-	for (int x = 0; x < XCELLS; x++)
-	{
-		for (int y : edgeRows)
-		{
-			p[y][x] *= 0.8f;
-			vx[y][x] *= 0.9f;
-			vy[y][x] *= 0.9f;
-		}
-	}
+	ForEachEdgeBlock([&](int y, int x) {
+		p[y][x] *= 0.8f;
+		vx[y][x] *= 0.9f;
+		vy[y][x] *= 0.9f;
+	});
 }
 
 void AirField::StopAirAtWalls()
@@ -162,6 +170,80 @@ void AirField::ApplyPressureGradient()
 	}
 }
 
+void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELLS][XCELLS],
+                          const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t blockBits, int lastRow,
+                          int lastColumn) const
+{
+	float weights[3][3];
+	std::memcpy(weights, kernel, sizeof(weights));
+	auto sumAt = [&](int y, int x, auto inWindow) {
+		float centre = map[y][x];
+		float sum = 0.0f;
+		for (int j = -1; j <= 1; j++)
+		{
+			for (int i = -1; i <= 1; i++)
+			{
+				int sy = y + j, sx = x + i;
+				bool open = inWindow(sy, sx) && !(blockMap[sy][sx] & blockBits);
+				sum += weights[j + 1][i + 1] * (open ? map[sy][sx] : centre);
+			}
+		}
+		return sum;
+	};
+	auto checked = [lastRow, lastColumn](int sy, int sx) {
+		return sy >= 1 && sy <= lastRow && sx >= 1 && sx <= lastColumn;
+	};
+	auto inside = [](int, int) {
+		return true;
+	};
+	for (int y = 0; y < YCELLS; y++)
+	{
+		int x = 0;
+		// Every neighbour of the blocks from row 2 to lastRow - 1 and column 2 to
+		// lastColumn - 1 lies in the window.
+		if (y >= 2 && y < lastRow)
+		{
+			for (; x < 2; x++)
+			{
+				out[y][x] = sumAt(y, x, checked);
+			}
+#ifdef __SSE2__
+			// Four blocks at a time, each lane with the scalar order of operations, so the
+			// sums are bit for bit those of the loop below.
+			for (; x + 4 <= lastColumn; x += 4)
+			{
+				__m128 centre = _mm_loadu_ps(&map[y][x]);
+				__m128 sum = _mm_setzero_ps();
+				for (int j = -1; j <= 1; j++)
+				{
+					for (int i = -1; i <= 1; i++)
+					{
+						std::int32_t bytes;
+						std::memcpy(&bytes, &blockMap[y + j][x + i], sizeof(bytes));
+						__m128i zero = _mm_setzero_si128();
+						__m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+						__m128i blocked = _mm_and_si128(lanes, _mm_set1_epi32(blockBits));
+						__m128 open = _mm_castsi128_ps(_mm_cmpeq_epi32(blocked, zero));
+						__m128 value = _mm_loadu_ps(&map[y + j][x + i]);
+						__m128 chosen = _mm_or_ps(_mm_and_ps(open, value), _mm_andnot_ps(open, centre));
+						sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[j + 1][i + 1]), chosen));
+					}
+				}
+				_mm_storeu_ps(&out[y][x], sum);
+			}
+#endif
+			for (; x < lastColumn; x++)
+			{
+				out[y][x] = sumAt(y, x, inside);
+			}
+		}
+		for (; x < XCELLS; x++)
+		{
+			out[y][x] = sumAt(y, x, checked);
+		}
+	}
+}
+
 template<typename Blocked>
 void AirField::TraceSource(int x, int y, float dx, float dy, Blocked blocked, float &tx, float &ty)
 {
@@ -214,27 +296,15 @@ void AirField::SmoothAndAdvect()
 	auto airBlocked = [this](int by, int bx) {
 		return airBlockMap[by][bx] != 0;
 	};
+	// The work maps hold the sums until each block replaces its own with the result.
+	KernelSums(vx, nextVelocityX, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
+	KernelSums(vy, nextVelocityY, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
+	KernelSums(p, nextPressure, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
 	for (int y = 0; y < YCELLS; y++)
 	{
 		for (int x = 0; x < XCELLS; x++)
 		{
-			float dx = 0.0f, dy = 0.0f, dp = 0.0f;
-			for (int j = -1; j <= 1; j++)
-			{
-				for (int i = -1; i <= 1; i++)
-				{
-					int sy = y + j, sx = x + i;
-					if (!(sy >= 1 && sy <= YCELLS - 2 && sx >= 1 && sx <= XCELLS - 2 && !airBlockMap[sy][sx]))
-					{
-						sy = y;
-						sx = x;
-					}
-					float weight = kernel[j + 1][i + 1];
-					dx += weight * vx[sy][sx];
-					dy += weight * vy[sy][sx];
-					dp += weight * p[sy][sx];
-				}
-			}
+			float dx = nextVelocityX[y][x], dy = nextVelocityY[y][x], dp = nextPressure[y][x];
 
 			float tx, ty;
 			TraceSource(x, y, dx, dy, airBlocked, tx, ty);
@@ -290,43 +360,37 @@ void AirField::UpdateHeat()
 	auto &vx = sim.velocityX;
 	auto &vy = sim.velocityY;
 	auto &h = sim.ambientHeat;
-	for (int y = 0; y < YCELLS; y++)
-	{
-		for (int x : edgeColumns)
-		{
-			h[y][x] = ambientAirTemp;
-		}
-	}
-	for (int x = 0; x < XCELLS; x++)
-	{
-		for (int y : edgeRows)
-		{
-			h[y][x] = ambientAirTemp;
-		}
-	}
+	ForEachEdgeBlock([&](int y, int x) {
+		h[y][x] = ambientAirTemp;
+	});
 
 	auto heatBlocked = [this](int by, int bx) {
 		return (heatBlockMap[by][bx] & HEAT_BLOCKED) != 0;
 	};
+	KernelSums(h, nextAmbientHeat, heatBlockMap, HEAT_BLOCKED, YCELLS - 3, XCELLS - 3);
+	// A local copy that the stores into the maps cannot alias.
+	float weights[3][3];
+	std::memcpy(weights, kernel, sizeof(weights));
 	for (int y = 0; y < YCELLS; y++)
 	{
 		for (int x = 0; x < XCELLS; x++)
 		{
-			float dh = 0.0f, dx = 0.0f, dy = 0.0f;
+			// The velocity sums read the velocities this pass has already changed.
+			float dh = nextAmbientHeat[y][x], dx = 0.0f, dy = 0.0f;
+			bool inner = y >= 2 && y <= YCELLS - 4 && x >= 2 && x <= XCELLS - 4;
 			for (int j = -1; j <= 1; j++)
 			{
 				for (int i = -1; i <= 1; i++)
 				{
 					int sy = y + j, sx = x + i;
-					if (!(sy >= 1 && sy <= YCELLS - 3 && sx >= 1 && sx <= XCELLS - 3 && !heatBlocked(sy, sx)))
+					bool inWindow = inner || (sy >= 1 && sy <= YCELLS - 3 && sx >= 1 && sx <= XCELLS - 3);
+					if (!inWindow || heatBlocked(sy, sx))
 					{
 						sy = y;
 						sx = x;
 					}
-					float weight = kernel[j + 1][i + 1];
-					dh += weight * h[sy][sx];
-					dx += weight * vx[sy][sx];
-					dy += weight * vy[sy][sx];
+					dx += weights[j + 1][i + 1] * vx[sy][sx];
+					dy += weights[j + 1][i + 1] * vy[sy][sx];
 				}
 			}
 

@@ -144,7 +144,9 @@ int Simulation::FloodProperty(int x, int y, const AccessProperty &value)
 
 bool Simulation::FloodLiquid(int x, int y, int i)
 {
-	if (!InBounds(x, y) || !pmap[y][x])
+	// Particles only move inside the live area; a start outside it would look at the row
+	// above the grid.
+	if (x < floodLeft || x >= floodRight || y < floodTop || y > floodBottom || !pmap[y][x])
 	{
 		return false;
 	}

@@ -131,6 +131,10 @@ TEST_F(ParticleFloodTest, LiquidWithoutFreeCellsAboveStays)
 	EXPECT_EQ(sim->parts[bottom].y, 130.0f);
 	EXPECT_EQ(ID(sim->pmap[130][110]), bottom);
 	EXPECT_FALSE(sim->FloodLiquid(200, 200, bottom));
+	// A map entry outside the live area starts nothing.
+	sim->pmap[0][110] = PMAP(bottom, PT_WATR);
+	EXPECT_FALSE(sim->FloodLiquid(110, 0, bottom));
+	sim->pmap[0][110] = 0;
 }
 
 TEST_F(ParticleFloodTest, ParticleLinesShareSides)
