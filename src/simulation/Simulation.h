@@ -272,8 +272,8 @@ public:
 	// table, the stickmen, the gravity grids, the signs, the frame count and the generator
 	// state; the caller fills the authors.
 	std::unique_ptr<Snapshot> CreateSnapshot() const;
-	// Puts the world back; the element counts and the stacking check wait for the next
-	// frame, the maps and the free list are rebuilt from all slots.
+	// Puts the world back: the element counts are taken anew, the next frame checks for
+	// overstacking, and the maps and the free list are rebuilt from all slots.
 	void RestoreSnapshot(const Snapshot &snapshot);
 
 	// Wall lines and boxes (SimulationWalls.cpp) and decoration (SimulationDecoration.cpp).

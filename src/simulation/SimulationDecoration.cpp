@@ -94,7 +94,7 @@ void Simulation::ApplyDecoration(int x, int y, int r, int g, int b, int a, int m
 		return;
 	}
 	Channels colour = Channels::Unpack(part.dcolour);
-	Channels tool = Channels::Unpack(std::uint32_t(a & 0xFF) << 24 | std::uint32_t(r & 0xFF) << 16 | std::uint32_t(g & 0xFF) << 8 | std::uint32_t(b & 0xFF));
+	Channels tool{ float(a) / 255.0f, float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f };
 	switch (mode)
 	{
 	case DECO_DRAW:

@@ -110,6 +110,27 @@ namespace
 		});
 	}
 
+	// The values that are stored whole: both sides are kept when they differ.
+	template<typename Value>
+	void KeepBothSides(bool differ, const Value &older, const Value &newer, bool &changed, Value &olderSide, Value &newerSide)
+	{
+		if (differ)
+		{
+			changed = true;
+			olderSide = older;
+			newerSide = newer;
+		}
+	}
+
+	template<typename Value>
+	void TakeSide(bool changed, Value &target, const Value &olderSide, const Value &newerSide, bool toNewer)
+	{
+		if (changed)
+		{
+			target = toNewer ? newerSide : olderSide;
+		}
+	}
+
 	// Takes one side of the delta over a copy of the other snapshot.
 	std::unique_ptr<Snapshot> Apply(const SnapshotDelta &delta, const Snapshot &from, bool toNewer)
 	{
@@ -117,22 +138,10 @@ namespace
 		VisitMaps(delta, [&](const auto &hunks, auto member) {
 			Patch(hunks, (*result).*member, toNewer);
 		});
-		if (delta.signsChanged)
-		{
-			result->signs = toNewer ? delta.newerSigns : delta.olderSigns;
-		}
-		if (delta.authorsChanged)
-		{
-			result->authors = toNewer ? delta.newerAuthors : delta.olderAuthors;
-		}
-		if (delta.frameCountChanged)
-		{
-			result->frameCount = toNewer ? delta.newerFrameCount : delta.olderFrameCount;
-		}
-		if (delta.rngStateChanged)
-		{
-			result->rngState = toNewer ? delta.newerRngState : delta.olderRngState;
-		}
+		TakeSide(delta.signsChanged, result->signs, delta.olderSigns, delta.newerSigns, toNewer);
+		TakeSide(delta.authorsChanged, result->authors, delta.olderAuthors, delta.newerAuthors, toNewer);
+		TakeSide(delta.frameCountChanged, result->frameCount, delta.olderFrameCount, delta.newerFrameCount, toNewer);
+		TakeSide(delta.rngStateChanged, result->rngState, delta.olderRngState, delta.newerRngState, toNewer);
 		const auto &dropped = toNewer ? delta.olderOnlyParticles : delta.newerOnlyParticles;
 		const auto &added = toNewer ? delta.newerOnlyParticles : delta.olderOnlyParticles;
 		if (dropped.size() > result->particles.size())
@@ -151,30 +160,10 @@ std::unique_ptr<SnapshotDelta> SnapshotDelta::FromSnapshots(const Snapshot &olde
 	VisitMaps(*delta, [&](auto &hunks, auto member) {
 		DiffMap(hunks, older.*member, newer.*member);
 	});
-	if (!SameSigns(older.signs, newer.signs))
-	{
-		delta->signsChanged = true;
-		delta->olderSigns = older.signs;
-		delta->newerSigns = newer.signs;
-	}
-	if (older.authors != newer.authors)
-	{
-		delta->authorsChanged = true;
-		delta->olderAuthors = older.authors;
-		delta->newerAuthors = newer.authors;
-	}
-	if (older.frameCount != newer.frameCount)
-	{
-		delta->frameCountChanged = true;
-		delta->olderFrameCount = older.frameCount;
-		delta->newerFrameCount = newer.frameCount;
-	}
-	if (older.rngState != newer.rngState)
-	{
-		delta->rngStateChanged = true;
-		delta->olderRngState = older.rngState;
-		delta->newerRngState = newer.rngState;
-	}
+	KeepBothSides(!SameSigns(older.signs, newer.signs), older.signs, newer.signs, delta->signsChanged, delta->olderSigns, delta->newerSigns);
+	KeepBothSides(older.authors != newer.authors, older.authors, newer.authors, delta->authorsChanged, delta->olderAuthors, delta->newerAuthors);
+	KeepBothSides(older.frameCount != newer.frameCount, older.frameCount, newer.frameCount, delta->frameCountChanged, delta->olderFrameCount, delta->newerFrameCount);
+	KeepBothSides(older.rngState != newer.rngState, older.rngState, newer.rngState, delta->rngStateChanged, delta->olderRngState, delta->newerRngState);
 	std::size_t common = std::min(older.particles.size(), newer.particles.size());
 	delta->olderOnlyParticles.assign(older.particles.begin() + common, older.particles.end());
 	delta->newerOnlyParticles.assign(newer.particles.begin() + common, newer.particles.end());
