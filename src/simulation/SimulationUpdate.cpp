@@ -10,8 +10,6 @@
 
 namespace
 {
-	using Elements = std::array<Element, PT_NUM>;
-
 	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
 	// Newtonian field.
 	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
@@ -28,7 +26,7 @@ namespace
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 	}
 
-	bool IsValidEnabled(const Elements &elements, int type)
+	bool IsValidEnabled(const ElementTable &elements, int type)
 	{
 		return type > 0 && type < PT_NUM && elements[type].Enabled;
 	}
@@ -80,7 +78,7 @@ namespace
 			sim.pressure[y / CELL][(x + 2) / CELL];
 	}
 
-	float CeramicMeltingPoint(const Elements &elements, const Simulation &sim, int x, int y)
+	float CeramicMeltingPoint(const ElementTable &elements, const Simulation &sim, int x, int y)
 	{
 		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
 	}
@@ -89,7 +87,7 @@ namespace
 	struct ParticleStep
 	{
 		Simulation &sim;
-		const Elements &elements;
+		const ElementTable &elements;
 		int i;
 		int t;
 		int x;
@@ -606,7 +604,7 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const Elements &elements, int i)
+	void UpdateParticle(Simulation &sim, const ElementTable &elements, int i)
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
@@ -690,7 +688,7 @@ namespace
 
 void Simulation::StepParticles(int start, int end)
 {
-	const Elements &elements = SimulationCatalog::Ref().elements;
+	const ElementTable &elements = SimulationCatalog::Ref().elements;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
 		if (parts[i].type)
