@@ -48,6 +48,24 @@ namespace
 		return type == PT_BRAY || type == PT_BIZR || type == PT_BIZRG;
 	}
 
+	// Whether the type takes part in any of the pairs that never exchange heat.
+	bool HasHeatExclusions(int type)
+	{
+		switch (type)
+		{
+		case PT_FILT:
+		case PT_BRAY:
+		case PT_BIZR:
+		case PT_BIZRG:
+		case PT_PHOT:
+		case PT_ELEC:
+		case PT_DEUT:
+		case PT_HSWC:
+			return true;
+		}
+		return false;
+	}
+
 	// Pairs that never exchange heat, whatever their conductivity.
 	bool HeatExcluded(int t, const Particle &part, int nt, const Particle &neighbour)
 	{
@@ -368,6 +386,7 @@ namespace
 			sum += part.temp;
 			count++;
 		}
+		bool exclusions = HasHeatExclusions(t);
 		for (int n = 0; n < 8; n++)
 		{
 			int r = neighbours[n];
@@ -377,7 +396,7 @@ namespace
 			}
 			int nt = TYP(r);
 			const Particle &neighbour = sim.parts[ID(r)];
-			if (IsHeatInsulatorIn(elements, neighbour) || HeatExcluded(t, part, nt, neighbour))
+			if (IsHeatInsulatorIn(elements, neighbour) || (exclusions && HeatExcluded(t, part, nt, neighbour)))
 			{
 				continue;
 			}
@@ -559,10 +578,14 @@ namespace
 	{
 		Particle &part = Part();
 		const Element &element = Record();
-		float blockPressure = sim.pressure[by][bx];
-		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int high = element.HighPressureTransition;
 		int low = element.LowPressureTransition;
+		if (high == NT && low == NT)
+		{
+			return true;
+		}
+		float blockPressure = sim.pressure[by][bx];
+		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int newType = NT;
 		if (high != NT && blockPressure > element.HighPressure)
 		{
