@@ -86,7 +86,8 @@ Vec2<float> Simulation::GravityAt(int x, int y, float gravity, float newtonianGr
 		result = { 0.0f, gravity };
 		break;
 	}
-	if (newtonianGravity != 0.0f && InGrid(x, y))
+	// Without a solver the force grids hold zeros, so they need not be read.
+	if (newtonianGravity != 0.0f && gravitySolver && InGrid(x, y))
 	{
 		result.x += newtonianGravity * gravityOutput.forceX[y / CELL][x / CELL];
 		result.y += newtonianGravity * gravityOutput.forceY[y / CELL][x / CELL];
@@ -96,24 +97,7 @@ Vec2<float> Simulation::GravityAt(int x, int y, float gravity, float newtonianGr
 
 bool Simulation::IsHeatInsulator(const Particle &part) const
 {
-	int t = part.type;
-	if (t < 0 || t >= PT_NUM)
-	{
-		return true;
-	}
-	if (!SimulationCatalog::Ref().elements[t].HeatConduct)
-	{
-		return true;
-	}
-	if (t == PT_HSWC)
-	{
-		return part.life != 10;
-	}
-	if (t == PT_PIPE || t == PT_PPIP)
-	{
-		return !(part.tmp & 1);
-	}
-	return false;
+	return IsHeatInsulatorIn(SimulationCatalog::Ref().elements, part);
 }
 
 bool Simulation::RelocateParticle(int i, int x, int y, float nxf, float nyf)

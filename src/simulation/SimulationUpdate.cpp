@@ -12,10 +12,6 @@ namespace
 {
 	using Elements = std::array<Element, PT_NUM>;
 
-	// The neighbour order of the loop: column by column, top to bottom.
-	constexpr int neighbourDX[8] = { -1, -1, -1, 0, 0, 1, 1, 1 };
-	constexpr int neighbourDY[8] = { -1, 0, 1, -1, 1, -1, 0, 1 };
-
 	bool IsStickmanType(int type)
 	{
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
@@ -350,7 +346,7 @@ namespace
 			}
 		}
 
-		int k = sim.IsHeatInsulator(part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
+		int k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
 		if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 		{
 			std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
@@ -389,7 +385,7 @@ namespace
 			}
 			int nt = TYP(r);
 			const Particle &neighbour = sim.parts[ID(r)];
-			if (sim.IsHeatInsulator(neighbour) || HeatExcluded(t, part, nt, neighbour))
+			if (IsHeatInsulatorIn(elements, neighbour) || HeatExcluded(t, part, nt, neighbour))
 			{
 				continue;
 			}
@@ -657,18 +653,18 @@ namespace
 		Vec2<float> gravity;
 		step.AirAndGravity(gravity);
 
+		// Column by column, top to bottom: the order that the heat step and the element
+		// callbacks see.
+		const int *above = &sim.pmap[y - 1][x];
+		const int *row = &sim.pmap[y][x];
+		const int *below = &sim.pmap[y + 1][x];
+		const int entries[8] = { above[-1], row[-1], below[-1], above[0], below[0], above[1], row[1], below[1] };
 		for (int n = 0; n < 8; n++)
 		{
-			int r = sim.pmap[y + neighbourDY[n]][x + neighbourDX[n]];
+			int r = entries[n];
 			step.neighbours[n] = r;
-			if (!r)
-			{
-				step.emptyNeighbours++;
-			}
-			if (TYP(r) != step.t)
-			{
-				step.otherTypeNeighbours++;
-			}
+			step.emptyNeighbours += !r;
+			step.otherTypeNeighbours += TYP(r) != step.t;
 		}
 
 		if (!sim.legacyEnable && !step.Heat())

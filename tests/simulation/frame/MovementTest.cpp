@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GravityModeTest,
 
 TEST_F(MovementTest, NewtonianForceAddsScaledByTheElement)
 {
+	sim->EnableNewtonianGravity(true);
 	sim->gravityOutput.forceX[10][20] = 2.0f;
 	sim->gravityOutput.forceY[10][20] = -1.0f;
 	Vec2<float> g = sim->GravityAt(81, 41, 0.1f, 0.5f);
