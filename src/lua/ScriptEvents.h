@@ -16,7 +16,7 @@ struct TextEditingEvent
 	String text;
 };
 
-struct KeyPressEvent
+struct KeyEvent
 {
 	int key;
 	int scan;
@@ -26,14 +26,12 @@ struct KeyPressEvent
 	bool alt;
 };
 
-struct KeyReleaseEvent
+struct KeyPressEvent : KeyEvent
 {
-	int key;
-	int scan;
-	bool repeat;
-	bool shift;
-	bool ctrl;
-	bool alt;
+};
+
+struct KeyReleaseEvent : KeyEvent
+{
 };
 
 struct MouseDownEvent

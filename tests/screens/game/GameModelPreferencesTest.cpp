@@ -3,6 +3,7 @@
 #include "simulation/SimulationCatalog.h"
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 TEST_F(GameModelTest, DefaultsWithoutPreferences)
 {
@@ -37,6 +38,11 @@ struct StoredPreferenceCase
 	std::function<void(PreferencesStore &)> store;
 	std::function<void(GameModel &)> check;
 };
+
+void PrintTo(const StoredPreferenceCase &storedCase, std::ostream *os)
+{
+	*os << storedCase.name;
+}
 
 class StoredPreferenceTest : public GameModelTest, public ::testing::WithParamInterface<StoredPreferenceCase>
 {

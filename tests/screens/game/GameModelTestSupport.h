@@ -1,29 +1,20 @@
-// Shared set-up of the game model tests: the process's one catalog, a preferences file in
-// a fresh folder, the favourites, and recording stand-ins for the view and the script host.
+// Shared set-up of the game model tests: the process's one catalog (from the simulation
+// tests' support), a preferences file in a fresh folder, the favourites, and recording
+// stand-ins for the view and the script host.
 #pragma once
+#include "../../simulation/SimulationTestSupport.h"
 #include "graphics/RendererFrame.h"
 #include "lua/ScriptEvents.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewObserver.h"
-#include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-inline SimulationCatalog &TestCatalog()
-{
-	static std::unique_ptr<SimulationCatalog> catalog;
-	if (!SimulationCatalog::Exists())
-	{
-		catalog = std::make_unique<SimulationCatalog>();
-	}
-	return SimulationCatalog::Ref();
-}
 
 // Records the event numbers raised and the tool indices registered, in order.
 class RecordingScriptHost : public ScriptHost
