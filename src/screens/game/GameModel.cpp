@@ -6,10 +6,8 @@
 #include "screens/game/ClientServices.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/AirField.h"
-#include "simulation/GravitySolver.h"
 #include "simulation/Snapshot.h"
 #include "simulation/SnapshotDelta.h"
-#include "simulation/tools/Tool.h"
 #include <json/json.h>
 #include <iostream>
 #include <utility>

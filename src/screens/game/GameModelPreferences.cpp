@@ -5,9 +5,7 @@
 #include "screens/game/Favorites.h"
 #include "screens/game/Menu.h"
 #include "simulation/AirField.h"
-#include "simulation/GravitySolver.h"
 #include "simulation/Snapshot.h"
-#include "simulation/SnapshotDelta.h"
 #include "simulation/tools/Tool.h"
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 // The tools that work through windows of their own: property drawing, signs and custom
-// Game-of-Life types. Their windows are opened by the game screen's window code.
+// Game-of-Life types. Here they are the records the menus and tool slots show; their
+// operations open and use those windows and are added together with them.
 #pragma once
 #include "simulation/tools/Tool.h"
 
