@@ -11,17 +11,42 @@ namespace
 	std::atomic<int> allocations{ 0 };
 }
 
+// Every unaligned form is replaced, so that no allocation pairs this malloc with another
+// allocator's release (sanitizer builds bring their own).
+namespace
+{
+	void *CountedAllocation(std::size_t size) noexcept
+	{
+		if (countingAllocations)
+		{
+			allocations++;
+		}
+		return std::malloc(size ? size : 1);
+	}
+}
+
 void *operator new(std::size_t size)
 {
-	if (countingAllocations)
-	{
-		allocations++;
-	}
-	if (void *memory = std::malloc(size ? size : 1))
+	if (void *memory = CountedAllocation(size))
 	{
 		return memory;
 	}
 	throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size)
+{
+	return operator new(size);
+}
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+	return CountedAllocation(size);
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+	return CountedAllocation(size);
 }
 
 [[gnu::noinline]] void operator delete(void *memory) noexcept
@@ -29,7 +54,27 @@ void *operator new(std::size_t size)
 	std::free(memory);
 }
 
+[[gnu::noinline]] void operator delete[](void *memory) noexcept
+{
+	std::free(memory);
+}
+
 [[gnu::noinline]] void operator delete(void *memory, std::size_t) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void *memory, std::size_t) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void *memory, const std::nothrow_t &) noexcept
 {
 	std::free(memory);
 }
