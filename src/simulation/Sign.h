@@ -3,6 +3,8 @@
 #include "common/String.h"
 #include <utility>
 
+class SimulationState;
+
 constexpr int MAX_SIGNS = 16;
 // Texts are cut to this many characters by the code that adds signs.
 constexpr int MAX_SIGN_TEXT = 45;
@@ -28,4 +30,13 @@ struct Sign
 	// 3 spark {b|label}, 4 search {s:query|label}; 0 for any other text.
 	// Returns (position of the bar, kind), (0, 0) when the text is not a link.
 	std::pair<int, int> SplitLink() const;
+
+	// The text to draw and its box in world pixels (height 15, width 4 plus the widest line
+	// in the built-in font). Links show their label, prefixed with their colour escape when
+	// colourLinks is set; other texts have their placeholders ({t}, {p}, {a}, {type}, ...)
+	// filled from the cell under the sign, or from an empty cell when simulation is null.
+	// hasPlaceholders, when given, is set to true when a placeholder was filled and is
+	// otherwise left alone, so a caller can gather it over several signs.
+	String GetDisplayText(const SimulationState *simulation, int &x0, int &y0, int &width, int &height,
+		bool colourLinks = true, bool *hasPlaceholders = nullptr) const;
 };
