@@ -9,6 +9,9 @@ namespace
 {
 	// Passes of the particle and fire layers that warm the fire up before the picture.
 	constexpr int fireWarmUpPasses = 15;
+	// Every preview starts its world and its renderer from these generator states, so that
+	// a save always gives the same picture, also where element looks are random.
+	constexpr RNG::State previewRngState = { 0x9E3779B97F4A7C15ULL, 614 };
 }
 
 SavePreviewRenderer::SavePreviewRenderer() :
@@ -34,6 +37,8 @@ std::unique_ptr<VideoBuffer> SavePreviewRenderer::Render(const GameSave &save, b
 	} stateScope{ *renderer };
 
 	renderer->ApplySettings(settings);
+	renderer->rng.SetState(previewRngState);
+	simulation->rng.SetState(previewRngState);
 	simulation->ClearAll();
 	simulation->PasteSave(save, true, { 0, 0 });
 	renderer->sim = simulation.get();
