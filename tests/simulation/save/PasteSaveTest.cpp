@@ -1,6 +1,8 @@
 #include "SaveWorldSupport.h"
 #include "simulation/ElementHooks.h"
 #include "simulation/StickmanHooks.h"
+#include <cmath>
+#include <limits>
 #include <string>
 
 using savetest::Add;
@@ -114,7 +116,10 @@ TEST_F(PasteSaveTest, RefusedParticlesAreSkipped)
 		MakeParticle(PT_WATR, 3, 1),
 		MakeParticle(PT_DUST, 4, 1),
 		MakeParticle(PT_STNE, 5, 1),
+		MakeParticle(PT_DUST, std::nanf(""), 1),
+		MakeParticle(PT_DUST, 6, 1e30f),
 	});
+	save->signs.emplace_back(String("far"), std::numeric_limits<int>::max(), 1, 0);
 	catalog.elements[PT_WATR].Enabled = 0;
 	catalog.elements[PT_STNE].CreateAllowed = [](Simulation *, int, int, int, int) {
 		return false;
@@ -123,6 +128,7 @@ TEST_F(PasteSaveTest, RefusedParticlesAreSkipped)
 	EXPECT_EQ(sim->partCount, 1);
 	ASSERT_NE(At(*sim, 4, 1), nullptr);
 	EXPECT_EQ(At(*sim, 4, 1)->type, PT_DUST);
+	EXPECT_TRUE(sim->signs.empty());
 }
 
 TEST_F(PasteSaveTest, ReplacesOnlyTheCellsThatReceiveAParticle)
