@@ -7,6 +7,7 @@
 #include "simulation/StickmanHooks.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -248,11 +249,12 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 		int type = saved.type;
 		float fx = saved.x + float(offset.x);
 		float fy = saved.y + float(offset.y);
-		Vec2<int> cell = { int(std::floor(fx + 0.5f)), int(std::floor(fy + 0.5f)) };
-		if (type <= 0 || type >= PT_NUM || !InBounds(cell.x, cell.y))
+		// Tested as floats first: a position far out (or NaN) has no int cell.
+		if (type <= 0 || type >= PT_NUM || !(fx >= -0.5f && fx < XRES - 0.5f && fy >= -0.5f && fy < YRES - 0.5f))
 		{
 			continue;
 		}
+		Vec2<int> cell = { int(std::floor(fx + 0.5f)), int(std::floor(fy + 0.5f)) };
 		if ((type == PT_STKM && stickman1.spawned) || (type == PT_STKM2 && stickman2.spawned))
 		{
 			continue;
@@ -409,12 +411,14 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 		{
 			break;
 		}
-		Vec2<int> position = Vec2<int>(sign.x, sign.y) + offset;
-		if (!sign.text.empty() && InBounds(position.x, position.y))
+		// In 64 bits: a read save may place a sign anywhere an int reaches.
+		std::int64_t x = std::int64_t(sign.x) + offset.x;
+		std::int64_t y = std::int64_t(sign.y) + offset.y;
+		if (!sign.text.empty() && x >= 0 && x < XRES && y >= 0 && y < YRES)
 		{
 			Sign copy = sign;
-			copy.x = position.x;
-			copy.y = position.y;
+			copy.x = int(x);
+			copy.y = int(y);
 			signs.push_back(copy);
 		}
 	}
