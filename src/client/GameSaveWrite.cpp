@@ -38,35 +38,13 @@ namespace
 		}
 	};
 
-	// True when a sign shows a live temperature, pressure or air heat: a recognised name in
-	// braces in a text that is not a link.
+	// True when the sign shows live values of the cell under it, which older readers do not fill.
 	bool SignHasPlaceholders(const Sign &sign)
 	{
-		auto &text = sign.text;
-		if (text.find(U'{') == String::npos || sign.SplitLink().second != 0)
-		{
-			return false;
-		}
-		size_t position = 0;
-		while (true)
-		{
-			size_t open = text.find(U'{', position);
-			if (open == String::npos)
-			{
-				return false;
-			}
-			size_t close = text.find(U'}', open + 1);
-			if (close == String::npos)
-			{
-				return false;
-			}
-			String name = text.substr(open + 1, close - open - 1);
-			if (name == "t" || name == "temp" || name == "p" || name == "pres" || name == "a" || name == "aheat")
-			{
-				return true;
-			}
-			position = close + 1;
-		}
+		int x0, y0, width, height;
+		bool hasPlaceholders = false;
+		sign.GetDisplayText(nullptr, x0, y0, width, height, false, &hasPlaceholders);
+		return hasPlaceholders;
 	}
 
 	void AppendBinary(BsonBuilder &builder, const char *key, const std::vector<unsigned char> &bytes)
