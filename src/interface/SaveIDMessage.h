@@ -1,0 +1,16 @@
+// Tells the id of a just-uploaded save, with a button that copies it.
+#pragma once
+#include "interface/Window.h"
+
+namespace ui
+{
+	class SaveIDMessage : public Window
+	{
+	public:
+		// Shows itself; Escape, a press outside or OK close and delete it.
+		explicit SaveIDMessage(int saveID);
+
+		void OnDraw() override;
+		void OnTryExit(TryExitReason reason) override;
+	};
+}
