@@ -157,14 +157,19 @@ void OpenLinkArgument(const ByteString &link, const std::function<void(int id, i
 	}
 }
 
+int ReportSdlInitFailure(const char *error)
+{
+	std::fprintf(stderr, "Initializing SDL: %s\n", error);
+	return 1;
+}
+
 int RunProgram(int argc, char *argv[])
 {
 	ExitCallbacks.push_back(OnShutdown);
 	services = std::make_unique<ServiceHolder>();
 	if (SDL_Init(0) != 0)
 	{
-		std::fprintf(stderr, "Initializing SDL: %s\n", SDL_GetError());
-		return 1;
+		return ReportSdlInitFailure(SDL_GetError());
 	}
 	startDirectory = Platform::GetCwd();
 	std::vector<ByteString> argumentList(argv + std::min(argc, 1), argv + argc);

@@ -18,6 +18,8 @@ extern ByteString sharedDataDirectory;
 // Every service; deleted by OnShutdown.
 extern std::unique_ptr<ServiceHolder> services;
 
+// Prints "Initializing SDL: " and the error; the status RunProgram then returns.
+int ReportSdlInitFailure(const char *error);
 // Returns 1 when SDL cannot start; otherwise it ends the process through Platform::Exit.
 int RunProgram(int argc, char *argv[]);
 // The exit callback: stores the window position, resets the fault handlers, quits SDL and
