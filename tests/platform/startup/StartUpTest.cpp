@@ -69,7 +69,7 @@ namespace
 
 	TEST(ServiceHolderDeathTest, SlotsAreFilledInOrder)
 	{
-		GTEST_FLAG_SET(death_test_style, "threadsafe");
+		GTEST_FLAG_SET(death_test_style, "fast");
 		std::vector<int> deleted;
 		EXPECT_DEATH({
 			ServiceHolder holder;
@@ -90,7 +90,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			GTEST_FLAG_SET(death_test_style, "threadsafe");
+			GTEST_FLAG_SET(death_test_style, "fast");
 		}
 
 		TestDirectory directory;
