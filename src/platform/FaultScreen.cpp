@@ -35,6 +35,10 @@ namespace
 	pthread_t drawingThread;
 	bool drawingThreadKnown = false;
 	std::atomic<bool> faultSeen = false;
+	std::atomic<bool> deferSentFaults = false;
+	// The signal number of a sent fault, 0 for none.
+	volatile std::sig_atomic_t sentFault = 0;
+	static_assert(std::atomic<bool>::is_always_lock_free);
 
 	void PrepareReportParts()
 	{
@@ -132,8 +136,8 @@ void InstallFaultHandlers()
 	for (auto &row : fatalSignals)
 	{
 		struct sigaction action{};
-		action.sa_handler = OnFatalSignal;
-		action.sa_flags = SA_ONSTACK;
+		action.sa_sigaction = OnFatalSignal;
+		action.sa_flags = SA_ONSTACK | SA_SIGINFO;
 		sigemptyset(&action.sa_mask);
 		sigaction(row.number, &action, nullptr);
 	}
@@ -148,8 +152,26 @@ void ResetFaultHandlers()
 	}
 }
 
-void OnFatalSignal(int signal)
+void DeferSentFaults(bool defer)
 {
+	deferSentFaults = defer;
+}
+
+void ShowSentFault()
+{
+	if (int signal = sentFault)
+	{
+		ShowFaultScreen(StringFromUtf8(FatalSignalText(signal)), Platform::StackTrace());
+	}
+}
+
+void OnFatalSignal(int signal, siginfo_t *info, void *)
+{
+	if (deferSentFaults && info && info->si_code == SI_USER && info->si_pid != getpid())
+	{
+		sentFault = signal;
+		return;
+	}
 	ShowFaultScreen(StringFromUtf8(FatalSignalText(signal)), Platform::StackTrace());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "common/String.h"
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,7 +29,14 @@ void InstallFaultHandlers();
 // Every signal of the table back to its default action.
 void ResetFaultHandlers();
 
-[[noreturn]] void OnFatalSignal(int signal);
+// A fault signal sent by another process is no fault at the interrupted instruction, which
+// may lie inside SDL or the graphics driver; while the main loop takes them it is shown
+// from the loop, where drawing is safe. Every other fault is handled where it happened.
+void DeferSentFaults(bool defer);
+// Shows the screen for a sent fault signal when one is waiting.
+void ShowSentFault();
+
+void OnFatalSignal(int signal, siginfo_t *info, void *context);
 [[noreturn]] void OnTerminate();
 // Writes the report ("crash.log", the older one kept as "crash.prev.log") and standard
 // error; on the drawing thread it also shows the report until the window is closed. Ends

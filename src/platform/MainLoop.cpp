@@ -3,6 +3,7 @@
 #include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
 #include "interface/Window.h"
+#include "platform/FaultScreen.h"
 #include "platform/SdlFrontEnd.h"
 #include "preferences/PreferencesStore.h"
 #include <SDL.h>
@@ -72,14 +73,17 @@ std::optional<std::uint64_t> MainLoop::StepFrame()
 void MainLoop::Run()
 {
 	auto &engine = ui::Engine::Ref();
+	DeferSentFaults(true);
 	while (engine.running)
 	{
+		ShowSentFault();
 		auto wait = StepFrame();
 		if (wait)
 		{
 			SDL_Delay(std::uint32_t(std::max<std::uint64_t>(*wait, 1)));
 		}
 	}
+	DeferSentFaults(false);
 }
 
 int PickDefaultScale(const DisplaySize &usable)

@@ -11,6 +11,16 @@
 namespace
 {
 	constexpr int keyQ = 113;
+
+	// The top and left border; a top border of 0 (also when the window system reports
+	// none) counts as 5. Storing and restoring use the same numbers, so a window whose
+	// borders cannot be read does not creep down by 5 pixels on every start.
+	Vec2<int> WindowBorders(SDL_Window *window)
+	{
+		int top = 0, left = 0;
+		SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
+		return Vec2<int>(left, top == 0 ? 5 : top);
+	}
 }
 
 SdlFrontEnd::SdlFrontEnd(bool firstStart) : firstStart(firstStart)
@@ -196,13 +206,8 @@ void SdlFrontEnd::RestoreWindowPosition()
 	{
 		return;
 	}
-	int top = 0, left = 0;
-	SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
-	if (top == 0)
-	{
-		top = 5;
-	}
-	Vec2<int> point(x.asInt() + left, y.asInt() + top);
+	auto borders = WindowBorders(window);
+	Vec2<int> point(x.asInt() + borders.x, y.asInt() + borders.y);
 	int displays = SDL_GetNumVideoDisplays();
 	for (int i = 0; i < displays; i++)
 	{
@@ -227,11 +232,10 @@ void SdlFrontEnd::SaveWindowPosition()
 	}
 	int x, y;
 	SDL_GetWindowPosition(window, &x, &y);
-	int top = 0, left = 0;
-	SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
+	auto borders = WindowBorders(window);
 	auto &prefs = GlobalPrefs::Ref();
-	prefs.SetInt("WindowX", x - left);
-	prefs.SetInt("WindowY", y - top);
+	prefs.SetInt("WindowX", x - borders.x);
+	prefs.SetInt("WindowY", y - borders.y);
 }
 
 void SdlFrontEnd::PresentFrame(const Pixel *pixels)

@@ -108,6 +108,22 @@ namespace
 		EXPECT_EQ(WindowPosition(), Vec2<int>((1024 - 629) / 2, (768 - 424) / 2));
 	}
 
+	TEST_F(ApplyWindowSettingsTest, StoredPositionDoesNotCreepFromStartToStart)
+	{
+		MakePrefs();
+		MakeFrontEnd(false);
+		frontEnd->ApplyWindowSettings();
+		SDL_SetWindowPosition(frontEnd->SdlWindow(), 250, 150);
+		frontEnd.reset();
+		for (int start = 0; start < 3; start++)
+		{
+			MakeFrontEnd(false);
+			frontEnd->ApplyWindowSettings();
+			EXPECT_EQ(WindowPosition(), Vec2<int>(250, 150)) << start;
+			frontEnd.reset();
+		}
+	}
+
 	TEST_F(ApplyWindowSettingsTest, PositionOffEveryDisplayStaysCentred)
 	{
 		PutFile(directory / "vorlix.pref", R"({ "WindowX": 5000, "WindowY": 50 })");
@@ -124,8 +140,9 @@ namespace
 		frontEnd->ApplyWindowSettings();
 		SDL_SetWindowPosition(frontEnd->SdlWindow(), 300, 200);
 		frontEnd->DestroyWindow();
+		// Less the borders: none here, and a top border of 0 counts as 5 both ways.
 		EXPECT_EQ(prefs->GetInt("WindowX", 0), 300);
-		EXPECT_EQ(prefs->GetInt("WindowY", 0), 200);
+		EXPECT_EQ(prefs->GetInt("WindowY", 0), 195);
 		// Nothing to store without a window.
 		prefs->SetInt("WindowX", 1);
 		frontEnd->SaveWindowPosition();
