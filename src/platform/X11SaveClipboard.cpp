@@ -160,8 +160,9 @@ namespace
 				std::fprintf(stderr, "cannot transfer save data: no data to transfer\n");
 				return false;
 			}
-			auto [ok, bytes] = clipboardSave->Serialise();
-			if (!ok)
+			// Empty when the save could not be written.
+			auto bytes = clipboardSave->Serialise().second;
+			if (bytes.empty())
 			{
 				std::fprintf(stderr, "cannot transfer save data: the save could not be serialised\n");
 				return false;
