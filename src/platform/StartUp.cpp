@@ -1,4 +1,5 @@
 #include "platform/StartUp.h"
+#include "platform/WindowSettings.h"
 #include "client/GameSave.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
@@ -179,20 +180,21 @@ int RunProgram(int argc, char *argv[])
 	using Slot = ServiceHolder::Slot;
 	auto &prefs = services->Put(Slot::preferences, std::make_unique<GlobalPrefs>());
 	bool firstStart = !prefs.IsLoaded();
-	int scale = prefs.GetInt("Scale", 1);
-	bool resizable = prefs.GetBool("Resizable", false);
-	bool fullscreen = prefs.GetBool("Fullscreen", false);
-	bool altFullscreen = prefs.GetBool("AltFullscreen", false);
-	bool forceIntegerScaling = prefs.GetBool("ForceIntegerScaling", true);
-	bool blurryScaling = prefs.GetBool("BlurryScaling", false);
+	WindowSettings window;
+	window.scale = prefs.GetInt("Scale", 1);
+	window.resizable = prefs.GetBool("Resizable", false);
+	window.fullscreen = prefs.GetBool("Fullscreen", false);
+	window.altFullscreen = prefs.GetBool("AltFullscreen", false);
+	window.forceIntegerScaling = prefs.GetBool("ForceIntegerScaling", true);
+	window.blurryScaling = prefs.GetBool("BlurryScaling", false);
 	bool graveExitsConsole = prefs.GetBool("GraveExitsConsole", true);
 	bool momentumScroll = prefs.GetBool("MomentumScroll", true);
 	bool showAvatars = prefs.GetBool("ShowAvatars", true);
 
 	if (auto kiosk = GetArgument(arguments, "kiosk"))
 	{
-		fullscreen = IsTruthy(*kiosk);
-		prefs.SetBool("Fullscreen", fullscreen);
+		window.fullscreen = IsTruthy(*kiosk);
+		prefs.SetBool("Fullscreen", window.fullscreen);
 	}
 	bool redirectStd = prefs.GetBool("RedirectStd", false);
 	if (GetOptionalTruthy(GetArgument(arguments, "console")))
@@ -203,7 +205,7 @@ int RunProgram(int argc, char *argv[])
 	{
 		RedirectStandardStreams();
 	}
-	scale = ReadScaleOption(GetArgument(arguments, "scale"), scale);
+	window.scale = ReadScaleOption(GetArgument(arguments, "scale"), window.scale);
 	networkSettings.proxy = ResolveNetworkSetting(prefs, GetArgument(arguments, "proxy"), "Proxy", "");
 	networkSettings.caFile = ResolveNetworkSetting(prefs, GetArgument(arguments, "cafile"), "CAFile", "");
 	networkSettings.caPath = ResolveNetworkSetting(prefs, GetArgument(arguments, "capath"), "CAPath", "");
@@ -214,9 +216,9 @@ int RunProgram(int argc, char *argv[])
 	FinishPendingUpdate(prefs);
 	// Slots savePreviewRenderer and favorites come with the save preview and the game screen.
 	auto &engine = services->Put(Slot::engine, std::make_unique<ui::Engine>());
-	if (scale < 1 || scale > 10)
+	if (window.scale < 1 || window.scale > 10)
 	{
-		scale = 1;
+		window.scale = 1;
 	}
 	engine.graphics = std::make_unique<Graphics>();
 	engine.graveExitsConsole = graveExitsConsole;
@@ -226,12 +228,7 @@ int RunProgram(int argc, char *argv[])
 	engine.fastQuit = prefs.GetBool("FastQuit", true);
 	engine.globalQuit = prefs.GetBool("GlobalQuit", true);
 	engine.touchUI = prefs.GetBool("TouchUI", false);
-	engine.scale = scale;
-	engine.resizable = resizable;
-	engine.fullscreen = fullscreen;
-	engine.altFullscreen = altFullscreen;
-	engine.forceIntegerScaling = forceIntegerScaling;
-	engine.blurryScaling = blurryScaling;
+	window.ToEngine(engine);
 
 	frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
 	frontEnd->StartVideo();

@@ -13,6 +13,16 @@ WindowSettings WindowSettings::FromEngine(const ui::Engine &engine)
 	return settings;
 }
 
+void WindowSettings::ToEngine(ui::Engine &engine) const
+{
+	engine.scale = scale;
+	engine.resizable = resizable;
+	engine.fullscreen = fullscreen;
+	engine.altFullscreen = altFullscreen;
+	engine.forceIntegerScaling = forceIntegerScaling;
+	engine.blurryScaling = blurryScaling;
+}
+
 WindowSettings WindowSettings::Effective() const
 {
 	auto effective = *this;

@@ -18,6 +18,7 @@ struct WindowSettings
 	bool operator==(const WindowSettings &) const = default;
 
 	static WindowSettings FromEngine(const ui::Engine &engine);
+	void ToEngine(ui::Engine &engine) const;
 	// What the settings amount to: fullscreen ignores scale and resizing, a window ignores
 	// the fullscreen kind and integer scaling.
 	WindowSettings Effective() const;

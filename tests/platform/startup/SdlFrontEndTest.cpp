@@ -63,7 +63,7 @@ namespace
 	{
 		MakePrefs();
 		MakeFrontEnd(true);
-		engine->scale = 2;
+		engine.scale = 2;
 		frontEnd->ApplyWindowSettings();
 		ASSERT_TRUE(frontEnd->SdlWindow());
 		EXPECT_STREQ(SDL_GetWindowTitle(frontEnd->SdlWindow()), "Orvane");
@@ -77,16 +77,15 @@ namespace
 	TEST_F(ApplyWindowSettingsTest, ScaleResizesBlurryScalingRecreates)
 	{
 		MakePrefs();
-		MakeFrontEnd(true);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(true);
 		auto id = SDL_GetWindowID(frontEnd->SdlWindow());
 		frontEnd->ApplyWindowSettings();
 		EXPECT_EQ(SDL_GetWindowID(frontEnd->SdlWindow()), id);
-		engine->scale = 3;
+		engine.scale = 3;
 		frontEnd->ApplyWindowSettings();
 		EXPECT_EQ(SDL_GetWindowID(frontEnd->SdlWindow()), id);
 		EXPECT_EQ(WindowSize(), Vec2<int>(1887, 1272));
-		engine->blurryScaling = true;
+		engine.blurryScaling = true;
 		frontEnd->ApplyWindowSettings();
 		EXPECT_NE(SDL_GetWindowID(frontEnd->SdlWindow()), id);
 		EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY), "linear");
@@ -97,28 +96,24 @@ namespace
 	{
 		PutFile(directory / "vorlix.pref", R"({ "WindowX": 100, "WindowY": 50 })");
 		MakePrefs();
-		MakeFrontEnd(false);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(false);
 		// The window system reports no border here; a top border of 0 counts as 5.
 		EXPECT_EQ(WindowPosition(), Vec2<int>(100, 55));
 		frontEnd.reset();
 
-		MakeFrontEnd(true);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(true);
 		EXPECT_EQ(WindowPosition(), Vec2<int>((1024 - 629) / 2, (768 - 424) / 2));
 	}
 
 	TEST_F(ApplyWindowSettingsTest, StoredPositionDoesNotCreepFromStartToStart)
 	{
 		MakePrefs();
-		MakeFrontEnd(false);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(false);
 		SDL_SetWindowPosition(frontEnd->SdlWindow(), 250, 150);
 		frontEnd.reset();
 		for (int start = 0; start < 3; start++)
 		{
-			MakeFrontEnd(false);
-			frontEnd->ApplyWindowSettings();
+			OpenWindow(false);
 			EXPECT_EQ(WindowPosition(), Vec2<int>(250, 150)) << start;
 			frontEnd.reset();
 		}
@@ -128,16 +123,14 @@ namespace
 	{
 		PutFile(directory / "vorlix.pref", R"({ "WindowX": 5000, "WindowY": 50 })");
 		MakePrefs();
-		MakeFrontEnd(false);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(false);
 		EXPECT_EQ(WindowPosition(), Vec2<int>((1024 - 629) / 2, (768 - 424) / 2));
 	}
 
 	TEST_F(ApplyWindowSettingsTest, DestroyingTheWindowStoresItsPosition)
 	{
 		MakePrefs();
-		MakeFrontEnd(true);
-		frontEnd->ApplyWindowSettings();
+		OpenWindow(true);
 		SDL_SetWindowPosition(frontEnd->SdlWindow(), 300, 200);
 		frontEnd->DestroyWindow();
 		// Less the borders: none here, and a top border of 0 counts as 5 both ways.
@@ -157,7 +150,7 @@ namespace
 			SdlSessionTest::SetUp();
 			MakeFrontEnd(true);
 			probe = new interface_test::ProbeWindow("W", log, { 0, 0 }, { 629, 424 });
-			engine->ShowWindow(probe);
+			engine.ShowWindow(probe);
 		}
 
 		void TearDown() override
@@ -183,7 +176,7 @@ namespace
 
 		bool PromptShown() const
 		{
-			return dynamic_cast<ui::ConfirmPrompt *>(engine->activeWindow) != nullptr;
+			return dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow) != nullptr;
 		}
 
 		interface_test::ProbeWindow *probe = nullptr;
@@ -197,7 +190,7 @@ namespace
 		SDL_Event text{};
 		text.type = SDL_TEXTINPUT;
 		std::strcpy(text.text.text, "a");
-		engine->textInputActive = true;
+		engine.textInputActive = true;
 		Send(text);
 		SDL_SetModState(SDL_Keymod(KMOD_LGUI | KMOD_LCTRL));
 		Send(Key(SDL_KEYDOWN, SDLK_q));
@@ -224,12 +217,12 @@ namespace
 		Send(Key(SDL_KEYDOWN, SDLK_q));
 		EXPECT_TRUE(PromptShown());
 		EXPECT_EQ(LogOf("W.KeyPress"), interface_test::EventLog{});
-		EXPECT_TRUE(engine->running);
+		EXPECT_TRUE(engine.running);
 	}
 
 	TEST_F(HandleSdlEventTest, CtrlQWithoutGlobalQuitIsAKey)
 	{
-		engine->globalQuit = false;
+		engine.globalQuit = false;
 		SDL_SetModState(KMOD_LCTRL);
 		Send(Key(SDL_KEYDOWN, SDLK_q));
 		EXPECT_FALSE(PromptShown());
@@ -256,7 +249,7 @@ namespace
 
 	TEST_F(HandleSdlEventTest, TextEditingChunksAccumulate)
 	{
-		engine->textInputActive = true;
+		engine.textInputActive = true;
 		auto edit = [this](const char *text, int start) {
 			SDL_Event event{};
 			event.type = SDL_TEXTEDITING;
@@ -269,7 +262,7 @@ namespace
 		edit("x", 0);
 		EXPECT_EQ(log, (interface_test::EventLog{ "W.TextEditing 2", "W.TextEditing 5", "W.TextEditing 1" }));
 		// Nothing while text input is off.
-		engine->textInputActive = false;
+		engine.textInputActive = false;
 		edit("y", 1);
 		EXPECT_EQ(log.size(), 3u);
 	}
@@ -301,29 +294,29 @@ namespace
 		SDL_Event quit{};
 		quit.type = SDL_QUIT;
 		Send(quit);
-		EXPECT_FALSE(engine->running);
+		EXPECT_FALSE(engine.running);
 	}
 
 	TEST_F(HandleSdlEventTest, QuitWithoutFastQuitClosesOneWindowAtATime)
 	{
-		engine->fastQuit = false;
+		engine.fastQuit = false;
 		auto *top = new interface_test::ProbeWindow("Top", log, { 10, 10 }, { 100, 100 });
-		engine->ShowWindow(top);
+		engine.ShowWindow(top);
 		SDL_Event quit{};
 		quit.type = SDL_QUIT;
 		Send(quit);
-		EXPECT_TRUE(engine->running);
-		EXPECT_EQ(engine->activeWindow, probe);
+		EXPECT_TRUE(engine.running);
+		EXPECT_EQ(engine.activeWindow, probe);
 		delete top;
 		Send(quit);
-		EXPECT_FALSE(engine->running);
-		EXPECT_EQ(engine->activeWindow, nullptr);
+		EXPECT_FALSE(engine.running);
+		EXPECT_EQ(engine.activeWindow, nullptr);
 		delete probe;
 	}
 
 	TEST_F(HandleSdlEventTest, DroppedFilesArriveWhileTheStackChanges)
 	{
-		engine->windowChangePending = true;
+		engine.windowChangePending = true;
 		SDL_Event drop{};
 		drop.type = SDL_DROPFILE;
 		drop.drop.file = SDL_strdup("/tmp/a.cps");

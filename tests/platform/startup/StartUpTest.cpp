@@ -211,11 +211,11 @@ namespace
 			loads++;
 		};
 		OpenFileArgument(directory / "missing.cps", load);
-		ASSERT_TRUE(engine->activeWindow);
-		EXPECT_EQ(LabelTexts(engine->activeWindow), (std::vector<String>{ "Error", "Could not open file" }));
+		ASSERT_TRUE(engine.activeWindow);
+		EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Could not open file" }));
 		PutFile(directory / "bad.cps", "not a save");
 		OpenFileArgument(directory / "bad.cps", load);
-		auto texts = LabelTexts(engine->activeWindow);
+		auto texts = LabelTexts(engine.activeWindow);
 		ASSERT_EQ(texts.size(), 2u);
 		String prefix = "Could not open save file:\n";
 		EXPECT_EQ(texts[1].substr(0, prefix.size()), prefix);
@@ -239,7 +239,7 @@ namespace
 		EXPECT_EQ(loadedPath, directory / "good.cps");
 		ASSERT_TRUE(loaded);
 		EXPECT_EQ(loaded->blockSize, Vec2<int>(2, 2));
-		EXPECT_EQ(engine->activeWindow, nullptr);
+		EXPECT_EQ(engine.activeWindow, nullptr);
 	}
 
 	TEST_F(OpenArgumentTest, LinkDrawsTheLoadingBoxAndOpensThePreview)
@@ -249,7 +249,7 @@ namespace
 			opened.emplace_back(id, date);
 		});
 		EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{ { 1234, 5 } }));
-		auto *pixels = engine->graphics->Data();
+		auto *pixels = engine.graphics->Data();
 		EXPECT_EQ(pixels[187 * Graphics::Width + 214] & 0xFFFFFF, 0xB4B4B4u);
 		EXPECT_EQ(pixels[236 * Graphics::Width + 413] & 0xFFFFFF, 0xB4B4B4u);
 		EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
@@ -257,8 +257,8 @@ namespace
 			opened.emplace_back(id, date);
 		});
 		EXPECT_EQ(opened.size(), 1u);
-		ASSERT_TRUE(engine->activeWindow);
-		EXPECT_EQ(LabelTexts(engine->activeWindow), (std::vector<String>{ "Error", "No Save ID" }));
+		ASSERT_TRUE(engine.activeWindow);
+		EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "No Save ID" }));
 	}
 
 	TEST(PickDefaultScaleTest, FitsTheUsableDisplay)
@@ -282,18 +282,18 @@ namespace
 	{
 		MakePrefs();
 		prefs->SetInt("Scale", 2);
-		engine->scale = 2;
+		engine.scale = 2;
 		LargeScreenDialog({ 1920, 1050 });
-		ASSERT_TRUE(dynamic_cast<ui::ConfirmPrompt *>(engine->activeWindow));
-		auto texts = LabelTexts(engine->activeWindow);
+		ASSERT_TRUE(dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow));
+		auto texts = LabelTexts(engine.activeWindow);
 		ASSERT_EQ(texts.size(), 2u);
 		EXPECT_EQ(texts[0], String("Large screen detected"));
 		EXPECT_EQ(texts[1], String("Switching to 2x size mode since your screen was determined to be large enough: 1920x1050 detected, 1258x848 required"
 		                           "\nTo undo this, hit Cancel. You can change this in settings at any time."));
-		engine->Tick();
-		engine->KeyPress(27, 41, false, false, false, false);
-		EXPECT_EQ(engine->activeWindow, nullptr);
-		EXPECT_EQ(engine->scale, 1);
+		engine.Tick();
+		engine.KeyPress(27, 41, false, false, false, false);
+		EXPECT_EQ(engine.activeWindow, nullptr);
+		EXPECT_EQ(engine.scale, 1);
 		EXPECT_EQ(prefs->GetInt("Scale", 0), 1);
 	}
 
@@ -301,12 +301,12 @@ namespace
 	{
 		MakePrefs();
 		prefs->SetInt("Scale", 2);
-		engine->scale = 2;
+		engine.scale = 2;
 		LargeScreenDialog({ 1920, 1050 });
-		engine->Tick();
-		engine->KeyPress(13, 40, false, false, false, false);
-		EXPECT_EQ(engine->activeWindow, nullptr);
-		EXPECT_EQ(engine->scale, 2);
+		engine.Tick();
+		engine.KeyPress(13, 40, false, false, false, false);
+		EXPECT_EQ(engine.activeWindow, nullptr);
+		EXPECT_EQ(engine.scale, 2);
 		EXPECT_EQ(prefs->GetInt("Scale", 0), 2);
 	}
 

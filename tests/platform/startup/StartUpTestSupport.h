@@ -1,5 +1,5 @@
-// A headless SDL session (the dummy video driver) in a fresh working directory with the
-// process-wide preferences and an engine whose system seams are fakes.
+// A headless SDL session (the dummy video driver) in a fresh working directory, with the
+// interface tests' engine, whose system seams are fakes, and the process-wide preferences.
 #pragma once
 #include "interface/InterfaceTestSupport.h"
 #include "platform/Platform.h"
@@ -13,7 +13,7 @@
 
 namespace startup_test
 {
-	class SdlSessionTest : public ::testing::Test
+	class SdlSessionTest : public interface_test::InterfaceTest
 	{
 	protected:
 		void SetUp() override
@@ -22,17 +22,12 @@ namespace startup_test
 			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 			previousDirectory = Platform::GetCwd();
 			ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
-			engine = std::make_unique<ui::Engine>([] { return std::uint32_t(0); },
-				std::make_unique<interface_test::FakeTextInput>(textInput),
-				std::make_unique<interface_test::FakeClipboard>());
-			engine->graphics = std::make_unique<Graphics>();
-			engine->running = true;
+			engine.running = true;
 		}
 
 		void TearDown() override
 		{
 			frontEnd.reset();
-			engine.reset();
 			prefs.reset();
 			SDL_Quit();
 			Platform::ChangeDir(previousDirectory);
@@ -49,17 +44,11 @@ namespace startup_test
 			frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
 		}
 
-		std::vector<std::string> LogOf(const std::string &prefix) const
+		// A front end with its window made from the engine's settings.
+		void OpenWindow(bool firstStart)
 		{
-			std::vector<std::string> result;
-			for (auto &entry : log)
-			{
-				if (entry.compare(0, prefix.size(), prefix) == 0)
-				{
-					result.push_back(entry);
-				}
-			}
-			return result;
+			MakeFrontEnd(firstStart);
+			frontEnd->ApplyWindowSettings();
 		}
 
 		Vec2<int> WindowSize() const
@@ -78,10 +67,7 @@ namespace startup_test
 
 		TestDirectory directory;
 		ByteString previousDirectory;
-		interface_test::TextInputLog textInput;
-		interface_test::EventLog log;
 		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<ui::Engine> engine;
 		std::unique_ptr<SdlFrontEnd> frontEnd;
 	};
 }
