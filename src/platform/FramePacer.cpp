@@ -9,6 +9,18 @@ namespace
 	{
 		return std::max(now, (previous / period + 1) * period);
 	}
+
+	// True when due has come; due then moves on along its grid.
+	bool DueOnGrid(std::uint64_t now, std::uint64_t &due, std::uint64_t &previous, std::uint64_t period)
+	{
+		if (now < due)
+		{
+			return false;
+		}
+		previous = due;
+		due = NextOnGrid(now, previous, period);
+		return true;
+	}
 }
 
 std::uint64_t FramePacer::Period(float rate)
@@ -21,24 +33,12 @@ std::uint64_t FramePacer::Period(float rate)
 
 bool FramePacer::ClientTickDue(std::uint64_t now)
 {
-	if (now < clientDue)
-	{
-		return false;
-	}
-	previousClientDue = clientDue;
-	clientDue = NextOnGrid(now, previousClientDue, clientPeriod);
-	return true;
+	return DueOnGrid(now, clientDue, previousClientDue, clientPeriod);
 }
 
 bool FramePacer::RateDisplayDue(std::uint64_t now)
 {
-	if (now < rateDisplayDue)
-	{
-		return false;
-	}
-	previousRateDisplayDue = rateDisplayDue;
-	rateDisplayDue = NextOnGrid(now, previousRateDisplayDue, rateDisplayPeriod);
-	return true;
+	return DueOnGrid(now, rateDisplayDue, previousRateDisplayDue, rateDisplayPeriod);
 }
 
 FramePacer::Decision FramePacer::Decide(std::uint64_t now, std::optional<int> drawCap, std::optional<ui::TickCap> tickCap) const

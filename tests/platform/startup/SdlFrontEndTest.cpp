@@ -7,6 +7,9 @@ namespace
 {
 	using startup_test::SdlSessionTest;
 
+	// Where SDL centres a scale 1 window on the headless driver's 1024 by 768 display.
+	const Vec2<int> centred((1024 - 629) / 2, (768 - 424) / 2);
+
 	TEST(WindowSettingsTest, PlanOfChanges)
 	{
 		WindowSettings windowed;
@@ -102,7 +105,7 @@ namespace
 		frontEnd.reset();
 
 		OpenWindow(true);
-		EXPECT_EQ(WindowPosition(), Vec2<int>((1024 - 629) / 2, (768 - 424) / 2));
+		EXPECT_EQ(WindowPosition(), centred);
 	}
 
 	TEST_F(ApplyWindowSettingsTest, StoredPositionDoesNotCreepFromStartToStart)
@@ -124,7 +127,7 @@ namespace
 		PutFile(directory / "vorlix.pref", R"({ "WindowX": 5000, "WindowY": 50 })");
 		MakePrefs();
 		OpenWindow(false);
-		EXPECT_EQ(WindowPosition(), Vec2<int>((1024 - 629) / 2, (768 - 424) / 2));
+		EXPECT_EQ(WindowPosition(), centred);
 	}
 
 	TEST_F(ApplyWindowSettingsTest, DestroyingTheWindowStoresItsPosition)
