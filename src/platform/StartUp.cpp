@@ -175,7 +175,9 @@ int RunProgram(int argc, char *argv[])
 	startDirectory = Platform::GetCwd();
 	std::vector<ByteString> argumentList(argv + std::min(argc, 1), argv + argc);
 	auto arguments = ParseCommandLine(argumentList);
-	ChooseDataDirectory(GetArgument(arguments, "ddir"), GetArgument(arguments, "ddir") ? ByteString() : GetDefaultDataDirectory());
+	// SDL makes the per-user folder when asked for it: only ask when it may be used.
+	auto ddir = GetArgument(arguments, "ddir");
+	ChooseDataDirectory(ddir, ddir ? ByteString() : GetDefaultDataDirectory());
 
 	using Slot = ServiceHolder::Slot;
 	auto &prefs = services->Put(Slot::preferences, std::make_unique<GlobalPrefs>());
