@@ -78,7 +78,8 @@ namespace
 		void Serve(std::vector<char> bytes)
 		{
 			XSetSelectionOwner(display, clipboard, window, CurrentTime);
-			XFlush(display);
+			// Done before the program asks who owns it, over its own connection.
+			XSync(display, False);
 			server = std::thread([this, bytes] {
 				while (!stop)
 				{
