@@ -28,6 +28,7 @@ namespace
 {
 	constexpr const char *crashLog = "crash.log";
 	constexpr const char *previousCrashLog = "crash.prev.log";
+	constexpr unsigned drawingTimeLimitSeconds = 5;
 
 	// Made before any fault, so that the handler only joins texts.
 	ByteString reportMiddle;
@@ -70,6 +71,16 @@ namespace
 		TextWrapper wrapper;
 		wrapper.Update(StringFromUtf8(report), true, 440);
 		graphics.BlendText(Vec2<int>((Graphics::Width - 440) / 2, 80), wrapper.wrappedText, 0xFFFFFFFF);
+		// A fault inside SDL or the graphics driver can leave them unable to run again. The
+		// report is written already: rather than hang, give up when the first round of
+		// events and drawing does not come back.
+		struct sigaction giveUp{};
+		giveUp.sa_handler = [](int) {
+			_exit(-1);
+		};
+		sigemptyset(&giveUp.sa_mask);
+		sigaction(SIGALRM, &giveUp, nullptr);
+		alarm(drawingTimeLimitSeconds);
 		bool closed = false;
 		while (!closed)
 		{
@@ -82,6 +93,7 @@ namespace
 				}
 			}
 			SdlFrontEnd::Ref().PresentFrame(graphics.Data());
+			alarm(0);
 		}
 	}
 }
