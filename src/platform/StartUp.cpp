@@ -235,7 +235,9 @@ int RunProgram(int argc, char *argv[])
 	frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
 	frontEnd->StartVideo();
 	MainLoop mainLoop;
-	if (firstStart)
+	// The larger scale for large displays is only an offer: a scale given on the command
+	// line stands.
+	if (firstStart && !GetArgument(arguments, "scale"))
 	{
 		auto picked = PickDefaultScale(frontEnd->usableDisplay);
 		if (picked != engine.scale)

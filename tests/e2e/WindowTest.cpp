@@ -1,66 +1,16 @@
 // Starts the built program on the virtual display, finds its window, looks at it, closes
 // it with keys, and makes it fault.
+#include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace
 {
-	using namespace std::chrono_literals;
+	using namespace e2e;
 
 	// The colour of the band along the top of the window shown while there is no game screen.
 	constexpr std::uint32_t bandColour = 0x283C78;
-
-	bool HaveTool(const char *name)
-	{
-		return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-	}
-
-	// Standard output of a shell command, and its exit status.
-	std::pair<int, std::string> RunCommand(const std::string &command)
-	{
-		std::string output;
-		FILE *pipe = popen(command.c_str(), "r");
-		if (!pipe)
-		{
-			return { -1, output };
-		}
-		char buffer[4096];
-		size_t count;
-		while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		{
-			output.append(buffer, count);
-		}
-		int status = pclose(pipe);
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, output };
-	}
-
-	template<class Test>
-	bool WaitFor(Test test, std::chrono::milliseconds limit)
-	{
-		auto end = std::chrono::steady_clock::now() + limit;
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (test())
-			{
-				return true;
-			}
-			std::this_thread::sleep_for(50ms);
-		}
-		return test();
-	}
 
 	struct Image
 	{
@@ -109,52 +59,6 @@ namespace
 		return true;
 	}
 
-	class Program
-	{
-	public:
-		Program(const ByteString &dataDirectory, const ByteString &logPath)
-		{
-			posix_spawn_file_actions_t actions;
-			posix_spawn_file_actions_init(&actions);
-			posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-			posix_spawn_file_actions_adddup2(&actions, 1, 2);
-			std::vector<char *> argv = { const_cast<char *>(VORLIX_PROGRAM), const_cast<char *>("ddir"), const_cast<char *>(dataDirectory.c_str()), nullptr };
-			// The real display, not the headless driver of the unit tests.
-			unsetenv("SDL_VIDEODRIVER");
-			if (posix_spawn(&pid, VORLIX_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-			{
-				pid = -1;
-			}
-			posix_spawn_file_actions_destroy(&actions);
-		}
-
-		~Program()
-		{
-			if (pid > 0 && !status)
-			{
-				kill(pid, SIGKILL);
-				Wait(5s);
-			}
-		}
-
-		// The exit status once the program ended within the limit.
-		std::optional<int> Wait(std::chrono::milliseconds limit)
-		{
-			WaitFor([this] {
-				int raw;
-				if (!status && waitpid(pid, &raw, WNOHANG) == pid)
-				{
-					status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
-				}
-				return status.has_value();
-			}, limit);
-			return status;
-		}
-
-		pid_t pid = -1;
-		std::optional<int> status;
-	};
-
 	struct WindowGeometry
 	{
 		std::string id;
@@ -164,25 +68,25 @@ namespace
 		int height = 0;
 	};
 
+	// The program's window once it is mapped, with its place on the screen.
 	std::optional<WindowGeometry> FindWindow()
 	{
 		WindowGeometry geometry;
 		bool found = WaitFor([&geometry] {
-			auto [status, output] = RunCommand("xdotool search --name '^Orvane$' 2>/dev/null");
+			auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' 2>/dev/null");
 			if (status != 0 || output.empty())
 			{
 				return false;
 			}
 			geometry.id = output.substr(0, output.find('\n'));
-			return true;
+			auto [geometryStatus, description] = RunCommand("xdotool getwindowgeometry " + geometry.id + " 2>/dev/null");
+			auto position = description.find("Position: ");
+			auto size = description.find("Geometry: ");
+			return geometryStatus == 0 && position != std::string::npos && size != std::string::npos &&
+				std::sscanf(description.c_str() + position, "Position: %d,%d", &geometry.x, &geometry.y) == 2 &&
+				std::sscanf(description.c_str() + size, "Geometry: %dx%d", &geometry.width, &geometry.height) == 2;
 		}, 15s);
 		if (!found)
-		{
-			return std::nullopt;
-		}
-		auto [status, output] = RunCommand("xdotool getwindowgeometry " + geometry.id);
-		if (std::sscanf(output.c_str() + output.find("Position: "), "Position: %d,%d", &geometry.x, &geometry.y) != 2 ||
-		    std::sscanf(output.c_str() + output.find("Geometry: "), "Geometry: %dx%d", &geometry.width, &geometry.height) != 2)
 		{
 			return std::nullopt;
 		}
@@ -208,6 +112,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
+			// The real display, not the headless driver of the unit tests.
+			unsetenv("SDL_VIDEODRIVER");
 			for (auto tool : { "xdotool", "import" })
 			{
 				if (!HaveTool(tool))
