@@ -332,22 +332,26 @@ void SdlFrontEnd::HandleSdlEvent(const SDL_Event &event)
 		break;
 
 	case SDL_MOUSEBUTTONDOWN:
-		if (motionSeen)
-		{
-			mouse = Vec2<int>(event.button.x, event.button.y);
-		}
-		engine.MouseDown(mouse.x, mouse.y, event.button.button);
-		SDL_CaptureMouse(SDL_TRUE);
-		break;
-
 	case SDL_MOUSEBUTTONUP:
+	{
+		// Before the first motion event the last known position stands.
 		if (motionSeen)
 		{
 			mouse = Vec2<int>(event.button.x, event.button.y);
 		}
-		engine.MouseUp(mouse.x, mouse.y, event.button.button);
-		SDL_CaptureMouse(SDL_FALSE);
+		bool down = event.type == SDL_MOUSEBUTTONDOWN;
+		if (down)
+		{
+			engine.MouseDown(mouse.x, mouse.y, event.button.button);
+		}
+		else
+		{
+			engine.MouseUp(mouse.x, mouse.y, event.button.button);
+		}
+		// Drags that leave the window still end here.
+		SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
 		break;
+	}
 
 	case SDL_MOUSEWHEEL:
 		engine.MouseWheel(engine.mouseX, engine.mouseY, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
