@@ -99,7 +99,7 @@ void LargeScreenDialog(const DisplaySize &usable)
 		std::to_string(usable.width) + "x" + std::to_string(usable.height) + " detected, " +
 		std::to_string(scale * Graphics::Width) + "x" + std::to_string(scale * Graphics::Height) + " required" +
 		"\nTo undo this, hit Cancel. You can change this in settings at any time.";
-	new ui::ConfirmPrompt("Large screen detected", StringFromUtf8(message), {
+	new ConfirmPrompt("Large screen detected", StringFromUtf8(message), {
 		nullptr,
 		[] {
 			if (GlobalPrefs::Exists())

@@ -117,13 +117,13 @@ void OpenFileArgument(const ByteString &path, const std::function<void(const Byt
 {
 	if (!Platform::Stat(path))
 	{
-		new ui::ErrorMessage("Error", "Could not open file");
+		new ErrorMessage("Error", "Could not open file");
 		return;
 	}
 	std::vector<char> data;
 	if (!Platform::ReadFile(data, path))
 	{
-		new ui::ErrorMessage("Error", "Could not read file");
+		new ErrorMessage("Error", "Could not read file");
 		return;
 	}
 	try
@@ -132,7 +132,7 @@ void OpenFileArgument(const ByteString &path, const std::function<void(const Byt
 	}
 	catch (const std::exception &e)
 	{
-		new ui::ErrorMessage("Error", String("Could not open save file:\n") + StringFromUtf8(e.what()));
+		new ErrorMessage("Error", String("Could not open save file:\n") + StringFromUtf8(e.what()));
 	}
 }
 
@@ -154,7 +154,7 @@ void OpenLinkArgument(const ByteString &link, const std::function<void(int id, i
 	}
 	catch (const std::exception &e)
 	{
-		new ui::ErrorMessage("Error", StringFromUtf8(e.what()));
+		new ErrorMessage("Error", StringFromUtf8(e.what()));
 	}
 }
 
@@ -260,13 +260,13 @@ int RunProgram(int argc, char *argv[])
 	if (auto open = GetArgument(arguments, "open"))
 	{
 		OpenFileArgument(*open, [](const ByteString &, std::unique_ptr<GameSave>) {
-			new ui::ErrorMessage("Error", "The save was read, but this build has no game screen to show it in yet.");
+			new ErrorMessage("Error", "The save was read, but this build has no game screen to show it in yet.");
 		});
 	}
 	if (auto link = GetArgument(arguments, "vlxsave"))
 	{
 		OpenLinkArgument(*link, [](int id, int) {
-			new ui::ErrorMessage("Error", String("Cannot show save ") + StringFromUtf8(std::to_string(id)) + String(": this build has no save preview yet."));
+			new ErrorMessage("Error", String("Cannot show save ") + StringFromUtf8(std::to_string(id)) + String(": this build has no save preview yet."));
 		});
 	}
 	mainLoop.Run();

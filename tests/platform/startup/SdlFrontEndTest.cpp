@@ -179,7 +179,7 @@ namespace
 
 		bool PromptShown() const
 		{
-			return dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow) != nullptr;
+			return dynamic_cast<ConfirmPrompt *>(engine.activeWindow) != nullptr;
 		}
 
 		interface_test::ProbeWindow *probe = nullptr;

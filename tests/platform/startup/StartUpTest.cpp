@@ -284,7 +284,7 @@ namespace
 		prefs->SetInt("Scale", 2);
 		engine.scale = 2;
 		LargeScreenDialog({ 1920, 1050 });
-		ASSERT_TRUE(dynamic_cast<ui::ConfirmPrompt *>(engine.activeWindow));
+		ASSERT_TRUE(dynamic_cast<ConfirmPrompt *>(engine.activeWindow));
 		auto texts = LabelTexts(engine.activeWindow);
 		ASSERT_EQ(texts.size(), 2u);
 		EXPECT_EQ(texts[0], String("Large screen detected"));
