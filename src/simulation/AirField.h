@@ -13,6 +13,9 @@ constexpr int AIR_OFF = 3;
 constexpr int AIR_NOUPDATE = 4;
 constexpr int NUM_AIRMODES = 5;
 
+// Bit of heatBlockMap that stops heat; the values below it count insulating particles.
+constexpr std::uint8_t HEAT_BLOCKED = 8;
+
 class AirField
 {
 public:
@@ -26,7 +29,8 @@ public:
 	float nextAmbientHeat[YCELLS][XCELLS];
 	// Non-zero where air cannot pass.
 	std::uint8_t airBlockMap[YCELLS][XCELLS];
-	// Bit 3 blocks heat; the values below it count insulating particles of this frame.
+	// HEAT_BLOCKED where heat cannot pass; the values below it count the insulating
+	// particles of this frame.
 	std::uint8_t heatBlockMap[YCELLS][XCELLS];
 	// kernel[j + 1][i + 1] for offsets -1..1, a normalised Gaussian.
 	float kernel[3][3];
@@ -34,12 +38,37 @@ public:
 	// Zeroes the world's four air maps, the work maps and the blocking maps.
 	explicit AirField(Simulation &sim);
 
-	// The pressure and velocity step of one frame.
+	// The pressure and velocity step of one frame: the five stages below in order, none
+	// of them under AIR_NOUPDATE.
 	void UpdateAir();
-	// The heat step of one frame.
+	// Damps pressure and velocity in the two outermost rows and columns; corners twice.
+	void DampEdges();
+	// Stops the air on both sides of every blocking block.
+	void StopAirAtWalls();
+	// Builds pressure from the divergence of the velocity.
+	void ApplyDivergence();
+	// Accelerates the air down the pressure gradient, then stops it at walls again.
+	void ApplyPressureGradient();
+	// Smooths the three maps, carries the velocity along itself, adds the fans, clamps
+	// to [-256, 256] (NaN becomes 256), applies airMode and installs the result.
+	void SmoothAndAdvect();
+
+	// The heat step of one frame; runs under every airMode.
 	void UpdateHeat();
 	// Adds the particles' contribution to the blocking maps (after a paste without maps).
 	void EstimateBlockMaps();
 	// Zeroes pressure and both velocity maps; the ambient heat stays.
 	void Clear();
+
+private:
+	// out = the kernel sums of map, where a neighbour outside rows 1..lastRow, columns
+	// 1..lastColumn or with (blockMap & blockBits) set counts as the block itself.
+	void KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELLS][XCELLS],
+	                const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t blockBits, int lastRow,
+	                int lastColumn) const;
+	// The block the air that arrives at (x, y) comes from, (x - dx * 0.7, y - dy * 0.7),
+	// shortened to the last block before a blocking one on the way when the move spans
+	// more than one block. blocked(y, x) tests a block.
+	template<typename Blocked>
+	static void TraceSource(int x, int y, float dx, float dy, Blocked blocked, float &tx, float &ty);
 };

@@ -1,115 +1,111 @@
 #include "simulation/GravitySolver.h"
+#include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <cstring>
 #include <fftw3.h>
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
 
 namespace
 {
-	// The mass grid sits in one quarter of a zero-padded grid of twice its size, so that
-	// the circular convolution does not wrap over the world's edges.
-	constexpr int PADDED_WIDTH = XCELLS * 2;
-	constexpr int PADDED_HEIGHT = YCELLS * 2;
-	constexpr int REAL_SIZE = PADDED_WIDTH * PADDED_HEIGHT;
-	constexpr int SPECTRUM_WIDTH = PADDED_WIDTH / 2 + 1;
-	constexpr int SPECTRUM_SIZE = SPECTRUM_WIDTH * PADDED_HEIGHT;
-	// -0.6673 / (306 × 192): the backward transforms are unnormalised.
-	constexpr float KERNEL_SCALE = -1.1357911e-5f;
+// The mass grid sits in one quarter of a grid twice its size in each direction, so the
+// circular convolution never wraps over an edge.
+constexpr int fftRows = 2 * YCELLS;
+constexpr int fftColumns = 2 * XCELLS;
+constexpr int fftComplexColumns = fftColumns / 2 + 1;
+constexpr int realCount = fftRows * fftColumns;
+constexpr int complexCount = fftRows * fftComplexColumns;
 
-	float *AllocateReal()
-	{
-		return static_cast<float *>(fftwf_malloc(REAL_SIZE * sizeof(float)));
-	}
+// The FFTW planner keeps process-wide state and may not run on two threads at once,
+// whichever solvers the threads serve.
+std::mutex plannerMutex;
 
-	// Planning and destroying plans are not thread-safe in FFTW; worlds on other threads
-	// (the save preview) may do them too.
-	std::mutex &PlannerMutex()
+template<typename T>
+T *AllocateFft(int count)
+{
+	void *memory = fftwf_malloc(sizeof(T) * std::size_t(count));
+	if (!memory)
 	{
-		static std::mutex mutex;
-		return mutex;
+		throw std::bad_alloc();
 	}
-
-	fftwf_complex *AllocateSpectrum()
-	{
-		return static_cast<fftwf_complex *>(fftwf_malloc(SPECTRUM_SIZE * sizeof(fftwf_complex)));
-	}
+	return static_cast<T *>(memory);
+}
 }
 
 struct GravitySolver::Buffers
 {
-	float *paddedMass = AllocateReal();
-	float *forceXResult = AllocateReal();
-	float *forceYResult = AllocateReal();
-	fftwf_complex *kernelSpectrumX = AllocateSpectrum();
-	fftwf_complex *kernelSpectrumY = AllocateSpectrum();
-	fftwf_complex *massSpectrum = AllocateSpectrum();
-	fftwf_complex *productX = AllocateSpectrum();
-	fftwf_complex *productY = AllocateSpectrum();
+	float *paddedMass = nullptr;
+	float *forceXResult = nullptr;
+	float *forceYResult = nullptr;
+	fftwf_complex *kernelSpectrumX = nullptr;
+	fftwf_complex *kernelSpectrumY = nullptr;
+	fftwf_complex *massSpectrum = nullptr;
+	fftwf_complex *productX = nullptr;
+	fftwf_complex *productY = nullptr;
 	fftwf_plan forward = nullptr;
 	fftwf_plan backwardX = nullptr;
 	fftwf_plan backwardY = nullptr;
 
-	~Buffers()
+	Buffers()
 	{
-		for (fftwf_plan plan : { forward, backwardX, backwardY })
+		try
 		{
-			if (plan)
+			paddedMass = AllocateFft<float>(realCount);
+			forceXResult = AllocateFft<float>(realCount);
+			forceYResult = AllocateFft<float>(realCount);
+			kernelSpectrumX = AllocateFft<fftwf_complex>(complexCount);
+			kernelSpectrumY = AllocateFft<fftwf_complex>(complexCount);
+			massSpectrum = AllocateFft<fftwf_complex>(complexCount);
+			productX = AllocateFft<fftwf_complex>(complexCount);
+			productY = AllocateFft<fftwf_complex>(complexCount);
+			std::lock_guard lock(plannerMutex);
+			forward = fftwf_plan_dft_r2c_2d(fftRows, fftColumns, paddedMass, massSpectrum, FFTW_MEASURE);
+			backwardX = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productX, forceXResult, FFTW_MEASURE);
+			backwardY = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productY, forceYResult, FFTW_MEASURE);
+			if (!forward || !backwardX || !backwardY)
 			{
-				fftwf_destroy_plan(plan);
+				throw std::runtime_error("cannot plan the gravity transforms");
 			}
 		}
-		for (void *buffer : std::initializer_list<void *>{ paddedMass, forceXResult, forceYResult, kernelSpectrumX,
-			     kernelSpectrumY, massSpectrum, productX, productY })
+		catch (...)
 		{
-			fftwf_free(buffer);
+			Release();
+			throw;
+		}
+		// Measuring wrote over the arrays; the three quarters outside the masses stay 0
+		// for good.
+		std::fill(paddedMass, paddedMass + realCount, 0.0f);
+	}
+
+	~Buffers()
+	{
+		Release();
+	}
+
+	Buffers(const Buffers &) = delete;
+	Buffers &operator=(const Buffers &) = delete;
+
+private:
+	void Release()
+	{
+		{
+			std::lock_guard lock(plannerMutex);
+			for (fftwf_plan plan : { forward, backwardX, backwardY })
+			{
+				if (plan)
+				{
+					fftwf_destroy_plan(plan);
+				}
+			}
+		}
+		for (void *memory : std::initializer_list<void *>{ paddedMass, forceXResult, forceYResult, kernelSpectrumX,
+		                                                   kernelSpectrumY, massSpectrum, productX, productY })
+		{
+			fftwf_free(memory);
 		}
 	}
 };
-
-void GravitySolver::Initialise()
-{
-	std::lock_guard plannerLock(PlannerMutex());
-	buffers = std::make_unique<Buffers>();
-	Buffers &b = *buffers;
-	b.forward = fftwf_plan_dft_r2c_2d(PADDED_HEIGHT, PADDED_WIDTH, b.paddedMass, b.massSpectrum, FFTW_MEASURE);
-	b.backwardX = fftwf_plan_dft_c2r_2d(PADDED_HEIGHT, PADDED_WIDTH, b.productX, b.forceXResult, FFTW_MEASURE);
-	b.backwardY = fftwf_plan_dft_c2r_2d(PADDED_HEIGHT, PADDED_WIDTH, b.productY, b.forceYResult, FFTW_MEASURE);
-
-	float *kernelX = AllocateReal();
-	float *kernelY = AllocateReal();
-	fftwf_plan planX = fftwf_plan_dft_r2c_2d(PADDED_HEIGHT, PADDED_WIDTH, kernelX, b.kernelSpectrumX, FFTW_MEASURE);
-	fftwf_plan planY = fftwf_plan_dft_r2c_2d(PADDED_HEIGHT, PADDED_WIDTH, kernelY, b.kernelSpectrumY, FFTW_MEASURE);
-	// Planning with FFTW_MEASURE overwrites the arrays, so the kernel is filled after it.
-	for (int y = 0; y < PADDED_HEIGHT; y++)
-	{
-		for (int x = 0; x < PADDED_WIDTH; x++)
-		{
-			float dx = float(x - XCELLS);
-			float dy = float(y - YCELLS);
-			float valueX = 0.0f;
-			float valueY = 0.0f;
-			if (x != XCELLS || y != YCELLS)
-			{
-				float r = std::sqrt(dx * dx + dy * dy);
-				float k = 1.0f / (r * r * r);
-				valueX = (dx * KERNEL_SCALE) * k;
-				valueY = (dy * KERNEL_SCALE) * k;
-			}
-			kernelX[y * PADDED_WIDTH + x] = valueX;
-			kernelY[y * PADDED_WIDTH + x] = valueY;
-		}
-	}
-	fftwf_execute(planX);
-	fftwf_execute(planY);
-	fftwf_destroy_plan(planX);
-	fftwf_destroy_plan(planY);
-	fftwf_free(kernelX);
-	fftwf_free(kernelY);
-
-	std::memset(b.paddedMass, 0, REAL_SIZE * sizeof(float));
-	worker = std::thread(&GravitySolver::Work, this);
-	initialised = true;
-}
 
 GravitySolver::GravitySolver() = default;
 
@@ -119,16 +115,37 @@ GravitySolver::~GravitySolver()
 	{
 		{
 			std::unique_lock lock(mutex);
-			condition.wait(lock, [this] {
-				return !workPending;
-			});
+			WaitUntilIdle(lock);
 			stopRequested = true;
 		}
 		condition.notify_all();
 		worker.join();
 	}
-	std::lock_guard plannerLock(PlannerMutex());
-	buffers.reset();
+}
+
+void GravitySolver::Initialise()
+{
+	buffers = std::make_unique<Buffers>();
+	// The kernel spectra are the worker's first job, so that no plan runs elsewhere.
+	workPending = true;
+	try
+	{
+		worker = std::thread(&GravitySolver::Work, this);
+	}
+	catch (...)
+	{
+		workPending = false;
+		buffers.reset();
+		throw;
+	}
+	initialised = true;
+}
+
+void GravitySolver::WaitUntilIdle(std::unique_lock<std::mutex> &lock)
+{
+	condition.wait(lock, [this] {
+		return !workPending;
+	});
 }
 
 void GravitySolver::Exchange(GravityOutput &simOutput, GravityInput &simInput, bool force)
@@ -139,9 +156,7 @@ void GravitySolver::Exchange(GravityOutput &simOutput, GravityInput &simInput, b
 	}
 	{
 		std::unique_lock lock(mutex);
-		condition.wait(lock, [this] {
-			return !workPending;
-		});
+		WaitUntilIdle(lock);
 	}
 	if (resultPending)
 	{
@@ -149,9 +164,9 @@ void GravitySolver::Exchange(GravityOutput &simOutput, GravityInput &simInput, b
 		swap(output.forceX, simOutput.forceX);
 		swap(output.forceY, simOutput.forceY);
 	}
-	bool massChanged = std::memcmp(simInput.mass.Data(), input.mass.Data(), NCELL * sizeof(float)) != 0;
-	bool maskChanged = std::memcmp(simInput.mask.Data(), input.mask.Data(), NCELL * sizeof(std::uint32_t)) != 0;
-	if (force || massChanged || maskChanged)
+	constexpr std::size_t gridBytes = sizeof(float) * NCELL;
+	if (force || std::memcmp(simInput.mass.Data(), input.mass.Data(), gridBytes) ||
+	    std::memcmp(simInput.mask.Data(), input.mask.Data(), gridBytes))
 	{
 		resultPending = true;
 		swap(simInput.mass, input.mass);
@@ -166,6 +181,7 @@ void GravitySolver::Exchange(GravityOutput &simOutput, GravityInput &simInput, b
 
 void GravitySolver::Work()
 {
+	bool kernelJob = true;
 	while (true)
 	{
 		{
@@ -178,7 +194,15 @@ void GravitySolver::Work()
 				return;
 			}
 		}
-		Compute();
+		if (kernelJob)
+		{
+			BuildKernelSpectra();
+			kernelJob = false;
+		}
+		else
+		{
+			Compute();
+		}
 		{
 			std::lock_guard lock(mutex);
 			workPending = false;
@@ -187,25 +211,53 @@ void GravitySolver::Work()
 	}
 }
 
+void GravitySolver::BuildKernelSpectra()
+{
+	// The result grids serve as the kernel's real grids: their contents matter only once a
+	// backward transform has filled them.
+	constexpr float scaledStrength = strength / float(realCount);
+	float *kernelX = buffers->forceXResult;
+	float *kernelY = buffers->forceYResult;
+	for (int y = 0; y < fftRows; y++)
+	{
+		for (int x = 0; x < fftColumns; x++)
+		{
+			int index = y * fftColumns + x;
+			float dx = float(x - XCELLS);
+			float dy = float(y - YCELLS);
+			if (x == XCELLS && y == YCELLS)
+			{
+				kernelX[index] = 0.0f;
+				kernelY[index] = 0.0f;
+				continue;
+			}
+			float r = std::sqrt(dx * dx + dy * dy);
+			float k = 1.0f / (r * r * r);
+			kernelX[index] = (dx * scaledStrength) * k;
+			kernelY[index] = (dy * scaledStrength) * k;
+		}
+	}
+	fftwf_execute_dft_r2c(buffers->forward, kernelX, buffers->kernelSpectrumX);
+	fftwf_execute_dft_r2c(buffers->forward, kernelY, buffers->kernelSpectrumY);
+}
+
 void GravitySolver::Compute()
 {
 	Buffers &b = *buffers;
 	for (int y = 0; y < YCELLS; y++)
 	{
+		float *row = b.paddedMass + (y + YCELLS) * fftColumns + XCELLS;
 		for (int x = 0; x < XCELLS; x++)
 		{
-			b.paddedMass[(y + YCELLS) * PADDED_WIDTH + x + XCELLS] = input.mask[y][x] ? input.mass[y][x] : 0.0f;
+			row[x] = input.mask[y][x] ? input.mass[y][x] : 0.0f;
 		}
 	}
 	fftwf_execute(b.forward);
-	for (int i = 0; i < SPECTRUM_SIZE; i++)
+	for (int i = 0; i < complexCount; i++)
 	{
-		float mr = b.massSpectrum[i][0];
-		float mi = b.massSpectrum[i][1];
-		float xr = b.kernelSpectrumX[i][0];
-		float xi = b.kernelSpectrumX[i][1];
-		float yr = b.kernelSpectrumY[i][0];
-		float yi = b.kernelSpectrumY[i][1];
+		float mr = b.massSpectrum[i][0], mi = b.massSpectrum[i][1];
+		float xr = b.kernelSpectrumX[i][0], xi = b.kernelSpectrumX[i][1];
+		float yr = b.kernelSpectrumY[i][0], yi = b.kernelSpectrumY[i][1];
 		b.productX[i][0] = mr * xr - mi * xi;
 		b.productX[i][1] = mr * xi + mi * xr;
 		b.productY[i][0] = mr * yr - mi * yi;
@@ -215,11 +267,13 @@ void GravitySolver::Compute()
 	fftwf_execute(b.backwardY);
 	for (int y = 0; y < YCELLS; y++)
 	{
+		const float *rowX = b.forceXResult + y * fftColumns;
+		const float *rowY = b.forceYResult + y * fftColumns;
 		for (int x = 0; x < XCELLS; x++)
 		{
-			bool masked = input.mask[y][x];
-			output.forceX[y][x] = masked ? b.forceXResult[y * PADDED_WIDTH + x] : 0.0f;
-			output.forceY[y][x] = masked ? b.forceYResult[y * PADDED_WIDTH + x] : 0.0f;
+			bool unshielded = input.mask[y][x] != 0;
+			output.forceX[y][x] = unshielded ? rowX[x] : 0.0f;
+			output.forceY[y][x] = unshielded ? rowY[x] : 0.0f;
 		}
 	}
 }

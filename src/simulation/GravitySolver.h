@@ -10,7 +10,8 @@
 class GravitySolver
 {
 	struct Buffers;
-	// The FFT buffers and plans; null until the first exchange.
+	// The FFT buffers and plans; null until the first exchange. The worker is the only
+	// thread that executes the plans.
 	std::unique_ptr<Buffers> buffers;
 	bool initialised = false;
 	std::thread worker;
@@ -23,11 +24,19 @@ class GravitySolver
 	// A job was handed to the worker and its result not yet given to the world.
 	bool resultPending = false;
 
+	// Allocates the buffers, makes the plans and starts the worker, whose first job is
+	// the kernel spectra.
 	void Initialise();
+	void WaitUntilIdle(std::unique_lock<std::mutex> &lock);
 	void Work();
+	void BuildKernelSpectra();
 	void Compute();
 
 public:
+	// The force at a block one block from a unit mass, per unit mass: force = strength *
+	// (block - mass block) / distance^3 for every unshielded pair.
+	static constexpr float strength = -0.6673f;
+
 	GravitySolver();
 	GravitySolver(const GravitySolver &) = delete;
 	GravitySolver &operator=(const GravitySolver &) = delete;
@@ -36,6 +45,8 @@ public:
 
 	// Called once per running frame on the main thread. Waits for the worker, hands the
 	// finished field to simOutput (by swapping grids) and, when the input changed or
-	// force is set, hands simInput over and starts the next job.
+	// force is set, hands simInput's mass over (by swapping) with a copy of its mask and
+	// starts the next job. Throws std::bad_alloc or std::runtime_error when the FFT
+	// set-up fails and std::system_error when the worker cannot be started.
 	void Exchange(GravityOutput &simOutput, GravityInput &simInput, bool force);
 };

@@ -265,6 +265,46 @@ public:
 	// 0 nothing at the start.
 	int FloodWalls(int x, int y, int wall, int bm);
 
+	// Frame driver and movement planning.
+
+	// Receives the script events of the frames that UpdateUpTo runs.
+	class FrameObserver
+	{
+	public:
+		virtual ~FrameObserver() = default;
+		// A frame is about to be prepared while the world runs.
+		virtual void BeforeSim() = 0;
+		// A frame has completed; frameCount already counts it.
+		virtual void AfterSim() = 0;
+	};
+	// Runs the open frame from nextUpdateIndex up to slot upTo (exclusive), preparing it
+	// first when it starts at a frame boundary. upTo below nextUpdateIndex means the rest
+	// of the frame; a frame that reaches MAX_PARTS ends (EMP pulse, frameCount + 1).
+	void UpdateUpTo(int upTo, FrameObserver *observer = nullptr);
+
+	// The path of a particle along its velocity: where it ends (fin) and the last free
+	// point before that (clear), and the velocity after the speed clamp.
+	struct MovePlan
+	{
+		int finX;
+		int finY;
+		int clearX;
+		int clearY;
+		float finXf;
+		float finYf;
+		float clearXf;
+		float clearYf;
+		float vx;
+		float vy;
+	};
+	// Charges the detector walls that the path passes.
+	MovePlan PlanMove(int i, int x, int y);
+	// The same path without touching the walls, for overlays.
+	MovePlan PlanMovePreview(int i, int x, int y) const;
+	// The last step of the update of particle i at cell (x, y); the neighbour counts and
+	// the gravity are those the update computed.
+	void MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity);
+
 private:
 	// Type, slot and cell checks shared by the lifecycle operations.
 	static bool InBounds(int x, int y)

@@ -1,0 +1,70 @@
+// Conversions of the particle step that must stay defined for any float: positions to
+// cells, float results to ints, and the temperature clamp.
+#pragma once
+#include "simulation/SimulationConfig.h"
+#include <cmath>
+
+// Truncation toward zero of a float that may be NaN, infinite or beyond the int range;
+// such values give `fallback`.
+inline int FloatToInt(float value, int fallback = 0)
+{
+	if (!(value > -2147483520.0f && value < 2147483520.0f))
+	{
+		return fallback;
+	}
+	return int(value);
+}
+
+// The cell of a particle coordinate, (int)(position + 0.5). A position that has no cell
+// (NaN, infinite, huge) gives -1, which lies outside the grid.
+inline int CellCoordinate(float position)
+{
+	return FloatToInt(position + 0.5f, -1);
+}
+
+// Temperatures are kept in MIN_TEMP..MAX_TEMP; NaN and infinities become MIN_TEMP.
+inline float ClampTemperature(float temp)
+{
+	if (!std::isfinite(temp))
+	{
+		return MIN_TEMP;
+	}
+	return temp < MIN_TEMP ? MIN_TEMP : (temp > MAX_TEMP ? MAX_TEMP : temp);
+}
+
+inline bool InLiveArea(int x, int y)
+{
+	return x >= CELL && y >= CELL && x < XRES - CELL && y < YRES - CELL;
+}
+
+inline bool InGrid(int x, int y)
+{
+	return x >= 0 && y >= 0 && x < XRES && y < YRES;
+}
+
+// The loop edge mode joins opposite sides of the live area (604 by 376 cells): a
+// coordinate outside 3.5 <= x < 607.5 (3.5 <= y < 379.5) wraps into it.
+inline float WrapLoopCoordinate(float position, float span)
+{
+	float offset = position - 3.5f;
+	if (offset >= 0.0f && offset < span)
+	{
+		return position;
+	}
+	float wrapped = std::fmod(offset, span);
+	if (offset < 0.0f)
+	{
+		wrapped += span;
+	}
+	return wrapped + 4.0f - 0.5f;
+}
+
+inline float WrapLoopX(float x)
+{
+	return WrapLoopCoordinate(x, float(XRES - 2 * CELL));
+}
+
+inline float WrapLoopY(float y)
+{
+	return WrapLoopCoordinate(y, float(YRES - 2 * CELL));
+}

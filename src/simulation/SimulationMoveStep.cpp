@@ -1,0 +1,646 @@
+// The movement step of the particle update: the path along the velocity, then the
+// fall-back moves by kind (stick figures, energy particles, bouncing solids and gases,
+// sliding powders, spreading liquids).
+#include "simulation/Simulation.h"
+#include "simulation/ElementHooks.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/SimulationCatalog.h"
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace
+{
+	bool IsStickmanType(int type)
+	{
+		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+	}
+
+	bool IsGlassAt(const Simulation &sim, int x, int y)
+	{
+		if (!InGrid(x, y))
+		{
+			return false;
+		}
+		int type = TYP(sim.pmap[y][x]);
+		return type == PT_GLAS || type == PT_BGLA;
+	}
+
+	bool IsUnchargedEhole(const Simulation &sim, int x, int y)
+	{
+		return sim.wallMap[y / CELL][x / CELL] == WL_EHOLE && !sim.elecMap[y / CELL][x / CELL];
+	}
+
+	// The path walk shared by PlanMove and PlanMovePreview; only the former charges
+	// detector walls, so Sim is const for the preview.
+	template<typename Sim>
+	Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y)
+	{
+		const auto &catalog = SimulationCatalog::Ref();
+		const Particle &part = sim.parts[i];
+		int t = part.type;
+		Simulation::MovePlan plan;
+		plan.vx = part.vx;
+		plan.vy = part.vy;
+		float m = std::max(std::fabs(plan.vx), std::fabs(plan.vy));
+		if (!(m >= float(ISTP)))
+		{
+			plan.finXf = part.x + plan.vx;
+			plan.finYf = part.y + plan.vy;
+			plan.finX = CellCoordinate(plan.finXf);
+			plan.finY = CellCoordinate(plan.finYf);
+			plan.clearX = x;
+			plan.clearY = y;
+			plan.clearXf = part.x;
+			plan.clearYf = part.y;
+			return plan;
+		}
+		if (m > MAX_VELOCITY)
+		{
+			float scale = MAX_VELOCITY / m;
+			plan.vx *= scale;
+			plan.vy *= scale;
+			m = MAX_VELOCITY;
+		}
+		float dx = plan.vx * ISTP / m;
+		float dy = plan.vy * ISTP / m;
+		bool loop = sim.edgeMode == EDGE_LOOP;
+		bool startEhole = InGrid(x, y) && IsUnchargedEhole(sim, x, y);
+		float xf = part.x;
+		float yf = part.y;
+		float previousXf = xf;
+		float previousYf = yf;
+		for (;;)
+		{
+			xf += dx;
+			yf += dy;
+			m -= ISTP;
+			if (loop)
+			{
+				xf = WrapLoopX(xf);
+				yf = WrapLoopY(yf);
+			}
+			if (m <= 0.0f)
+			{
+				plan.finXf = part.x + plan.vx;
+				plan.finYf = part.y + plan.vy;
+				if (loop)
+				{
+					plan.finXf = WrapLoopX(plan.finXf);
+					plan.finYf = WrapLoopY(plan.finYf);
+				}
+				plan.clearXf = plan.finXf - dx;
+				plan.clearYf = plan.finYf - dy;
+				break;
+			}
+			int nx = CellCoordinate(xf);
+			int ny = CellCoordinate(yf);
+			int occupant;
+			int verdict = sim.EvaluateMove(t, nx, ny, &occupant);
+			bool blocked = !verdict;
+			if (!blocked)
+			{
+				int wall = sim.wallMap[ny / CELL][nx / CELL];
+				blocked = (verdict == 1 && catalog.canMove[t][TYP(occupant)] == CANMOVE_BUILTIN) ||
+					(t == PT_PHOT && sim.pmap[ny][nx]) || wall == WL_DESTROYALL ||
+					IsUnchargedEhole(sim, nx, ny) != startEhole;
+				if (!blocked && wall == WL_DETECT && sim.elecMap[ny / CELL][nx / CELL] < 8)
+				{
+					if constexpr (!std::is_const_v<Sim>)
+					{
+						sim.FillWallCharge(nx / CELL, ny / CELL);
+					}
+				}
+			}
+			if (blocked)
+			{
+				plan.finXf = xf;
+				plan.finYf = yf;
+				plan.clearXf = previousXf;
+				plan.clearYf = previousYf;
+				break;
+			}
+			previousXf = xf;
+			previousYf = yf;
+		}
+		plan.finX = CellCoordinate(plan.finXf);
+		plan.finY = CellCoordinate(plan.finYf);
+		plan.clearX = CellCoordinate(plan.clearXf);
+		plan.clearY = CellCoordinate(plan.clearYf);
+		return plan;
+	}
+
+	// Moves a stick figure along its velocity without collisions; in loop mode its legs
+	// jump with it.
+	void MoveStickman(Simulation &sim, int i, int x, int y)
+	{
+		Particle &part = sim.parts[i];
+		float nxf = part.x + part.vx;
+		float nyf = part.y + part.vy;
+		if (sim.edgeMode == EDGE_LOOP)
+		{
+			float wrappedX = WrapLoopX(nxf);
+			float wrappedY = WrapLoopY(nyf);
+			if (wrappedX != nxf || wrappedY != nyf)
+			{
+				Stickman *figure = nullptr;
+				if (part.type == PT_STKM)
+				{
+					figure = &sim.stickman1;
+				}
+				else if (part.type == PT_STKM2)
+				{
+					figure = &sim.stickman2;
+				}
+				else if (part.tmp >= 0 && part.tmp < MAX_FIGHTERS)
+				{
+					figure = &sim.fighters[part.tmp];
+				}
+				if (figure)
+				{
+					float shiftX = float(CellCoordinate(wrappedX) - CellCoordinate(nxf));
+					float shiftY = float(CellCoordinate(wrappedY) - CellCoordinate(nyf));
+					for (int k = 0; k < 16; k += 2)
+					{
+						figure->legPoints[k] += shiftX;
+						figure->legPoints[k + 1] += shiftY;
+					}
+					for (float &acceleration : figure->legAccelerations)
+					{
+						acceleration *= 0.95f;
+					}
+				}
+				part.vx *= 0.95f;
+				part.vy *= 0.95f;
+				nxf = wrappedX;
+				nyf = wrappedY;
+			}
+		}
+		part.x = nxf;
+		part.y = nyf;
+		int nx = CellCoordinate(nxf);
+		int ny = CellCoordinate(nyf);
+		if (nx == x && ny == y)
+		{
+			return;
+		}
+		if (InGrid(x, y))
+		{
+			if (sim.pmap[y][x] && ID(sim.pmap[y][x]) == i)
+			{
+				sim.pmap[y][x] = 0;
+			}
+			if (sim.photons[y][x] && ID(sim.photons[y][x]) == i)
+			{
+				sim.photons[y][x] = 0;
+			}
+		}
+		if (!InLiveArea(nx, ny))
+		{
+			sim.RemoveParticle(i);
+			return;
+		}
+		sim.pmap[ny][nx] = PMAP(i, part.type);
+	}
+
+	void MoveEnergy(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant)
+	{
+		const auto &elements = SimulationCatalog::Ref().elements;
+		Particle &part = sim.parts[i];
+		int t = part.type;
+		if (t == PT_PHOT && (part.flags & FLAG_SKIPMOVE))
+		{
+			part.flags &= ~(FLAG_SKIPMOVE | FLAG_STAGNANT);
+			return;
+		}
+		float targetX = wasStagnant ? float(plan.finX) : plan.finXf;
+		float targetY = wasStagnant ? float(plan.finY) : plan.finYf;
+		if (t == PT_PHOT && PhotonRefraction && sim.EvaluateMove(t, plan.finX, plan.finY) &&
+			IsGlassAt(sim, x, y) != IsGlassAt(sim, plan.finX, plan.finY))
+		{
+			if (!PhotonRefraction(&sim, i, targetX, targetY))
+			{
+				return;
+			}
+		}
+		if (sim.PerformMove(i, x, y, targetX, targetY))
+		{
+			return;
+		}
+		part.flags |= FLAG_STAGNANT;
+		if (t == PT_NEUT && sim.rng.Chance(1, 10))
+		{
+			sim.RemoveParticle(i);
+			return;
+		}
+		int target = InGrid(plan.finX, plan.finY) ? sim.pmap[plan.finY][plan.finX] : 0;
+		int rt = TYP(target);
+		if ((rt == PT_PIPE || rt == PT_PPIP) && !(sim.parts[ID(target)].ctype & PMAPMASK))
+		{
+			if (Element_PIPE_StoreParticle)
+			{
+				Element_PIPE_StoreParticle(&sim, part, sim.parts[ID(target)]);
+			}
+			return;
+		}
+		if (t == PT_PHOT)
+		{
+			if (rt == PT_LITH)
+			{
+				part.ctype &= 0x1F << std::clamp(sim.parts[ID(target)].ctype / 4, 0, 25);
+			}
+			else
+			{
+				part.ctype &= elements[rt].PhotonReflectWavelengths;
+			}
+		}
+		SurfaceNormal surface{};
+		if (PhotonSurfaceTrace)
+		{
+			surface = PhotonSurfaceTrace(&sim, t, part.x, part.y, part.vx, part.vy);
+		}
+		if (!surface.found)
+		{
+			if (t != PT_NEUT)
+			{
+				sim.RemoveParticle(i);
+			}
+			return;
+		}
+		float nx = surface.nx;
+		float ny = surface.ny;
+		if (rt == PT_CRMC)
+		{
+			int a = sim.rng.Between(-50, 50);
+			float theta = float(a * a * a) * 1e-6f;
+			float turnedX = std::cos(theta) * nx + std::sin(theta) * ny;
+			float turnedY = std::cos(theta) * ny - std::sin(theta) * nx;
+			nx = turnedX;
+			ny = turnedY;
+		}
+		float dot = part.vx * nx + part.vy * ny;
+		part.vx -= 2.0f * dot * nx;
+		part.vy -= 2.0f * dot * ny;
+		if (t == PT_PHOT && !(part.ctype & 0x3FFFFFFF))
+		{
+			sim.RemoveParticle(i);
+		}
+	}
+
+	// The state the falling kinds share while they look for a place.
+	struct FallContext
+	{
+		Simulation &sim;
+		int i;
+		int t;
+		int x;
+		int y;
+		const Simulation::MovePlan &plan;
+
+		// The cell holds the mover's own liquid in a block without a wall; such cells
+		// are walked over rather than tried.
+		bool SameLiquidWithoutWall(int cx, int cy) const
+		{
+			return InGrid(cx, cy) && TYP(sim.pmap[cy][cx]) == t && !sim.wallMap[cy / CELL][cx / CELL];
+		}
+
+		// The walk goes on through the own liquid in blocks that have no wall or a stream.
+		bool WalkContinues(int cx, int cy) const
+		{
+			if (!InGrid(cx, cy) || TYP(sim.pmap[cy][cx]) != t)
+			{
+				return false;
+			}
+			int wall = sim.wallMap[cy / CELL][cx / CELL];
+			return !wall || wall == WL_STREAM;
+		}
+
+		// Moves to the clear point of the path, or marks the particle settled when the
+		// path did not get past its own cell.
+		void SettleAtClear() const
+		{
+			if (plan.clearX != x || plan.clearY != y)
+			{
+				sim.PerformMove(i, x, y, plan.clearXf, plan.clearYf);
+			}
+			else
+			{
+				sim.parts[i].flags |= FLAG_STAGNANT;
+			}
+		}
+	};
+
+	// Liquids under plain downward gravity look sideways along their row for a gap, then
+	// drop down from it.
+	int SpreadSideways(const FallContext &fall, int side, int reach)
+	{
+		Simulation &sim = fall.sim;
+		const Simulation::MovePlan &plan = fall.plan;
+		int moved = 0;
+		for (int nx = plan.clearX + side; std::abs(nx - plan.clearX) < reach && nx >= 0 && nx < XRES; nx += side)
+		{
+			if (!fall.SameLiquidWithoutWall(nx, plan.finY))
+			{
+				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.finYf);
+				if (moved)
+				{
+					break;
+				}
+			}
+			if (plan.finY != plan.clearY && !fall.SameLiquidWithoutWall(nx, plan.clearY))
+			{
+				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.clearYf);
+				if (moved)
+				{
+					break;
+				}
+			}
+			if (!fall.WalkContinues(nx, plan.clearY))
+			{
+				break;
+			}
+		}
+		if (moved == 1)
+		{
+			const Particle &part = sim.parts[fall.i];
+			int cx = CellCoordinate(part.x);
+			int cy = CellCoordinate(part.y);
+			int direction = part.vy > 0.0f ? 1 : -1;
+			for (int ny = cy + direction; std::abs(ny - cy) < reach && ny >= 0 && ny < YRES; ny += direction)
+			{
+				if (!fall.SameLiquidWithoutWall(cx, ny) && sim.PerformMove(fall.i, cx, cy, float(cx), float(ny)))
+				{
+					break;
+				}
+				if (!fall.WalkContinues(cx, ny))
+				{
+					break;
+				}
+			}
+		}
+		return moved;
+	}
+
+	// The gravity at a cell scaled so that its larger component is 1; false when it is
+	// too weak to give a direction.
+	bool UnitGravity(const Simulation &sim, int cx, int cy, float gravity, Vec2<float> &unit)
+	{
+		Vec2<float> g = sim.GravityAt(cx, cy, gravity, 1.0f);
+		float size = std::max(std::fabs(g.x), std::fabs(g.y));
+		if (!(size >= 0.0001f))
+		{
+			return false;
+		}
+		unit = { g.x / size, g.y / size };
+		return true;
+	}
+
+	// Liquids under any other gravity walk across the local gravity for a gap, then
+	// follow the gravity down from it.
+	int SpreadAcrossGravity(const FallContext &fall, int side, int reach, float gravity)
+	{
+		Simulation &sim = fall.sim;
+		float wx = fall.plan.clearXf;
+		float wy = fall.plan.clearYf;
+		int cellX = fall.plan.clearX;
+		int cellY = fall.plan.clearY;
+		Vec2<float> previous;
+		for (int step = 0; step < reach; step++)
+		{
+			Vec2<float> g;
+			if (!UnitGravity(sim, cellX, cellY, gravity, g))
+			{
+				break;
+			}
+			if (!step)
+			{
+				wx += float(side) * g.y;
+				wy -= float(side) * g.x;
+			}
+			else
+			{
+				wx += float(side) * (2.0f * g.y - previous.y);
+				wy += float(side) * (previous.x - 2.0f * g.x);
+			}
+			previous = g;
+			cellX = CellCoordinate(wx);
+			cellY = CellCoordinate(wy);
+			if (!InGrid(cellX, cellY))
+			{
+				break;
+			}
+			if (fall.SameLiquidWithoutWall(cellX, cellY))
+			{
+				continue;
+			}
+			int moved = sim.PerformMove(fall.i, fall.x, fall.y, wx, wy);
+			if (moved == -1)
+			{
+				return moved;
+			}
+			if (moved == 1)
+			{
+				const Particle &part = sim.parts[fall.i];
+				int partX = CellCoordinate(part.x);
+				int partY = CellCoordinate(part.y);
+				float fx = part.x;
+				float fy = part.y;
+				int followX = partX;
+				int followY = partY;
+				for (int down = 0; down < reach; down++)
+				{
+					Vec2<float> fg;
+					if (!UnitGravity(sim, followX, followY, gravity, fg))
+					{
+						break;
+					}
+					fx += fg.x;
+					fy += fg.y;
+					followX = CellCoordinate(fx);
+					followY = CellCoordinate(fy);
+					if (!InGrid(followX, followY))
+					{
+						break;
+					}
+					if (!fall.SameLiquidWithoutWall(followX, followY) && sim.PerformMove(fall.i, partX, partY, fx, fy))
+					{
+						break;
+					}
+					if (!fall.WalkContinues(followX, followY))
+					{
+						break;
+					}
+				}
+				return moved;
+			}
+			if (TYP(sim.pmap[cellY][cellX]) != fall.t || sim.wallMap[cellY / CELL][cellX / CELL] != WL_STREAM)
+			{
+				break;
+			}
+		}
+		return 0;
+	}
+
+	void MoveFalling(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant,
+		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		Particle &part = sim.parts[i];
+		int t = part.type;
+		const Element &element = SimulationCatalog::Ref().elements[t];
+		float collision = element.Collision;
+		if (sim.waterEEnabled && element.Falldown == 2 && sim.rng.Chance(1, 200) && sim.FloodLiquid(x, y, i))
+		{
+			return;
+		}
+		if (sim.PerformMove(i, x, y, plan.finXf, plan.finYf))
+		{
+			return;
+		}
+		if (plan.finX != x)
+		{
+			int moved = sim.PerformMove(i, x, y, plan.finXf, plan.clearYf);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vx *= collision;
+					part.vy *= collision;
+				}
+				return;
+			}
+		}
+		if (plan.finY != y)
+		{
+			int moved = sim.PerformMove(i, x, y, plan.clearXf, plan.finYf);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vx *= collision;
+					part.vy *= collision;
+				}
+				return;
+			}
+		}
+		int side = 2 * sim.rng.Between(0, 1) - 1;
+		bool enclosed = plan.clearX == x && plan.clearY == y && !otherTypeNeighbours && !emptyNeighbours;
+		if (!enclosed && (std::fabs(part.vx) > 0.01f || std::fabs(part.vy) > 0.01f))
+		{
+			float ax = part.vx - float(side) * part.vy;
+			float ay = float(side) * part.vx + part.vy;
+			float size = std::max(std::fabs(ax), std::fabs(ay));
+			ax /= size;
+			ay /= size;
+			int moved = sim.PerformMove(i, x, y, plan.clearXf + ax, plan.clearYf + ay);
+			if (!moved)
+			{
+				moved = sim.PerformMove(i, x, y, plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax);
+			}
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vx *= collision;
+					part.vy *= collision;
+				}
+				return;
+			}
+		}
+		FallContext fall{ sim, i, t, x, y, plan };
+		int reach = wasStagnant && !otherTypeNeighbours ? 10 : 30;
+		bool plainGravity = !sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL;
+		if (element.Falldown == 2 && plainGravity && part.vy > std::fabs(part.vx))
+		{
+			if (t == PT_GEL)
+			{
+				reach = FloatToInt(float(part.tmp) * 0.2f + 5.0f);
+			}
+			int moved = SpreadSideways(fall, side, reach);
+			if (!moved)
+			{
+				fall.SettleAtClear();
+			}
+		}
+		else if (element.Falldown == 2 &&
+			std::fabs(gravity.x * part.vx + gravity.y * part.vy) > std::fabs(gravity.y * part.vx - gravity.x * part.vy))
+		{
+			int moved = SpreadAcrossGravity(fall, side, reach, element.Gravity);
+			if (!moved)
+			{
+				fall.SettleAtClear();
+			}
+		}
+		else
+		{
+			fall.SettleAtClear();
+		}
+		if (part.type)
+		{
+			part.vx *= collision;
+			part.vy *= collision;
+		}
+	}
+}
+
+Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
+{
+	return WalkPath(*this, i, x, y);
+}
+
+Simulation::MovePlan Simulation::PlanMovePreview(int i, int x, int y) const
+{
+	return WalkPath(*this, i, x, y);
+}
+
+void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+{
+	Particle &part = parts[i];
+	int t = part.type;
+	MovePlan plan = PlanMove(i, x, y);
+	part.vx = plan.vx;
+	part.vy = plan.vy;
+	bool wasStagnant = part.flags & FLAG_STAGNANT;
+	part.flags &= ~FLAG_STAGNANT;
+	if (IsStickmanType(t))
+	{
+		MoveStickman(*this, i, x, y);
+		return;
+	}
+	const Element &element = SimulationCatalog::Ref().elements[t];
+	if (element.Properties & TYPE_ENERGY)
+	{
+		MoveEnergy(*this, i, x, y, plan, wasStagnant);
+		return;
+	}
+	if (!element.Falldown)
+	{
+		if (PerformMove(i, x, y, plan.finXf, plan.finYf))
+		{
+			return;
+		}
+		int nx = std::clamp(plan.finX, x - 2, x + 2);
+		int ny = std::clamp(plan.finY, y - 2, y + 2);
+		int moved = PerformMove(i, x, y, float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
+		if (moved)
+		{
+			if (moved == 1)
+			{
+				part.vx *= element.Collision;
+			}
+			return;
+		}
+		moved = PerformMove(i, x, y, float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
+		if (moved)
+		{
+			if (moved == 1)
+			{
+				part.vy *= element.Collision;
+			}
+			return;
+		}
+		part.vx *= element.Collision;
+		part.vy *= element.Collision;
+		return;
+	}
+	MoveFalling(*this, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+}

@@ -1,0 +1,722 @@
+// The particle update loop: per live slot the border and wall rules, the exchange with
+// the air, gravity, heat conduction, temperature and pressure transitions, wall
+// electricity, the element's own update and finally the movement step.
+#include "simulation/Simulation.h"
+#include "simulation/AirField.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/SimulationCatalog.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+	using Elements = std::array<Element, PT_NUM>;
+
+	// The neighbour order of the loop: column by column, top to bottom.
+	constexpr int neighbourDX[8] = { -1, -1, -1, 0, 0, 1, 1, 1 };
+	constexpr int neighbourDY[8] = { -1, 0, 1, -1, 1, -1, 0, 1 };
+
+	bool IsStickmanType(int type)
+	{
+		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+	}
+
+	bool IsValidEnabled(const Elements &elements, int type)
+	{
+		return type > 0 && type < PT_NUM && elements[type].Enabled;
+	}
+
+	bool IsPipe(int type)
+	{
+		return type == PT_PIPE || type == PT_PPIP;
+	}
+
+	// Whether a particle with the given properties is destroyed by the wall it stands in.
+	bool WallDestroys(int wall, std::uint32_t properties, int charge)
+	{
+		switch (wall)
+		{
+		case WL_WALLELEC:
+		case WL_DESTROYALL:
+		case WL_WALL:
+		case WL_ALLOWAIR:
+			return true;
+		case WL_ALLOWLIQUID:
+			return !(properties & TYPE_LIQUID);
+		case WL_ALLOWPOWDER:
+			return !(properties & TYPE_PART);
+		case WL_ALLOWGAS:
+			return !(properties & TYPE_GAS);
+		case WL_ALLOWENERGY:
+			return !(properties & TYPE_ENERGY);
+		case WL_EWALL:
+			return !charge;
+		}
+		return false;
+	}
+
+	bool FilterBlocksHeat(int type)
+	{
+		return type == PT_BRAY || type == PT_BIZR || type == PT_BIZRG;
+	}
+
+	// Pairs that never exchange heat, whatever their conductivity.
+	bool HeatExcluded(int t, const Particle &part, int nt, const Particle &neighbour)
+	{
+		if ((t == PT_FILT && FilterBlocksHeat(nt)) || (nt == PT_FILT && FilterBlocksHeat(t)))
+		{
+			return true;
+		}
+		if (t == PT_PHOT && nt == PT_FILT)
+		{
+			return true;
+		}
+		if ((t == PT_ELEC && nt == PT_DEUT) || (t == PT_DEUT && nt == PT_ELEC))
+		{
+			return true;
+		}
+		if ((t == PT_HSWC && nt == PT_FILT && part.tmp == 1) || (t == PT_FILT && nt == PT_HSWC && neighbour.tmp == 1))
+		{
+			return true;
+		}
+		return false;
+	}
+
+	// The sum of the pressures that ceramic's melting point rises with.
+	float CeramicPressure(const Simulation &sim, int x, int y)
+	{
+		return sim.pressure[y / CELL][x / CELL] + sim.pressure[(y - 2) / CELL][x / CELL] +
+			sim.pressure[(y + 2) / CELL][x / CELL] + sim.pressure[y / CELL][(x - 2) / CELL] +
+			sim.pressure[y / CELL][(x + 2) / CELL];
+	}
+
+	float CeramicMeltingPoint(const Elements &elements, const Simulation &sim, int x, int y)
+	{
+		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
+	}
+
+	// The per-particle values that the steps of the update share.
+	struct ParticleStep
+	{
+		Simulation &sim;
+		const Elements &elements;
+		int i;
+		int t;
+		int x;
+		int y;
+		int bx;
+		int by;
+		int neighbours[8];
+		int emptyNeighbours = 0;
+		int otherTypeNeighbours = 0;
+		bool transitioned = false;
+
+		Particle &Part() const
+		{
+			return sim.parts[i];
+		}
+
+		const Element &Record() const
+		{
+			return elements[t];
+		}
+
+		// Changes the particle's type as a transition; false when it was removed.
+		bool Transition(int newType)
+		{
+			if (!newType)
+			{
+				sim.RemoveParticle(i);
+				return false;
+			}
+			if (sim.ChangeParticleType(i, x, y, newType) || !Part().type)
+			{
+				return false;
+			}
+			t = Part().type;
+			return true;
+		}
+
+		void AirAndGravity(Vec2<float> &gravity);
+		// False when the particle was removed.
+		bool Heat();
+		int HighTemperatureTarget(float ch, float pt);
+		int LowTemperatureTarget(float ch, float pt);
+		bool WallElectricity();
+		bool PressureExplosion();
+		bool PressureTransition();
+	};
+
+	void ParticleStep::AirAndGravity(Vec2<float> &gravity)
+	{
+		Particle &part = Part();
+		const Element &element = Record();
+		float &airX = sim.velocityX[by][bx];
+		float &airY = sim.velocityY[by][bx];
+		airX = airX * element.AirLoss + element.AirDrag * part.vx;
+		airY = airY * element.AirLoss + element.AirDrag * part.vy;
+
+		if (element.HotAir != 0.0f)
+		{
+			bool below = y + CELL < YRES;
+			bool right = x + CELL < XRES;
+			float *affected[4] = { &sim.pressure[by][bx], below ? &sim.pressure[by + 1][bx] : nullptr,
+				right ? &sim.pressure[by][bx + 1] : nullptr, below && right ? &sim.pressure[by + 1][bx + 1] : nullptr };
+			bool pullsToward = t == PT_GAS || t == PT_NBLE;
+			for (float *value : affected)
+			{
+				if (!value)
+				{
+					continue;
+				}
+				if (!pullsToward)
+				{
+					*value += element.HotAir;
+				}
+				else if (*value < 3.5f)
+				{
+					*value += (3.5f - *value) * element.HotAir;
+				}
+			}
+		}
+
+		if (sim.gravitySolver)
+		{
+			sim.gravityInput.mass[by][bx] += element.NewtonianGravity;
+		}
+		if (!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f))
+		{
+			gravity = sim.GravityAt(x, y, element.Gravity, element.NewtonianGravity);
+		}
+
+		if (!(t == PT_SPNG && (part.flags & FLAG_MOVABLE)))
+		{
+			part.vx *= element.Loss;
+			part.vy *= element.Loss;
+		}
+		part.vx = airX * element.Advection + gravity.x + part.vx;
+		part.vy = airY * element.Advection + gravity.y + part.vy;
+
+		if (element.Diffusion != 0.0f)
+		{
+			part.vx += (sim.rng.Uniform01() * 2.0f - 1.0f) * element.Diffusion;
+			part.vy += (sim.rng.Uniform01() * 2.0f - 1.0f) * element.Diffusion;
+		}
+	}
+
+	int ParticleStep::HighTemperatureTarget(float ch, float pt)
+	{
+		Particle &part = Part();
+		const Element &element = Record();
+		int target = element.HighTemperatureTransition;
+		if (target != ST)
+		{
+			return target;
+		}
+		switch (t)
+		{
+		case PT_ICEI:
+		case PT_SNOW:
+		{
+			int c = part.ctype;
+			if (!(c > 0 && c < PT_NUM && c != t))
+			{
+				return NT;
+			}
+			int frozen = elements[c].LowTemperatureTransition;
+			bool melts = frozen == PT_ICEI || frozen == PT_SNOW ? pt >= elements[c].LowTemperature : pt >= 273.15f;
+			if (!melts)
+			{
+				return NT;
+			}
+			part.life = 0;
+			part.ctype = 0;
+			return c;
+		}
+		case PT_SLTW:
+			return sim.rng.Next() & 3 ? PT_WTRV : PT_SALT;
+		case PT_BRMT:
+			if (part.ctype == PT_TUNG)
+			{
+				if (ch < elements[PT_TUNG].HighTemperature)
+				{
+					return NT;
+				}
+				part.type = PT_TUNG;
+			}
+			return PT_LAVA;
+		case PT_CRMC:
+			return ch >= CeramicMeltingPoint(elements, sim, x, y) ? PT_LAVA : NT;
+		case PT_RIME:
+			if (part.tmp > 5)
+			{
+				part.life = (part.tmp + 5) * 5;
+				part.tmp = 0;
+				return PT_ACID;
+			}
+			return PT_WATR;
+		}
+		return NT;
+	}
+
+	int ParticleStep::LowTemperatureTarget(float ch, float pt)
+	{
+		Particle &part = Part();
+		int target = Record().LowTemperatureTransition;
+		if (target != ST)
+		{
+			return target;
+		}
+		if (t == PT_WTRV)
+		{
+			return pt < 273.0f ? PT_RIME : PT_DSTW;
+		}
+		if (t != PT_LAVA)
+		{
+			return NT;
+		}
+		int c = part.ctype;
+		if (!IsValidEnabled(elements, c) || c == PT_LAVA)
+		{
+			return pt < 973.0f ? PT_STNE : NT;
+		}
+		auto generalRule = [&]() {
+			const Element &solid = elements[c];
+			if (solid.HighTemperatureTransition == PT_LAVA || c == PT_HEAC)
+			{
+				return pt < solid.HighTemperature;
+			}
+			return pt < 973.0f;
+		};
+		bool solidifies;
+		switch (c)
+		{
+		case PT_THRM:
+			solidifies = pt < elements[PT_BMTL].HighTemperature && generalRule();
+			break;
+		case PT_VIBR:
+		case PT_BVBR:
+			solidifies = pt < 273.15f && generalRule();
+			break;
+		case PT_TUNG:
+			solidifies = pt < elements[PT_TUNG].HighTemperature;
+			break;
+		case PT_CRMC:
+			solidifies = ch < CeramicMeltingPoint(elements, sim, x, y);
+			break;
+		default:
+			solidifies = generalRule();
+			break;
+		}
+		if (!solidifies)
+		{
+			return NT;
+		}
+		part.ctype = 0;
+		if (c == PT_THRM)
+		{
+			part.tmp = 0;
+			return PT_BMTL;
+		}
+		if (c == PT_PLUT)
+		{
+			part.tmp = 0;
+			return PT_LAVA;
+		}
+		return c;
+	}
+
+	bool ParticleStep::Heat()
+	{
+		Particle &part = Part();
+		const Element &element = Record();
+		float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
+
+		if (element.Properties & TYPE_LIQUID)
+		{
+			if (t != PT_GEL || float(sim.rng() % 255U + 1U) < g)
+			{
+				Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
+				int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
+				int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
+				if (tx != x || ty != y)
+				{
+					int r = sim.pmap[ty][tx];
+					if (r && TYP(r) == t && sim.parts[ID(r)].temp < part.temp)
+					{
+						std::swap(sim.parts[ID(r)].temp, part.temp);
+					}
+				}
+			}
+		}
+
+		int k = sim.IsHeatInsulator(part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
+		if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
+		{
+			std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
+			if (!(heatBlock & 8))
+			{
+				heatBlock++;
+			}
+			part.temp = ClampTemperature(part.temp);
+			return true;
+		}
+
+		if (sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT))
+		{
+			float &ambient = sim.ambientHeat[by][bx];
+			double c = (double(ambient) - double(part.temp)) * 0.04;
+			c = std::isnan(c) ? -9999.0 : std::clamp(c, -9999.0, 9999.0);
+			part.temp = float(part.temp + c);
+			ambient = float(ambient - c);
+		}
+
+		int participants[8];
+		int participantCount = 0;
+		int count = 1;
+		float sum = part.temp;
+		if (IsPipe(t) && part.ctype)
+		{
+			sum += part.temp;
+			count++;
+		}
+		for (int n = 0; n < 8; n++)
+		{
+			int r = neighbours[n];
+			if (!r)
+			{
+				continue;
+			}
+			int nt = TYP(r);
+			const Particle &neighbour = sim.parts[ID(r)];
+			if (sim.IsHeatInsulator(neighbour) || HeatExcluded(t, part, nt, neighbour))
+			{
+				continue;
+			}
+			participants[participantCount++] = ID(r);
+			sum += neighbour.temp;
+			count++;
+			if (IsPipe(nt) && neighbour.ctype)
+			{
+				sum += neighbour.temp;
+				count++;
+			}
+		}
+		float average = ClampTemperature(sum / float(count));
+		part.temp = average;
+		for (int n = 0; n < participantCount; n++)
+		{
+			sim.parts[participants[n]].temp = average;
+		}
+
+		float ch = average;
+		float cl = average;
+		float blockPressure = sim.pressure[by][bx];
+		int high = element.HighTemperatureTransition;
+		int low = element.LowTemperatureTransition;
+		if (((element.Properties & TYPE_LIQUID) && IsValidEnabled(elements, high) && (elements[high].Properties & TYPE_GAS)) ||
+			t == PT_LNTG || t == PT_SLTW)
+		{
+			ch = average - 2.0f * blockPressure;
+		}
+		else if (((element.Properties & TYPE_GAS) && IsValidEnabled(elements, low) && (elements[low].Properties & TYPE_LIQUID)) ||
+			t == PT_WTRV)
+		{
+			cl = average - 2.0f * blockPressure;
+		}
+		if ((t == PT_ICEI || t == PT_SNOW) &&
+			(!IsValidEnabled(elements, part.ctype) || part.ctype == PT_ICEI || part.ctype == PT_SNOW))
+		{
+			part.ctype = PT_WATR;
+		}
+
+		int newType = NT;
+		if (high != NT && ch >= element.HighTemperature)
+		{
+			newType = HighTemperatureTarget(ch, average);
+		}
+		else if (low != NT && cl < element.LowTemperature)
+		{
+			newType = LowTemperatureTarget(ch, average);
+		}
+		if (newType != NT)
+		{
+			if (newType == PT_LAVA || newType == PT_ICEI || newType == PT_SNOW)
+			{
+				part.ctype = part.type;
+			}
+			if (!(newType == PT_ICEI && part.ctype == PT_FRZW) && newType != PT_ACID)
+			{
+				part.life = 0;
+			}
+			if (newType == PT_FIRE)
+			{
+				part.tmp = 0;
+			}
+			if (newType > 0 && newType < PT_NUM && (elements[newType].Properties & TYPE_GAS) &&
+				!(elements[part.type].Properties & TYPE_GAS))
+			{
+				sim.pressure[by][bx] += 0.5f;
+			}
+			if (!Transition(newType))
+			{
+				return false;
+			}
+			if (t == PT_FIRE || t == PT_PLSM || t == PT_HFLM)
+			{
+				part.life = int(sim.rng() % 50U + 120U);
+			}
+			if (t == PT_LAVA)
+			{
+				switch (part.ctype)
+				{
+				case PT_BRMT:
+					part.ctype = PT_BMTL;
+					break;
+				case PT_SAND:
+				case PT_BGLA:
+					part.ctype = PT_GLAS;
+					break;
+				case PT_PQRT:
+					part.ctype = PT_QRTZ;
+					break;
+				case PT_ROCK:
+					if (part.tmp2 > 3)
+					{
+						part.ctype = PT_GLAS;
+					}
+					break;
+				}
+			}
+			transitioned = true;
+		}
+
+		part.temp = ClampTemperature(part.temp);
+		if (t == PT_LAVA)
+		{
+			part.life = int(std::clamp((part.temp - 700.0f) * 0.14285715f, 0.0f, 400.0f));
+			if (part.ctype == PT_THRM && part.tmp > 0)
+			{
+				part.tmp--;
+				part.temp = 3500.0f;
+			}
+			if (part.ctype == PT_PLUT && part.tmp > 0)
+			{
+				part.tmp--;
+				part.temp = MAX_TEMP;
+			}
+		}
+		return true;
+	}
+
+	bool ParticleStep::WallElectricity()
+	{
+		Particle &part = Part();
+		if (!(Record().Properties & PROP_CONDUCTS) && t != PT_SPRK)
+		{
+			return true;
+		}
+		int nbx = x % CELL == 0 ? bx - 1 : (x % CELL == CELL - 1 ? bx + 1 : bx);
+		int nby = y % CELL == 0 ? by - 1 : (y % CELL == CELL - 1 ? by + 1 : by);
+		if (nbx < 0 || nby < 0 || nbx >= XCELLS || nby >= YCELLS)
+		{
+			return true;
+		}
+		int wall = sim.wallMap[nby][nbx];
+		if (t == PT_SPRK)
+		{
+			switch (wall)
+			{
+			case WL_WALLELEC:
+			case WL_EWALL:
+			case WL_DETECT:
+			case WL_ALLOWLIQUID:
+			case WL_ALLOWALLELEC:
+			case WL_EHOLE:
+				sim.FillWallCharge(nbx, nby);
+				break;
+			}
+			return true;
+		}
+		if (!part.life && sim.elecMap[nby][nbx] == 12 && wall != WL_STASIS)
+		{
+			int old = t;
+			if (sim.ChangeParticleType(i, x, y, PT_SPRK) || !part.type)
+			{
+				return false;
+			}
+			if (part.type == PT_SPRK)
+			{
+				part.life = 4;
+				part.ctype = old;
+			}
+			t = part.type;
+		}
+		return true;
+	}
+
+	bool ParticleStep::PressureExplosion()
+	{
+		Particle &part = Part();
+		const Element &element = Record();
+		if (!(element.Explosive & 2) || !(sim.pressure[by][bx] > 2.5f))
+		{
+			return true;
+		}
+		part.life = int(sim.rng() % 80U + 180U);
+		part.temp = ClampTemperature(float(element.Flammable / 2) + elements[PT_FIRE].DefaultProperties.temp);
+		if (sim.ChangeParticleType(i, x, y, PT_FIRE) || !part.type)
+		{
+			return false;
+		}
+		t = part.type;
+		sim.pressure[by][bx] += 0.25f;
+		return true;
+	}
+
+	bool ParticleStep::PressureTransition()
+	{
+		Particle &part = Part();
+		const Element &element = Record();
+		float blockPressure = sim.pressure[by][bx];
+		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
+		int high = element.HighPressureTransition;
+		int low = element.LowPressureTransition;
+		int newType = NT;
+		if (high != NT && blockPressure > element.HighPressure)
+		{
+			newType = high;
+			if (high == ST)
+			{
+				newType = t == PT_BMTL && (blockPressure > 2.5f || (blockPressure > 1.0f && part.tmp == 1)) ? PT_BRMT : NT;
+			}
+		}
+		else if (low != NT && blockPressure < element.LowPressure && newtonian <= element.LowPressure * 0.25f)
+		{
+			newType = low == ST ? NT : low;
+		}
+		else if (high != NT && newtonian > element.HighPressure * 0.25f)
+		{
+			newType = high;
+			if (high == ST)
+			{
+				newType = t == PT_BMTL && (newtonian > 0.625f || (newtonian > 0.25f && part.tmp == 1)) ? PT_BRMT : NT;
+			}
+		}
+		if (newType == NT)
+		{
+			return true;
+		}
+		if (newType)
+		{
+			part.life = 0;
+		}
+		if (!Transition(newType))
+		{
+			return false;
+		}
+		if (t == PT_FIRE)
+		{
+			part.life = int(sim.rng() % 50U + 120U);
+		}
+		transitioned = true;
+		return true;
+	}
+
+	void UpdateParticle(Simulation &sim, const Elements &elements, int i)
+	{
+		Particle &part = sim.parts[i];
+		sim.lastUpdatedID = i;
+		int x = CellCoordinate(part.x);
+		int y = CellCoordinate(part.y);
+		if (!InLiveArea(x, y))
+		{
+			sim.RemoveParticle(i);
+			return;
+		}
+		ParticleStep step{ sim, elements, i, part.type, x, y, x / CELL, y / CELL, {} };
+		int wall = sim.wallMap[step.by][step.bx];
+		if (wall)
+		{
+			int charge = sim.elecMap[step.by][step.bx];
+			if (WallDestroys(wall, elements[step.t].Properties, charge) && !IsStickmanType(step.t))
+			{
+				sim.RemoveParticle(i);
+				return;
+			}
+			if (wall == WL_STASIS && charge < 8)
+			{
+				return;
+			}
+			if (wall == WL_DETECT && charge < 8)
+			{
+				sim.FillWallCharge(step.bx, step.by);
+			}
+		}
+
+		Vec2<float> gravity;
+		step.AirAndGravity(gravity);
+
+		for (int n = 0; n < 8; n++)
+		{
+			int r = sim.pmap[y + neighbourDY[n]][x + neighbourDX[n]];
+			step.neighbours[n] = r;
+			if (!r)
+			{
+				step.emptyNeighbours++;
+			}
+			if (TYP(r) != step.t)
+			{
+				step.otherTypeNeighbours++;
+			}
+		}
+
+		if (!sim.legacyEnable && !step.Heat())
+		{
+			return;
+		}
+		if (step.t == PT_LIFE)
+		{
+			part.temp = ClampTemperature(part.temp - 50.0f);
+		}
+		if (!step.WallElectricity() || !step.PressureExplosion() || !step.PressureTransition())
+		{
+			return;
+		}
+
+		const Element &element = elements[step.t];
+		if (element.Update)
+		{
+			if (element.Update(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap))
+			{
+				return;
+			}
+			x = CellCoordinate(part.x);
+			y = CellCoordinate(part.y);
+		}
+		if (sim.legacyEnable)
+		{
+			Element::LegacyUpdate(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap);
+		}
+		if (part.type && !step.transitioned && (part.vx != 0.0f || part.vy != 0.0f) && InLiveArea(x, y))
+		{
+			sim.MoveParticle(i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, gravity);
+		}
+	}
+}
+
+void Simulation::StepParticles(int start, int end)
+{
+	const Elements &elements = SimulationCatalog::Ref().elements;
+	for (int i = start; i < end && i <= lastActiveIndex; i++)
+	{
+		if (parts[i].type)
+		{
+			UpdateParticle(*this, elements, i);
+		}
+	}
+	if (frameRender)
+	{
+		frameRender--;
+	}
+}

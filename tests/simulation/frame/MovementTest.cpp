@@ -1,0 +1,257 @@
+#include "FrameTestSupport.h"
+
+namespace
+{
+	using MovementTest = FrameTest;
+
+	struct EdgeCase
+	{
+		int edgeMode;
+		float fromX;
+		float toX;
+		int result;
+		float landedX;
+	};
+
+	class EdgeModeTest : public FrameTest, public ::testing::WithParamInterface<EdgeCase>
+	{
+	};
+
+	struct GravityCase
+	{
+		int mode;
+		int x;
+		int y;
+		float gx;
+		float gy;
+	};
+
+	class GravityModeTest : public FrameTest, public ::testing::WithParamInterface<GravityCase>
+	{
+	};
+
+	struct ReachCase
+	{
+		bool stagnant;
+		int gap;
+		bool moves;
+	};
+
+	class LiquidReachTest : public FrameTest, public ::testing::WithParamInterface<ReachCase>
+	{
+	};
+}
+
+TEST_P(EdgeModeTest, MovesAcrossTheBorderWrapOrRemove)
+{
+	const EdgeCase &param = GetParam();
+	sim->edgeMode = param.edgeMode;
+	int x = CellCoordinate(param.fromX);
+	int i = Add(PT_DMND, x, 200);
+	sim->parts[i].x = param.fromX;
+	EXPECT_EQ(sim->PerformMove(i, x, 200, param.toX, 200.0f), param.result);
+	if (param.result == 1)
+	{
+		EXPECT_NEAR(sim->parts[i].x, param.landedX, 1e-4f);
+		int landed = CellCoordinate(param.landedX);
+		EXPECT_EQ(sim->pmap[200][landed], PMAP(i, PT_DMND));
+		EXPECT_EQ(sim->pmap[200][x], 0);
+	}
+	else
+	{
+		EXPECT_EQ(sim->parts[i].type, 0);
+		EXPECT_EQ(sim->pmap[200][x], 0);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeModeTest,
+	::testing::Values(EdgeCase{ EDGE_LOOP, 607.0f, 607.6f, 1, 3.6f }, EdgeCase{ EDGE_LOOP, 4.0f, 3.4f, 1, 607.4f },
+		EdgeCase{ EDGE_VOID, 607.0f, 607.6f, -1, 0.0f }, EdgeCase{ EDGE_VOID, 4.0f, 3.4f, -1, 0.0f }));
+
+TEST_F(MovementTest, LoopWrapKeepsPositionsInsideTheLiveArea)
+{
+	EXPECT_NEAR(WrapLoopX(607.6f), 3.6f, 1e-4f);
+	EXPECT_NEAR(WrapLoopX(3.4f), 607.4f, 1e-4f);
+	EXPECT_NEAR(WrapLoopY(379.6f), 3.6f, 1e-4f);
+	EXPECT_NEAR(WrapLoopY(3.4f), 379.4f, 1e-4f);
+	EXPECT_FLOAT_EQ(WrapLoopX(300.0f), 300.0f);
+	EXPECT_EQ(CellCoordinate(WrapLoopX(-5000.25f)) >= CELL, true);
+}
+
+TEST_P(GravityModeTest, GravityFollowsTheMode)
+{
+	const GravityCase &param = GetParam();
+	sim->gravityMode = param.mode;
+	sim->customGravityX = 0.5f;
+	sim->customGravityY = -2.0f;
+	Vec2<float> g = sim->GravityAt(param.x, param.y, 0.1f, 0.0f);
+	EXPECT_NEAR(g.x, param.gx, 1e-6f);
+	EXPECT_NEAR(g.y, param.gy, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GravityModeTest,
+	::testing::Values(GravityCase{ GRAV_VERTICAL, 100, 100, 0.0f, 0.1f }, GravityCase{ GRAV_OFF, 100, 100, 0.0f, 0.0f },
+		GravityCase{ GRAV_RADIAL, 306, 192, 0.0f, 0.0f },
+		GravityCase{ GRAV_RADIAL, 316, 192, 0.1f * 10.0f / (0.01f - 10.0f), 0.0f },
+		GravityCase{ GRAV_CUSTOM, 5, 5, 0.05f, -0.2f }, GravityCase{ 7, 100, 100, 0.0f, 0.1f }));
+
+TEST_F(MovementTest, NewtonianForceAddsScaledByTheElement)
+{
+	sim->gravityOutput.forceX[10][20] = 2.0f;
+	sim->gravityOutput.forceY[10][20] = -1.0f;
+	Vec2<float> g = sim->GravityAt(81, 41, 0.1f, 0.5f);
+	EXPECT_FLOAT_EQ(g.x, 1.0f);
+	EXPECT_FLOAT_EQ(g.y, 0.1f - 0.5f);
+}
+
+TEST_F(MovementTest, NoPathIsWalkedBelowASpeedOfTwo)
+{
+	MakeInert(PT_DUST);
+	int i = Add(PT_DUST, 100, 100);
+	Add(PT_DMND, 100, 101);
+	sim->parts[i].vy = 1.5f;
+	Simulation::MovePlan plan = sim->PlanMove(i, 100, 100);
+	EXPECT_EQ(plan.finY, 102);
+	EXPECT_EQ(plan.clearY, 100);
+	sim->StepParticles(i, i + 1);
+	EXPECT_FLOAT_EQ(sim->parts[i].y, 101.5f) << "the diamond in between is never tested";
+	EXPECT_EQ(TypeAt(100, 102), PT_DUST);
+}
+
+TEST_F(MovementTest, FastParticlesAreClampedAndStopAtTheFirstBlockingCell)
+{
+	int i = Add(PT_DUST, 100, 100);
+	Add(PT_DMND, 300, 100);
+	sim->parts[i].vx = 30000.0f;
+	Simulation::MovePlan plan = sim->PlanMove(i, 100, 100);
+	EXPECT_FLOAT_EQ(plan.vx, MAX_VELOCITY);
+	EXPECT_EQ(plan.finX, 300);
+	EXPECT_EQ(plan.clearX, 298);
+	EXPECT_FLOAT_EQ(plan.clearXf, 298.0f);
+}
+
+TEST_F(MovementTest, FreePathEndsAtPositionPlusVelocity)
+{
+	int i = Add(PT_DUST, 100, 100);
+	sim->parts[i].vx = 5.0f;
+	sim->parts[i].vy = 2.5f;
+	Simulation::MovePlan plan = sim->PlanMove(i, 100, 100);
+	EXPECT_FLOAT_EQ(plan.finXf, 105.0f);
+	EXPECT_FLOAT_EQ(plan.finYf, 102.5f);
+	EXPECT_FLOAT_EQ(plan.clearXf, 103.0f);
+	EXPECT_FLOAT_EQ(plan.clearYf, 101.5f);
+}
+
+TEST_F(MovementTest, DetectorWallOnThePathIsChargedButNotByThePreview)
+{
+	sim->wallMap[25][27] = WL_DETECT;
+	int i = Add(PT_DUST, 100, 101);
+	sim->parts[i].vx = 20.0f;
+	sim->PlanMovePreview(i, 100, 101);
+	EXPECT_EQ(sim->elecMap[25][27], 0);
+	sim->PlanMove(i, 100, 101);
+	EXPECT_EQ(sim->elecMap[25][27], 16);
+}
+
+TEST_F(MovementTest, GasBouncesOffAWallWithItsCollisionFactor)
+{
+	int i = Add(PT_GAS, 100, 100);
+	Fill(PT_DMND, 102, 95, 102, 105);
+	sim->parts[i].vx = 3.0f;
+	sim->MoveParticle(i, 100, 100, 8, 8, {});
+	EXPECT_FLOAT_EQ(sim->parts[i].x, 98.25f);
+	EXPECT_FLOAT_EQ(sim->parts[i].y, 100.25f);
+	EXPECT_FLOAT_EQ(sim->parts[i].vx, 3.0f * catalog.elements[PT_GAS].Collision);
+	EXPECT_FLOAT_EQ(sim->parts[i].vy, 0.0f);
+}
+
+TEST_F(MovementTest, SolidThatCannotMoveOrBounceLosesSpeed)
+{
+	catalog.elements[PT_DMND].Collision = -0.5f;
+	int i = Add(PT_DMND, 100, 100);
+	Fill(PT_DMND, 97, 97, 103, 99);
+	Fill(PT_DMND, 97, 101, 103, 103);
+	Fill(PT_DMND, 97, 100, 99, 100);
+	Fill(PT_DMND, 101, 100, 103, 100);
+	sim->parts[i].vx = 3.0f;
+	sim->parts[i].vy = 1.0f;
+	sim->MoveParticle(i, 100, 100, 0, 0, {});
+	EXPECT_FLOAT_EQ(sim->parts[i].x, 100.0f);
+	EXPECT_FLOAT_EQ(sim->parts[i].vx, -1.5f);
+	EXPECT_FLOAT_EQ(sim->parts[i].vy, -0.5f);
+}
+
+TEST_F(MovementTest, SettledPowderIsMarkedStagnant)
+{
+	int i = Add(PT_DUST, 100, 100);
+	Fill(PT_DMND, 99, 101, 101, 101);
+	sim->parts[i].vy = 1.0f;
+	sim->MoveParticle(i, 100, 100, 5, 8, { 0.0f, 0.1f });
+	EXPECT_FLOAT_EQ(sim->parts[i].y, 100.0f);
+	EXPECT_TRUE(sim->parts[i].flags & FLAG_STAGNANT);
+}
+
+// A water particle inside a block of water three rows deep on a diamond floor, with an
+// empty cell `gap` columns away on both sides of its row.
+TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
+{
+	const ReachCase &param = GetParam();
+	Fill(PT_WATR, 100, 199, 200, 201);
+	Fill(PT_DMND, 99, 202, 201, 202);
+	int centre = ID(sim->pmap[200][150]);
+	sim->RemoveParticle(ID(sim->pmap[200][150 - param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[200][150 + param.gap]));
+	Particle &part = sim->parts[centre];
+	part.vy = 1.0f;
+	if (param.stagnant)
+	{
+		part.flags |= FLAG_STAGNANT;
+	}
+	sim->MoveParticle(centre, 150, 200, 0, 0, { 0.0f, 0.1f });
+	int landed = CellCoordinate(part.x);
+	if (param.moves)
+	{
+		EXPECT_EQ(std::abs(landed - 150), param.gap);
+		EXPECT_EQ(CellCoordinate(part.y), 200);
+		EXPECT_EQ(sim->pmap[200][landed], PMAP(centre, PT_WATR));
+	}
+	else
+	{
+		EXPECT_EQ(landed, 150);
+		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
+	}
+	EXPECT_FLOAT_EQ(part.vy, catalog.elements[PT_WATR].Collision * 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, LiquidReachTest,
+	::testing::Values(ReachCase{ false, 29, true }, ReachCase{ false, 30, false }, ReachCase{ true, 9, true },
+		ReachCase{ true, 10, false }));
+
+TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
+{
+	int i = Add(PT_STKM, 100, 100);
+	Add(PT_DMND, 101, 100);
+	sim->pmap[100][100] = PMAP(i, PT_STKM);
+	sim->parts[i].vx = 1.0f;
+	sim->MoveParticle(i, 100, 100, 0, 0, {});
+	EXPECT_FLOAT_EQ(sim->parts[i].x, 101.0f);
+	EXPECT_EQ(sim->pmap[100][101], PMAP(i, PT_STKM));
+	EXPECT_EQ(sim->pmap[100][100], 0);
+}
+
+TEST_F(MovementTest, EnergyParticleWithoutASurfaceIsRemovedButNeutronsStay)
+{
+	Fill(PT_DMND, 102, 95, 103, 105);
+	int photon = Add(PT_PHOT, 100, 100);
+	sim->parts[photon].vx = 3.0f;
+	sim->parts[photon].ctype = 0x3FFFFFFF;
+	sim->MoveParticle(photon, 100, 100, 0, 0, {});
+	EXPECT_EQ(sim->parts[photon].type, 0);
+
+	sim->rng.SetState({ 1, 2 });
+	int neutron = Add(PT_NEUT, 100, 100);
+	sim->parts[neutron].vx = 3.0f;
+	sim->MoveParticle(neutron, 100, 100, 0, 0, {});
+	EXPECT_EQ(sim->parts[neutron].type, PT_NEUT);
+	EXPECT_TRUE(sim->parts[neutron].flags & FLAG_STAGNANT);
+}
