@@ -265,6 +265,12 @@ public:
 	// 0 nothing at the start.
 	int FloodWalls(int x, int y, int wall, int bm);
 
+	// Gravity exchange of the frame step.
+
+	// With a solver: hands the finished field to gravityOutput and, when the input changed
+	// or gravityInputDirty is set, the input to the solver; then clears gravityInputDirty.
+	void ExchangeGravity();
+
 	// Frame driver and movement planning.
 
 	// Receives the script events of the frames that UpdateUpTo runs.
