@@ -368,25 +368,29 @@ void AirField::UpdateHeat()
 		return (heatBlockMap[by][bx] & HEAT_BLOCKED) != 0;
 	};
 	KernelSums(h, nextAmbientHeat, heatBlockMap, HEAT_BLOCKED, YCELLS - 3, XCELLS - 3);
+	// A local copy that the stores into the maps cannot alias.
+	float weights[3][3];
+	std::memcpy(weights, kernel, sizeof(weights));
 	for (int y = 0; y < YCELLS; y++)
 	{
 		for (int x = 0; x < XCELLS; x++)
 		{
 			// The velocity sums read the velocities this pass has already changed.
 			float dh = nextAmbientHeat[y][x], dx = 0.0f, dy = 0.0f;
+			bool inner = y >= 2 && y <= YCELLS - 4 && x >= 2 && x <= XCELLS - 4;
 			for (int j = -1; j <= 1; j++)
 			{
 				for (int i = -1; i <= 1; i++)
 				{
 					int sy = y + j, sx = x + i;
-					if (!(sy >= 1 && sy <= YCELLS - 3 && sx >= 1 && sx <= XCELLS - 3 && !heatBlocked(sy, sx)))
+					bool inWindow = inner || (sy >= 1 && sy <= YCELLS - 3 && sx >= 1 && sx <= XCELLS - 3);
+					if (!inWindow || heatBlocked(sy, sx))
 					{
 						sy = y;
 						sx = x;
 					}
-					float weight = kernel[j + 1][i + 1];
-					dx += weight * vx[sy][sx];
-					dy += weight * vy[sy][sx];
+					dx += weights[j + 1][i + 1] * vx[sy][sx];
+					dy += weights[j + 1][i + 1] * vy[sy][sx];
 				}
 			}
 

@@ -1,6 +1,8 @@
-// Conversions of the particle step that must stay defined for any float: positions to
-// cells, float results to ints, and the temperature clamp.
+// Small helpers of the particle step: conversions that stay defined for any float
+// (positions to cells, floats to ints, the temperature clamp), area tests, the loop edge
+// wrap and the heat insulator test.
 #pragma once
+#include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <cmath>
 
@@ -30,6 +32,13 @@ inline float ClampTemperature(float temp)
 		return MIN_TEMP;
 	}
 	return temp < MIN_TEMP ? MIN_TEMP : (temp > MAX_TEMP ? MAX_TEMP : temp);
+}
+
+// Addition on particle fields with the two's-complement wrap that saves and scripts may
+// rely on instead of undefined overflow.
+inline int WrappingAdd(int a, int b)
+{
+	return int(unsigned(a) + unsigned(b));
 }
 
 inline bool InLiveArea(int x, int y)
@@ -67,4 +76,21 @@ inline float WrapLoopX(float x)
 inline float WrapLoopY(float y)
 {
 	return WrapLoopCoordinate(y, float(YRES - 2 * CELL));
+}
+
+// Simulation::IsHeatInsulator on a given view of the records (the update loop passes its
+// own, so that the neighbour scan stays inline): no conduction, HSWC not switched on, or
+// a pipe that is not yet closed.
+inline bool IsHeatInsulatorIn(const ElementTable &elements, const Particle &part)
+{
+	int t = part.type;
+	if (t < 0 || t >= PT_NUM || !elements[t].HeatConduct)
+	{
+		return true;
+	}
+	if (t == PT_HSWC)
+	{
+		return part.life != 10;
+	}
+	return (t == PT_PIPE || t == PT_PPIP) && !(part.tmp & 1);
 }

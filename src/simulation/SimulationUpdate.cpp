@@ -10,18 +10,23 @@
 
 namespace
 {
-	using Elements = std::array<Element, PT_NUM>;
-
-	// The neighbour order of the loop: column by column, top to bottom.
-	constexpr int neighbourDX[8] = { -1, -1, -1, 0, 0, 1, 1, 1 };
-	constexpr int neighbourDY[8] = { -1, 0, 1, -1, 1, -1, 0, 1 };
+	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
+	// Newtonian field.
+	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
+	{
+		if (sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver)
+		{
+			return { 0.0f, gravity };
+		}
+		return sim.GravityAt(x, y, gravity, newtonianGravity);
+	}
 
 	bool IsStickmanType(int type)
 	{
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 	}
 
-	bool IsValidEnabled(const Elements &elements, int type)
+	bool IsValidEnabled(const ElementTable &elements, int type)
 	{
 		return type > 0 && type < PT_NUM && elements[type].Enabled;
 	}
@@ -31,33 +36,34 @@ namespace
 		return type == PT_PIPE || type == PT_PPIP;
 	}
 
-	// Whether a particle with the given properties is destroyed by the wall it stands in.
-	bool WallDestroys(int wall, std::uint32_t properties, int charge)
+	// Whether the wall of the particle's block destroys it: what a wall keeps out dies in
+	// it, except that detectors only sense solids, and ABSRB destroys everything.
+	bool WallDestroys(const Simulation &sim, int wall, int x, int y, int t)
 	{
-		switch (wall)
-		{
-		case WL_WALLELEC:
-		case WL_DESTROYALL:
-		case WL_WALL:
-		case WL_ALLOWAIR:
-			return true;
-		case WL_ALLOWLIQUID:
-			return !(properties & TYPE_LIQUID);
-		case WL_ALLOWPOWDER:
-			return !(properties & TYPE_PART);
-		case WL_ALLOWGAS:
-			return !(properties & TYPE_GAS);
-		case WL_ALLOWENERGY:
-			return !(properties & TYPE_ENERGY);
-		case WL_EWALL:
-			return !charge;
-		}
-		return false;
+		return wall == WL_DESTROYALL || (wall != WL_DETECT && sim.IsWallBlocking(x, y, t));
 	}
 
 	bool FilterBlocksHeat(int type)
 	{
 		return type == PT_BRAY || type == PT_BIZR || type == PT_BIZRG;
+	}
+
+	// Whether the type takes part in any of the pairs that never exchange heat.
+	bool HasHeatExclusions(int type)
+	{
+		switch (type)
+		{
+		case PT_FILT:
+		case PT_BRAY:
+		case PT_BIZR:
+		case PT_BIZRG:
+		case PT_PHOT:
+		case PT_ELEC:
+		case PT_DEUT:
+		case PT_HSWC:
+			return true;
+		}
+		return false;
 	}
 
 	// Pairs that never exchange heat, whatever their conductivity.
@@ -90,7 +96,7 @@ namespace
 			sim.pressure[y / CELL][(x + 2) / CELL];
 	}
 
-	float CeramicMeltingPoint(const Elements &elements, const Simulation &sim, int x, int y)
+	float CeramicMeltingPoint(const ElementTable &elements, const Simulation &sim, int x, int y)
 	{
 		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
 	}
@@ -99,7 +105,7 @@ namespace
 	struct ParticleStep
 	{
 		Simulation &sim;
-		const Elements &elements;
+		const ElementTable &elements;
 		int i;
 		int t;
 		int x;
@@ -186,7 +192,7 @@ namespace
 		}
 		if (!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f))
 		{
-			gravity = sim.GravityAt(x, y, element.Gravity, element.NewtonianGravity);
+			gravity = GravityAtCell(sim, x, y, element.Gravity, element.NewtonianGravity);
 		}
 
 		if (!(t == PT_SPNG && (part.flags & FLAG_MOVABLE)))
@@ -250,7 +256,7 @@ namespace
 		case PT_RIME:
 			if (part.tmp > 5)
 			{
-				part.life = (part.tmp + 5) * 5;
+				part.life = int((unsigned(part.tmp) + 5U) * 5U);
 				part.tmp = 0;
 				return PT_ACID;
 			}
@@ -336,7 +342,7 @@ namespace
 		{
 			if (t != PT_GEL || float(sim.rng() % 255U + 1U) < g)
 			{
-				Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
+				Vec2<float> h = GravityAtCell(sim, x, y, -2.0f, -2.0f);
 				int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
 				int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
 				if (tx != x || ty != y)
@@ -350,7 +356,7 @@ namespace
 			}
 		}
 
-		int k = sim.IsHeatInsulator(part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
+		int k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
 		if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 		{
 			std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
@@ -380,6 +386,7 @@ namespace
 			sum += part.temp;
 			count++;
 		}
+		bool exclusions = HasHeatExclusions(t);
 		for (int n = 0; n < 8; n++)
 		{
 			int r = neighbours[n];
@@ -389,7 +396,7 @@ namespace
 			}
 			int nt = TYP(r);
 			const Particle &neighbour = sim.parts[ID(r)];
-			if (sim.IsHeatInsulator(neighbour) || HeatExcluded(t, part, nt, neighbour))
+			if (IsHeatInsulatorIn(elements, neighbour) || (exclusions && HeatExcluded(t, part, nt, neighbour)))
 			{
 				continue;
 			}
@@ -525,16 +532,9 @@ namespace
 		int wall = sim.wallMap[nby][nbx];
 		if (t == PT_SPRK)
 		{
-			switch (wall)
+			if (wall != WL_STASIS && sim.IsConductiveWall(nbx, nby))
 			{
-			case WL_WALLELEC:
-			case WL_EWALL:
-			case WL_DETECT:
-			case WL_ALLOWLIQUID:
-			case WL_ALLOWALLELEC:
-			case WL_EHOLE:
 				sim.FillWallCharge(nbx, nby);
-				break;
 			}
 			return true;
 		}
@@ -578,10 +578,14 @@ namespace
 	{
 		Particle &part = Part();
 		const Element &element = Record();
-		float blockPressure = sim.pressure[by][bx];
-		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int high = element.HighPressureTransition;
 		int low = element.LowPressureTransition;
+		if (high == NT && low == NT)
+		{
+			return true;
+		}
+		float blockPressure = sim.pressure[by][bx];
+		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int newType = NT;
 		if (high != NT && blockPressure > element.HighPressure)
 		{
@@ -623,7 +627,7 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const Elements &elements, int i)
+	void UpdateParticle(Simulation &sim, const ElementTable &elements, int i)
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
@@ -639,7 +643,7 @@ namespace
 		if (wall)
 		{
 			int charge = sim.elecMap[step.by][step.bx];
-			if (WallDestroys(wall, elements[step.t].Properties, charge) && !IsStickmanType(step.t))
+			if (WallDestroys(sim, wall, x, y, step.t) && !IsStickmanType(step.t))
 			{
 				sim.RemoveParticle(i);
 				return;
@@ -657,18 +661,18 @@ namespace
 		Vec2<float> gravity;
 		step.AirAndGravity(gravity);
 
+		// Column by column, top to bottom: the order that the heat step and the element
+		// callbacks see.
+		const int *above = &sim.pmap[y - 1][x];
+		const int *row = &sim.pmap[y][x];
+		const int *below = &sim.pmap[y + 1][x];
+		const int entries[8] = { above[-1], row[-1], below[-1], above[0], below[0], above[1], row[1], below[1] };
 		for (int n = 0; n < 8; n++)
 		{
-			int r = sim.pmap[y + neighbourDY[n]][x + neighbourDX[n]];
+			int r = entries[n];
 			step.neighbours[n] = r;
-			if (!r)
-			{
-				step.emptyNeighbours++;
-			}
-			if (TYP(r) != step.t)
-			{
-				step.otherTypeNeighbours++;
-			}
+			step.emptyNeighbours += !r;
+			step.otherTypeNeighbours += TYP(r) != step.t;
 		}
 
 		if (!sim.legacyEnable && !step.Heat())
@@ -707,7 +711,7 @@ namespace
 
 void Simulation::StepParticles(int start, int end)
 {
-	const Elements &elements = SimulationCatalog::Ref().elements;
+	const ElementTable &elements = SimulationCatalog::Ref().elements;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
 		if (parts[i].type)

@@ -1,0 +1,111 @@
+// Per-frame cost of the simulation on fixed seeded worlds, split into the frame
+// preparation and the particle pass (counters prepare_us and step_us, per frame).
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace
+{
+	SimulationCatalog &Catalog()
+	{
+		static SimulationCatalog catalog;
+		return catalog;
+	}
+
+	void FillArea(Simulation &sim, int t, int x1, int y1, int x2, int y2)
+	{
+		for (int y = y1; y <= y2; y++)
+		{
+			for (int x = x1; x <= x2; x++)
+			{
+				sim.CreateParticle(-3, x, y, t, -1);
+			}
+		}
+	}
+
+	constexpr int liveX1 = CELL;
+	constexpr int liveY1 = CELL;
+	constexpr int liveX2 = XRES - CELL - 1;
+	constexpr int liveY2 = YRES - CELL - 1;
+
+	void EmptyWorld(Simulation &)
+	{
+	}
+
+	void DustWorld(Simulation &sim)
+	{
+		FillArea(sim, PT_DUST, liveX1, liveY1, liveX2, liveY2);
+	}
+
+	void WaterWorld(Simulation &sim)
+	{
+		FillArea(sim, PT_WATR, liveX1, liveY1, liveX2, liveY2);
+	}
+
+	// Powders, liquids and gases side by side on a floor, with ambient heat.
+	void MixedWorld(Simulation &sim)
+	{
+		sim.aheat_enable = 1;
+		FillArea(sim, PT_DMND, liveX1, 360, liveX2, 362);
+		FillArea(sim, PT_DUST, 20, 200, 140, 350);
+		FillArea(sim, PT_STNE, 150, 250, 250, 350);
+		FillArea(sim, PT_WATR, 260, 150, 380, 350);
+		FillArea(sim, PT_OIL, 390, 250, 470, 350);
+		FillArea(sim, PT_GAS, 480, 100, 600, 350);
+		for (int i = 0; i <= sim.lastActiveIndex; i++)
+		{
+			if (sim.parts[i].type == PT_OIL)
+			{
+				sim.parts[i].temp = 320.0f;
+			}
+		}
+	}
+
+	// A cloud of dust pulled together by its own Newtonian gravity.
+	void GravityWorld(Simulation &sim)
+	{
+		sim.gravityMode = GRAV_OFF;
+		sim.EnableNewtonianGravity(true);
+		FillArea(sim, PT_DUST, 150, 100, 450, 280);
+	}
+
+	void RunWorld(benchmark::State &state, void (*build)(Simulation &))
+	{
+		Catalog();
+		auto sim = std::make_unique<Simulation>();
+		sim->rng.SetState({ 0x5EED, 614 });
+		sim->ApplyEdgeMode(EDGE_SOLID);
+		build(*sim);
+		// Settle into the steady state before measuring.
+		for (int k = 0; k < 10; k++)
+		{
+			sim->UpdateUpTo(MAX_PARTS);
+		}
+		using Clock = std::chrono::steady_clock;
+		double prepare = 0.0;
+		double step = 0.0;
+		for (auto _ : state)
+		{
+			auto start = Clock::now();
+			sim->PrepareStep();
+			auto prepared = Clock::now();
+			sim->StepParticles(0, MAX_PARTS);
+			auto stepped = Clock::now();
+			sim->frameCount++;
+			prepare += std::chrono::duration<double, std::micro>(prepared - start).count();
+			step += std::chrono::duration<double, std::micro>(stepped - prepared).count();
+		}
+		state.counters["prepare_us"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
+		state.counters["step_us"] = benchmark::Counter(step, benchmark::Counter::kAvgIterations);
+		state.counters["particles"] = double(sim->partCount);
+		state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+	}
+}
+
+BENCHMARK_CAPTURE(RunWorld, Empty, &EmptyWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunWorld, FullDust, &DustWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, FullWater, &WaterWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, MixedWithAmbientHeat, &MixedWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, NewtonianGravity, &GravityWorld)->Unit(benchmark::kMillisecond);
