@@ -45,14 +45,16 @@ TEST_F(UraniumTest, UraniumHeatsItselfUnderPressure)
 }
 
 // A floating block of uranium in air held at pressure 10: every frame its temperature
-// grows by up to half a percent (the air step lets the held pressure sag a little before
-// the particles see it), through the real frame step.
+// grows by about half a percent, through the real frame step. The air step moves the
+// held pressure a little before the particles see it, so each particle's rate lies
+// between those of pressures 8 and 12.
 TEST_F(UraniumTest, CompressedUraniumWarmsFrameByFrame)
 {
 	MakeInert(PT_URAN);
 	Fill(PT_URAN, 300, 200, 304, 204);
-	float temp = catalog.elements[PT_URAN].DefaultProperties.temp;
-	float atLeast = temp * std::pow(1.0045f, 40.0f);
+	const float start = catalog.elements[PT_URAN].DefaultProperties.temp;
+	float atLeast = start * std::pow(1.004f, 40.0f);
+	float atMost = start * std::pow(1.006f, 40.0f);
 	for (int frame = 0; frame < 40; frame++)
 	{
 		for (int by = 35; by <= 65; by++)
@@ -63,7 +65,6 @@ TEST_F(UraniumTest, CompressedUraniumWarmsFrameByFrame)
 			}
 		}
 		Frames(1);
-		temp *= 1.005f;
 	}
 	for (int y = 200; y <= 204; y++)
 	{
@@ -71,7 +72,7 @@ TEST_F(UraniumTest, CompressedUraniumWarmsFrameByFrame)
 		{
 			ASSERT_EQ(TypeAt(x, y), PT_URAN);
 			float t = sim->parts[ID(sim->pmap[y][x])].temp;
-			EXPECT_LE(t, temp + 0.01f) << x << ", " << y;
+			EXPECT_LT(t, atMost) << x << ", " << y;
 			EXPECT_GT(t, atLeast) << x << ", " << y;
 		}
 	}
