@@ -96,6 +96,10 @@ public:
 
 	// Blends the eight neighbours of a wall pixel with the colour; the pixel stays.
 	void BlobWallPixel(Vec2<int> position, std::uint32_t colour);
+	// Blends the four direct neighbours with the colour at one alpha, then the four
+	// diagonal ones at another: (x+1, y), (x-1, y), (x, y+1), (x, y-1), then (x+1, y-1),
+	// (x-1, y-1), (x+1, y+1), (x-1, y+1).
+	void BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
 
 	// Ray steps left in the current or last particle pass.
 	int RayBudgetLeft() const
@@ -119,11 +123,17 @@ public:
 private:
 	RenderSettings settings;
 	int rayBudget = 0;
+	// Per particle pass, per type: 0 not known yet, 1 the cached look is an opaque pixel
+	// (flatLook) that no setting of this pass changes, 2 the whole look must be worked out.
+	std::uint8_t flatLookState[PT_NUM];
+	Pixel flatLook[PT_NUM];
 
 	void BuildFireSprite();
+	bool RowLit(int row) const;
 	void FadePersistentFrame();
 	void DrawEmpFlash();
 	void DrawGrid();
+	std::uint8_t ClassifyFlatLook(int type);
 	void DrawStreamline(int column, int row);
 
 	// One particle's final look and pixel.

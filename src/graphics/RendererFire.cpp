@@ -65,9 +65,29 @@ void Renderer::RenderFire()
 	{
 		return;
 	}
-	bool halve = settings.highlightQuery.has_value();
+	// Rows whose three maps are all 0; a row stays dark (and needs no work) while it and
+	// both its neighbours are.
+	bool rowLit[YCELLS];
 	for (int row = 0; row < YCELLS; row++)
 	{
+		rowLit[row] = RowLit(row);
+	}
+	// Halved while highlighting; an alpha of 0 adds nothing and is skipped.
+	std::uint32_t alphaBits[FireSpriteSize][FireSpriteSize];
+	bool halve = settings.highlightQuery.has_value();
+	for (int dy = 0; dy < FireSpriteSize; dy++)
+	{
+		for (int dx = 0; dx < FireSpriteSize; dx++)
+		{
+			alphaBits[dy][dx] = std::uint32_t(halve ? fireAlpha[dy][dx] / 2 : fireAlpha[dy][dx]) << 24;
+		}
+	}
+	for (int row = 0; row < YCELLS; row++)
+	{
+		if (!rowLit[row] && (row == 0 || !rowLit[row - 1]) && (row == YCELLS - 1 || !rowLit[row + 1]))
+		{
+			continue;
+		}
 		for (int column = 0; column < XCELLS; column++)
 		{
 			int r = fireR[row][column];
@@ -76,16 +96,27 @@ void Renderer::RenderFire()
 			if (r || g || b)
 			{
 				std::uint32_t rgb = PixelRGB(r, g, b);
+				int left = column * CELL - 4;
+				int top = row * CELL - 4;
+				// Whole sprites inside the frame need no test per pixel.
+				bool inside = left >= 0 && top >= 0 && left + FireSpriteSize <= RendererFrame::Width && top + FireSpriteSize <= RendererFrame::Height;
 				for (int dy = 0; dy < FireSpriteSize; dy++)
 				{
 					for (int dx = 0; dx < FireSpriteSize; dx++)
 					{
-						int alpha = fireAlpha[dy][dx];
-						if (halve)
+						if (!alphaBits[dy][dx])
 						{
-							alpha /= 2;
+							continue;
 						}
-						frame.AddPixel({ column * CELL - 4 + dx, row * CELL - 4 + dy }, rgb | std::uint32_t(alpha) << 24);
+						if (inside)
+						{
+							Pixel &pixel = frame(left + dx, top + dy);
+							pixel = AddPixelValue(pixel, rgb | alphaBits[dy][dx]);
+						}
+						else
+						{
+							frame.AddPixel({ left + dx, top + dy }, rgb | alphaBits[dy][dx]);
+						}
 					}
 				}
 			}
@@ -93,7 +124,20 @@ void Renderer::RenderFire()
 			DiffuseFireCell(fireG, row, column);
 			DiffuseFireCell(fireB, row, column);
 		}
+		rowLit[row] = RowLit(row);
 	}
+}
+
+bool Renderer::RowLit(int row) const
+{
+	for (int column = 0; column < XCELLS; column++)
+	{
+		if (fireR[row][column] | fireG[row][column] | fireB[row][column])
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 void Renderer::FadePersistentFrame()
@@ -102,11 +146,11 @@ void Renderer::FadePersistentFrame()
 	Pixel *target = persistentFrame.Data();
 	for (int k = 0; k < RendererFrame::Width * RendererFrame::Height; k++)
 	{
-		Pixel pixel = source[k];
-		int r = PixelR(pixel);
-		int g = PixelG(pixel);
-		int b = PixelB(pixel);
-		target[k] = PixelRGB(r ? r - 1 : 0, g ? g - 1 : 0, b ? b - 1 : 0);
+		// Each channel that is not 0 loses 1: bit 7 of (c | ((c & 0x7F) + 0x7F)) is set
+		// exactly when c is not 0, for the three channels at once.
+		Pixel channels = source[k] & 0xFFFFFF;
+		Pixel notZero = ((channels | ((channels & 0x7F7F7F) + 0x7F7F7F)) >> 7) & 0x010101;
+		target[k] = channels - notZero;
 	}
 }
 

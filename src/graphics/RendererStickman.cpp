@@ -128,21 +128,12 @@ void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look
 
 	if (figure.rocketBoots)
 	{
-		std::uint32_t sideFlame = RGBA(255, 0, 255, 223).Pack();
-		std::uint32_t cornerFlame = RGBA(255, 0, 255, 112).Pack();
 		for (int foot = 0; foot < 2; foot++)
 		{
 			Vec2<int> f = foot == 0 ? foot1 : foot2;
 			bool firing = (figure.command & 4) || (figure.command & (foot == 0 ? 1 : 2));
 			frame.DrawPixel(f, firing ? PixelRGB(0, 255, 0) : PixelRGB(255, 0, 0));
-			frame.BlendPixel({ f.x + 1, f.y }, sideFlame);
-			frame.BlendPixel({ f.x - 1, f.y }, sideFlame);
-			frame.BlendPixel({ f.x, f.y + 1 }, sideFlame);
-			frame.BlendPixel({ f.x, f.y - 1 }, sideFlame);
-			frame.BlendPixel({ f.x + 1, f.y - 1 }, cornerFlame);
-			frame.BlendPixel({ f.x - 1, f.y - 1 }, cornerFlame);
-			frame.BlendPixel({ f.x + 1, f.y + 1 }, cornerFlame);
-			frame.BlendPixel({ f.x - 1, f.y + 1 }, cornerFlame);
+			BlendNeighbours(f, PixelRGB(255, 0, 255), 223, 112);
 		}
 	}
 }

@@ -1,11 +1,52 @@
 #include "interface/Component.h"
 #include "common/Rect.h"
 #include "graphics/Graphics.h"
+#include "interface/ContextMenu.h"
+#include "interface/Panel.h"
+#include "interface/Window.h"
 
 namespace ui
 {
 	Component::Component(Vec2<int> position, Vec2<int> size) : position(position), size(size)
 	{
+	}
+
+	Component::~Component()
+	{
+		delete menu;
+	}
+
+	void Component::SetParent(Panel *panel)
+	{
+		if (panel)
+		{
+			if (parentWindow && !parentPanel)
+			{
+				parentWindow->RemoveComponent(this);
+			}
+			else if (parentPanel)
+			{
+				parentPanel->RemoveChild(this);
+			}
+			panel->children.push_back(this);
+		}
+		else if (parentPanel)
+		{
+			parentPanel->RemoveChild(this);
+			auto *window = parentWindow;
+			parentWindow = nullptr;
+			if (window)
+			{
+				window->AddComponent(this);
+			}
+		}
+		parentPanel = panel;
+		if (panel)
+		{
+			parentWindow = panel->parentWindow;
+		}
+		mouseInside = false;
+		mouseDownInside = false;
 	}
 
 	void Component::TextPosition(const String &text)
@@ -45,6 +86,15 @@ namespace ui
 			iconPosition = textPosition + Vec2<int>(0, -1);
 			textPosition.x += 15;
 		}
+	}
+
+	Vec2<int> Component::ParentOrigin() const
+	{
+		if (parentPanel)
+		{
+			return parentPanel->ContentScreenOrigin();
+		}
+		return parentWindow ? parentWindow->position : Vec2<int>();
 	}
 
 	bool Component::Contains(Vec2<int> point) const

@@ -9,6 +9,7 @@ namespace ui
 {
 	class Window;
 	class Panel;
+	class ContextMenu;
 
 	// Pointer handlers receive component-local points, except OnMouseDown and OnMouseUp,
 	// which receive window-relative points (panel-content points inside a panel) so that
@@ -18,7 +19,8 @@ namespace ui
 	{
 	public:
 		Component(Vec2<int> position, Vec2<int> size);
-		virtual ~Component() = default;
+		// Deletes the context menu.
+		virtual ~Component();
 		Component(const Component &) = delete;
 		Component &operator=(const Component &) = delete;
 
@@ -50,6 +52,13 @@ namespace ui
 		// the panel's content) lies on the component; right and bottom edges exclusive.
 		bool Contains(Vec2<int> point) const;
 
+		// Moves the component into panel (out of its window's own list), or with null back
+		// from its panel into its window. Add a panel to its window before its children.
+		void SetParent(Panel *panel);
+		// Where the origin of the space position is given in lies in the window buffer:
+		// the window's position, or the content origin of the panel holding the component.
+		Vec2<int> ParentOrigin() const;
+
 		// The window the component belongs to, also for a component inside a panel.
 		Window *parentWindow = nullptr;
 		// The panel holding the component; null when it belongs to the window directly.
@@ -61,6 +70,8 @@ namespace ui
 		// Pixel size of the text last laid out.
 		Vec2<int> textSize;
 		Vec2<int> iconPosition;
+		// Owned; shown on a right press by the components that offer one.
+		ContextMenu *menu = nullptr;
 		Vec2<int> position;
 		Vec2<int> size;
 		bool enabled = true;

@@ -1,5 +1,6 @@
 #include "interface/Engine.h"
 #include "graphics/Graphics.h"
+#include "interface/ConfirmPrompt.h"
 #include "interface/SdlSystem.h"
 #include "interface/Window.h"
 #include <algorithm>
@@ -171,6 +172,27 @@ namespace ui
 	float Engine::GetFps() const
 	{
 		return activeWindow ? activeWindow->fps : 1.0f;
+	}
+
+	void Engine::ConfirmExit()
+	{
+		if (confirmExitOpen)
+		{
+			return;
+		}
+		confirmExitOpen = true;
+		new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", {
+			[this] {
+				if (activeWindow)
+				{
+					activeWindow->DoExit();
+				}
+				running = false;
+			},
+			[this] {
+				confirmExitOpen = false;
+			},
+		}, "Confirm");
 	}
 
 	void Engine::Tick()

@@ -71,6 +71,10 @@ namespace ui
 		// The active window's measured rate, 1 without one.
 		float GetFps() const;
 
+		// Asks the user to confirm quitting; confirming exits the then active window and
+		// stops the main loop. Nothing while the question is already open.
+		void ConfirmExit();
+
 		// One interface frame's tick: the active window's DoTick, then tickMs from the
 		// clock; input flows again.
 		void Tick();
@@ -94,6 +98,8 @@ namespace ui
 		DrawLimit drawLimit;
 		std::unique_ptr<Graphics> graphics;
 		bool graveExitsConsole = false;
+		// The quit confirmation of ConfirmExit is on screen.
+		bool confirmExitOpen = false;
 		// The system's text input has been started by a window's tick.
 		bool textInputActive = false;
 		std::int32_t lastTextEditingStart = INT_MAX;

@@ -60,6 +60,20 @@ namespace ui
 		c->parentWindow = nullptr;
 	}
 
+	void Window::FocusComponent(Component *c)
+	{
+		if (focusedComponent == c)
+		{
+			return;
+		}
+		if (focusedComponent)
+		{
+			focusedComponent->OnDefocus();
+		}
+		focusedComponent = c;
+		c->OnFocus();
+	}
+
 	Vec2<int> Window::RelativePoint(int x, int y) const
 	{
 		return Vec2<int>(x, y) - position;
@@ -242,15 +256,7 @@ namespace ui
 		auto *hit = FindFromTop([point](const Component &candidate) { return candidate.enabled && candidate.visible && candidate.Contains(point); });
 		if (hit)
 		{
-			if (focusedComponent != hit)
-			{
-				if (focusedComponent)
-				{
-					focusedComponent->OnDefocus();
-				}
-				focusedComponent = hit;
-				hit->OnFocus();
-			}
+			FocusComponent(hit);
 			hit->mouseDownInside = true;
 		}
 		else

@@ -49,6 +49,10 @@ namespace ui
 		// Hands ownership of c back to the caller; stops the current event pass.
 		void RemoveComponent(Component *c);
 
+		// Makes c the focused component: the old one gets OnDefocus, c OnFocus; nothing
+		// when c already has focus. c may lie in one of the window's panels.
+		void FocusComponent(Component *c);
+
 		// Components ask for a tool tip here from their hover handler.
 		virtual void ToolTip(Vec2<int> origin, const String &text);
 

@@ -9,23 +9,19 @@ namespace
 	int perParticleCalls = 0;
 
 	// Red from the temperature, so that a cached look shows which particle it came from.
-	int TypeOnlyLook(ElementGraphicsContext &, const Particle *part, int, int, int &, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
+	// TypeOnly is the callback's result.
+	template<int TypeOnly>
+	int TemperatureLook(ElementGraphicsContext &, const Particle *part, int, int, int &, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
 	{
-		typeOnlyCalls++;
+		(TypeOnly ? typeOnlyCalls : perParticleCalls)++;
 		colr = int(part->temp);
 		colg = 0;
 		colb = 0;
-		return 1;
+		return TypeOnly;
 	}
 
-	int PerParticleLook(ElementGraphicsContext &, const Particle *part, int, int, int &, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
-	{
-		perParticleCalls++;
-		colr = int(part->temp);
-		colg = 0;
-		colb = 0;
-		return 0;
-	}
+	constexpr GraphicsFunc TypeOnlyLook = TemperatureLook<1>;
+	constexpr GraphicsFunc PerParticleLook = TemperatureLook<0>;
 
 	int Invisible(ElementGraphicsContext &, const Particle *, int, int, int &pixelMode, int &, int &, int &, int &, int &, int &, int &, int &)
 	{

@@ -1,0 +1,121 @@
+// Save encode and decode: an empty save, a full world of minimal records and a full world
+// with every particle field and map set. Counters: document and compressed sizes in bytes.
+#include "client/Bson.h"
+#include "client/Bzip2.h"
+#include "client/GameSave.h"
+#include "simulation/ElementNumbers.h"
+#include "simulation/SimulationConfig.h"
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+
+namespace
+{
+	enum class World
+	{
+		Empty,
+		Minimal,
+		Full,
+	};
+
+	std::unique_ptr<GameSave> MakeWorld(World world)
+	{
+		if (world == World::Empty)
+		{
+			return std::make_unique<GameSave>(Vec2<int>(0, 0));
+		}
+		auto save = std::make_unique<GameSave>(Vec2<int>(XCELLS, YCELLS));
+		save->pmapbits = 9;
+		bool full = world == World::Full;
+		const int types[] = { PT_DUST, PT_WATR, PT_SAND, PT_STNE, PT_OIL, PT_METL, PT_CLNE, PT_GLAS };
+		for (int y = 0; y < YRES; y++)
+		{
+			for (int x = 0; x < XRES; x++)
+			{
+				auto &part = save->particles[size_t(save->particleCount++)];
+				part = Particle{};
+				part.type = types[(x + y) % 8];
+				part.x = float(x);
+				part.y = float(y);
+				part.temp = 294.15f;
+				if (full)
+				{
+					part.temp = 300.0f + float(x % 700);
+					part.life = 70000 + x;
+					part.ctype = part.type == PT_CLNE ? PT_DUST : 0x1000 + y;
+					part.tmp = 0x12345678 + x;
+					part.tmp2 = 0x1234;
+					part.tmp3 = 70000 + y;
+					part.tmp4 = -x;
+					part.dcolour = 0xFF000000u | uint32_t(x * y);
+					part.vx = float(x % 7) - 3.0f;
+					part.vy = float(y % 5) - 2.0f;
+				}
+			}
+		}
+		if (full)
+		{
+			save->hasPressure = save->hasAmbientHeat = save->hasBlockAirMaps = save->hasGravity = true;
+			save->aheatEnable = save->gravityEnable = save->ensureDeterminism = true;
+			for (int x = 0; x < XCELLS; x++)
+			{
+				for (int y = 0; y < YCELLS; y++)
+				{
+					save->wallMap(x, y) = static_cast<unsigned char>((x * 7 + y) % 19);
+					save->fanVelocityX(x, y) = 0.5f;
+					save->pressure(x, y) = float(x - y);
+					save->velocityX(x, y) = float(x) * 0.1f;
+					save->velocityY(x, y) = float(y) * -0.1f;
+					save->ambientHeat(x, y) = 273.0f + float(x);
+					save->blockAir(x, y) = (x + y) & 1;
+					save->gravityMass(x, y) = float(y);
+				}
+			}
+			for (int i = 0; i < 16; i++)
+			{
+				save->signs.emplace_back(String("Sign {t}"), 10 + i * 30, 10 + i * 20, i % 4);
+			}
+			save->authors["type"] = "save";
+			save->authors["username"] = "bench";
+		}
+		return save;
+	}
+
+	void SetSizes(benchmark::State &state, const std::vector<char> &bytes)
+	{
+		uint32_t document = uint32_t(uint8_t(bytes[8])) | uint32_t(uint8_t(bytes[9])) << 8 |
+			uint32_t(uint8_t(bytes[10])) << 16 | uint32_t(uint8_t(bytes[11])) << 24;
+		state.counters["document_bytes"] = double(document);
+		state.counters["compressed_bytes"] = double(bytes.size());
+	}
+
+	void Serialise(benchmark::State &state, World world)
+	{
+		auto save = MakeWorld(world);
+		std::vector<char> bytes;
+		for (auto _ : state)
+		{
+			bytes = save->Serialise().second;
+			benchmark::DoNotOptimize(bytes.data());
+		}
+		SetSizes(state, bytes);
+	}
+
+	void Parse(benchmark::State &state, World world)
+	{
+		auto bytes = MakeWorld(world)->Serialise().second;
+		for (auto _ : state)
+		{
+			GameSave save(bytes);
+			benchmark::DoNotOptimize(save.particleCount);
+		}
+		SetSizes(state, bytes);
+	}
+}
+
+BENCHMARK_CAPTURE(Serialise, Empty, World::Empty)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Serialise, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Serialise, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, Empty, World::Empty)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);

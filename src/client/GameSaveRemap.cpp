@@ -1,0 +1,188 @@
+// Translation of the element numbers of a read save into this program's numbers, through
+// the save's palette or, for older saves without one, the numbering of their version.
+#include "client/GameSave.h"
+#include "client/SaveFormat.h"
+#include "simulation/Element.h"
+#include "simulation/SimulationConfig.h"
+#include <algorithm>
+#include <array>
+
+namespace
+{
+	struct IdentifierReplacement
+	{
+		const char *from;
+		const char *to;
+		// Applied to saves up to this version.
+		SaveVersion upTo;
+	};
+
+	constexpr IdentifierReplacement identifierReplacements[] = {
+		{ "DEFAULT_PT_TUGN", "DEFAULT_PT_TUNG", { 87, 1 } },
+		{ "DEFAULT_PT_REPL", "DEFAULT_PT_RPEL", { 90, 1 } },
+		{ "DEFAULT_PT_E180", "DEFAULT_PT_HEAC", { 92, 0 } },
+		{ "DEFAULT_PT_E181", "DEFAULT_PT_SAWD", { 92, 0 } },
+		{ "DEFAULT_PT_E182", "DEFAULT_PT_POLO", { 92, 0 } },
+		{ "DEFAULT_PT_RAYT", "DEFAULT_PT_LDTC", { 93, 3 } },
+	};
+
+	// Saves below 98.0 without a palette number their elements 1 to count as this program
+	// does, except the numbers from gapFirst to gapLast, which name nothing.
+	struct FixedNumbering
+	{
+		SaveVersion version;
+		int count;
+		int gapFirst;
+		int gapLast;
+	};
+
+	constexpr FixedNumbering fixedNumberings[] = {
+		{ { 78, 1 }, 160, 144, 146 },
+		{ { 79, 0 }, 160, 145, 146 },
+		{ { 80, 0 }, 160, 146, 146 },
+		{ { 80, 5 }, 160, 146, 146 },
+		{ { 81, 7 }, 161, 146, 146 },
+		{ { 83, 0 }, 162, 146, 146 },
+		{ { 83, 4 }, 163, 146, 146 },
+		{ { 84, 0 }, 166, 146, 146 },
+		{ { 86, 0 }, 169, 146, 146 },
+		{ { 87, 1 }, 172, 146, 146 },
+		{ { 89, 0 }, 176, 146, 146 },
+		{ { 90, 0 }, 178, 146, 146 },
+		{ { 91, 0 }, 179, 146, 146 },
+		{ { 92, 0 }, 185, 146, 146 },
+		{ { 94, 0 }, 186, 146, 146 },
+		{ { 96, 0 }, 191, 146, 146 },
+	};
+
+	// The highest enabled type with exactly this identifier, 0 when none has it.
+	int FindElement(const ByteString &identifier)
+	{
+		auto &elements = GetElements();
+		for (int type = PT_NUM - 1; type > 0; type--)
+		{
+			if (elements[size_t(type)].Enabled && elements[size_t(type)].Identifier == identifier)
+			{
+				return type;
+			}
+		}
+		return 0;
+	}
+}
+
+void GameSave::ReplacePaletteIdentifiers()
+{
+	for (auto &replacement : identifierReplacements)
+	{
+		if (replacement.upTo < version)
+		{
+			continue;
+		}
+		auto it = std::find_if(palette.begin(), palette.end(), [&replacement](const PaletteItem &item) {
+			return item.identifier == replacement.from;
+		});
+		if (it != palette.end())
+		{
+			it->identifier = replacement.to;
+		}
+	}
+}
+
+void GameSave::RemapElementIds()
+{
+	std::array<int, PT_NUM> translation{};
+	std::array<bool, PT_NUM> keepsUnknownCarried{};
+	if (version <= SaveVersion(98, 2))
+	{
+		for (int type : { PT_ICEI, PT_SNOW, PT_RSST, PT_RSSS })
+		{
+			keepsUnknownCarried[size_t(type)] = true;
+		}
+	}
+	if (version < SaveVersion(98, 0))
+	{
+		const FixedNumbering *numbering = &fixedNumberings[0];
+		for (auto &row : fixedNumberings)
+		{
+			if (row.version <= version)
+			{
+				numbering = &row;
+			}
+		}
+		for (int type = 1; type <= numbering->count && type < PT_NUM; type++)
+		{
+			if (type < numbering->gapFirst || type > numbering->gapLast)
+			{
+				translation[size_t(type)] = type;
+			}
+		}
+	}
+	std::map<ByteString, int> unknownIdentifiers;
+	for (auto &item : palette)
+	{
+		if (item.id < 1 || item.id >= PT_NUM)
+		{
+			continue;
+		}
+		int type = FindElement(item.identifier);
+		translation[size_t(item.id)] = type;
+		if (!type)
+		{
+			unknownIdentifiers.emplace(item.identifier, item.id);
+		}
+	}
+
+	auto &elements = GetElements();
+	// Checked by the reader: 1 to 31.
+	uint32_t mask = (uint32_t(1) << pmapbits) - 1;
+	int count = std::clamp(particleCount, 0, std::min(MAX_PARTS, int(particles.size())));
+	for (int i = 0; i < count; i++)
+	{
+		auto &part = particles[size_t(i)];
+		if (part.type > 0 && part.type < PT_NUM)
+		{
+			int translated = translation[size_t(part.type)];
+			if (!translated)
+			{
+				missingElements.ids.insert(part.type);
+			}
+			part.type = translated;
+		}
+		if (part.type < 0 || part.type >= PT_NUM)
+		{
+			continue;
+		}
+		auto carriesTypeIn = elements[size_t(part.type)].CarriesTypeIn;
+		for (int field : Particle::PossiblyCarriesType())
+		{
+			if (!((carriesTypeIn >> field) & 1))
+			{
+				continue;
+			}
+			int &value = TypeCarryingField(part, field);
+			uint32_t low = uint32_t(value) & mask;
+			int high = value >> pmapbits;
+			if (low >= 1 && low < uint32_t(PT_NUM))
+			{
+				int translated = translation[low];
+				if (translated)
+				{
+					low = uint32_t(translated);
+				}
+				else if (!keepsUnknownCarried[size_t(part.type)])
+				{
+					missingElements.ids.insert(int(low));
+					low = 0;
+				}
+			}
+			value = int((low & uint32_t(PMAPMASK)) | uint32_t(high) << PMAPBITS);
+		}
+	}
+	for (auto &[identifier, id] : unknownIdentifiers)
+	{
+		if (missingElements.ids.count(id))
+		{
+			missingElements.identifiers[identifier] = id;
+		}
+	}
+}
