@@ -1,6 +1,12 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(BRMT, 30)
+
+static int Element_BRMT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_BRMT()
 {
@@ -28,4 +34,31 @@ void Element::Element_BRMT()
 	// The update loop melts broken metal by a rule of its own.
 	HighTemperature = 1273.0f;
 	HighTemperatureTransition = ST;
+
+	Update = &Element_BRMT_Update;
+}
+
+static int Element_BRMT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	if (!(parts[i].temp > 523.15f))
+	{
+		return 0;
+	}
+	int chance = std::max(FloatToInt(1000.0f - (523.15f - parts[i].temp) * 2.0f, 2), 2);
+	VisitNeighbours(pmap, x, y, 1, [&](int dx, int dy, int r) {
+		if (TYP(r) != PT_BREC || !sim->rng.Chance(1, chance))
+		{
+			return false;
+		}
+		if (sim->rng.Chance(1, 2))
+		{
+			sim->CreateParticle(ID(r), x + dx, y + dy, PT_THRM, -1);
+		}
+		else
+		{
+			sim->CreateParticle(i, x, y, PT_THRM, -1);
+		}
+		return false;
+	});
+	return 0;
 }

@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(SNOW, 16)
+
+static int Element_SNOW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_SNOW()
 {
@@ -32,5 +37,31 @@ void Element::Element_SNOW()
 	HighTemperature = 252.05f;
 	HighTemperatureTransition = ST;
 
+	Update = &Element_SNOW_Update;
+
 	DefaultProperties.temp = 265.15f;
+}
+
+static int Element_SNOW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	if (parts[i].ctype == PT_FRZW)
+	{
+		parts[i].temp = ClampTemperature(parts[i].temp - 1.0f);
+	}
+	auto visit = [&](int dx, int dy, int r) {
+		if ((TYP(r) == PT_SALT || TYP(r) == PT_SLTW) && sim->rng.Chance(1, 333))
+		{
+			if (sim->ChangeParticleType(i, x, y, PT_SLTW))
+			{
+				return true;
+			}
+			sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
+	}
+	return 0;
 }
