@@ -146,11 +146,11 @@ void Renderer::FadePersistentFrame()
 	Pixel *target = persistentFrame.Data();
 	for (int k = 0; k < RendererFrame::Width * RendererFrame::Height; k++)
 	{
-		Pixel pixel = source[k];
-		int r = PixelR(pixel);
-		int g = PixelG(pixel);
-		int b = PixelB(pixel);
-		target[k] = PixelRGB(r ? r - 1 : 0, g ? g - 1 : 0, b ? b - 1 : 0);
+		// Each channel that is not 0 loses 1: bit 7 of (c | ((c & 0x7F) + 0x7F)) is set
+		// exactly when c is not 0, for the three channels at once.
+		Pixel channels = source[k] & 0xFFFFFF;
+		Pixel notZero = ((channels | ((channels & 0x7F7F7F) + 0x7F7F7F)) >> 7) & 0x010101;
+		target[k] = channels - notZero;
 	}
 }
 

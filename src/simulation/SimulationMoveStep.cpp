@@ -496,31 +496,23 @@ namespace
 		{
 			return;
 		}
-		if (plan.finX != x)
-		{
-			int moved = sim.PerformMove(i, x, y, plan.finXf, plan.clearYf);
-			if (moved)
+		// A slide that succeeds costs the particle speed; any result other than a refusal
+		// ends the step.
+		auto slid = [&](int moved) {
+			if (moved == 1)
 			{
-				if (moved == 1)
-				{
-					part.vx *= collision;
-					part.vy *= collision;
-				}
-				return;
+				part.vx *= collision;
+				part.vy *= collision;
 			}
+			return moved != 0;
+		};
+		if (plan.finX != x && slid(sim.PerformMove(i, x, y, plan.finXf, plan.clearYf)))
+		{
+			return;
 		}
-		if (plan.finY != y)
+		if (plan.finY != y && slid(sim.PerformMove(i, x, y, plan.clearXf, plan.finYf)))
 		{
-			int moved = sim.PerformMove(i, x, y, plan.clearXf, plan.finYf);
-			if (moved)
-			{
-				if (moved == 1)
-				{
-					part.vx *= collision;
-					part.vy *= collision;
-				}
-				return;
-			}
+			return;
 		}
 		int side = 2 * sim.rng.Between(0, 1) - 1;
 		bool enclosed = plan.clearX == x && plan.clearY == y && !otherTypeNeighbours && !emptyNeighbours;
@@ -531,18 +523,9 @@ namespace
 			float size = std::max(std::fabs(ax), std::fabs(ay));
 			ax /= size;
 			ay /= size;
-			int moved = sim.PerformMove(i, x, y, plan.clearXf + ax, plan.clearYf + ay);
-			if (!moved)
+			if (slid(sim.PerformMove(i, x, y, plan.clearXf + ax, plan.clearYf + ay)) ||
+				slid(sim.PerformMove(i, x, y, plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax)))
 			{
-				moved = sim.PerformMove(i, x, y, plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax);
-			}
-			if (moved)
-			{
-				if (moved == 1)
-				{
-					part.vx *= collision;
-					part.vy *= collision;
-				}
 				return;
 			}
 		}

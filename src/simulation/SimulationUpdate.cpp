@@ -12,6 +12,17 @@ namespace
 {
 	using Elements = std::array<Element, PT_NUM>;
 
+	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
+	// Newtonian field.
+	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
+	{
+		if (sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver)
+		{
+			return { 0.0f, gravity };
+		}
+		return sim.GravityAt(x, y, gravity, newtonianGravity);
+	}
+
 	bool IsStickmanType(int type)
 	{
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
@@ -27,28 +38,11 @@ namespace
 		return type == PT_PIPE || type == PT_PPIP;
 	}
 
-	// Whether a particle with the given properties is destroyed by the wall it stands in.
-	bool WallDestroys(int wall, std::uint32_t properties, int charge)
+	// Whether the wall of the particle's block destroys it: what a wall keeps out dies in
+	// it, except that detectors only sense solids, and ABSRB destroys everything.
+	bool WallDestroys(const Simulation &sim, int wall, int x, int y, int t)
 	{
-		switch (wall)
-		{
-		case WL_WALLELEC:
-		case WL_DESTROYALL:
-		case WL_WALL:
-		case WL_ALLOWAIR:
-			return true;
-		case WL_ALLOWLIQUID:
-			return !(properties & TYPE_LIQUID);
-		case WL_ALLOWPOWDER:
-			return !(properties & TYPE_PART);
-		case WL_ALLOWGAS:
-			return !(properties & TYPE_GAS);
-		case WL_ALLOWENERGY:
-			return !(properties & TYPE_ENERGY);
-		case WL_EWALL:
-			return !charge;
-		}
-		return false;
+		return wall == WL_DESTROYALL || (wall != WL_DETECT && sim.IsWallBlocking(x, y, t));
 	}
 
 	bool FilterBlocksHeat(int type)
@@ -182,7 +176,7 @@ namespace
 		}
 		if (!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f))
 		{
-			gravity = sim.GravityAt(x, y, element.Gravity, element.NewtonianGravity);
+			gravity = GravityAtCell(sim, x, y, element.Gravity, element.NewtonianGravity);
 		}
 
 		if (!(t == PT_SPNG && (part.flags & FLAG_MOVABLE)))
@@ -332,7 +326,7 @@ namespace
 		{
 			if (t != PT_GEL || float(sim.rng() % 255U + 1U) < g)
 			{
-				Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
+				Vec2<float> h = GravityAtCell(sim, x, y, -2.0f, -2.0f);
 				int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
 				int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
 				if (tx != x || ty != y)
@@ -521,16 +515,9 @@ namespace
 		int wall = sim.wallMap[nby][nbx];
 		if (t == PT_SPRK)
 		{
-			switch (wall)
+			if (wall != WL_STASIS && sim.IsConductiveWall(nbx, nby))
 			{
-			case WL_WALLELEC:
-			case WL_EWALL:
-			case WL_DETECT:
-			case WL_ALLOWLIQUID:
-			case WL_ALLOWALLELEC:
-			case WL_EHOLE:
 				sim.FillWallCharge(nbx, nby);
-				break;
 			}
 			return true;
 		}
@@ -635,7 +622,7 @@ namespace
 		if (wall)
 		{
 			int charge = sim.elecMap[step.by][step.bx];
-			if (WallDestroys(wall, elements[step.t].Properties, charge) && !IsStickmanType(step.t))
+			if (WallDestroys(sim, wall, x, y, step.t) && !IsStickmanType(step.t))
 			{
 				sim.RemoveParticle(i);
 				return;

@@ -1,4 +1,5 @@
 #include "SimulationTestSupport.h"
+#include "graphics/Renderer.h"
 
 namespace
 {
@@ -21,6 +22,15 @@ TEST_F(CatalogTest, WallAndMenuTables)
 	for (const MenuSection &section : catalog.menuSections)
 	{
 		EXPECT_EQ(section.visible, 1);
+	}
+}
+
+// Menus ask each wall row for its icon; a row without the painter shows a blank button.
+TEST_F(CatalogTest, EveryWallRowPaintsItsIconWithTheRenderer)
+{
+	for (const WallType &wall : catalog.wallTypes)
+	{
+		EXPECT_EQ(wall.textureGen, &Renderer::WallIcon) << wall.identifier;
 	}
 }
 

@@ -96,6 +96,30 @@ TEST_F(RenderTest, PersistentDisplayFadesOneLevelPerFrame)
 	EXPECT_EQ(At(100, 100), 0U);
 }
 
+TEST_F(RenderTest, PersistentFadeLowersEveryLitChannel)
+{
+	RenderSettings settings;
+	settings.displayMode = DISPLAY_PERS;
+	settings.renderMode = RENDER_BASC;
+	renderer->ApplySettings(settings);
+	const Pixel cases[][2] = {
+		{ 0x010101, 0x000000 },
+		{ 0xFF00FF, 0xFE00FE },
+		{ 0x800180, 0x7F007F },
+		{ 0x7F807F, 0x7E7F7E },
+		{ 0x000000, 0x000000 },
+	};
+	for (int k = 0; k < 5; k++)
+	{
+		renderer->frame(620, k) = cases[k][0];
+	}
+	renderer->RenderSimulation();
+	for (int k = 0; k < 5; k++)
+	{
+		EXPECT_EQ(renderer->persistentFrame(620, k), cases[k][1]) << k;
+	}
+}
+
 TEST_F(RenderTest, LensingWithoutFieldKeepsTheWorldAndBlanksTheRightColumns)
 {
 	renderer->warpFrame.Fill(0x102030);
