@@ -57,8 +57,8 @@ namespace
 		RelinkSoap(part, soapLinkBackward, &Particle::tmp2, newIndex);
 	}
 
-	// Copies the blocks of an area between the world's [y][x] maps and a save's planes.
-	// Visits every block of the save whose world block lies on the map, rows outer.
+	// visit(save x, save y, world x, world y) for every block of a save whose top left
+	// block lies at worldOrigin, as far as the world's block maps reach; rows outer.
 	template<class Visit>
 	void ForEachBlock(Vec2<int> saveSize, Vec2<int> worldOrigin, Visit visit)
 	{
