@@ -314,6 +314,21 @@ public:
 	// the gravity are those the update computed.
 	void MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity);
 
+	// Saves.
+
+	// The blocks that cover the rectangle (cells, clipped to the world) as a save:
+	// particles, walls, fans, signs, stick figure equipment, settings and, while Newtonian
+	// gravity runs, the gravity maps. includePressure adds the air maps and the air
+	// field's block maps; with ensureDeterminism the air maps come along anyway.
+	std::unique_ptr<GameSave> CaptureSave(bool includePressure, Rect area);
+	// Places the save with its top left corner at the block offset, replacing what lies
+	// under the pasted particles. The save's particle types are this program's.
+	// includePressure takes the air maps the save carries.
+	void PasteSave(const GameSave &save, bool includePressure, Vec2<int> blockOffset);
+	// The next frame preparation settles the trigger bits of this world's PPIP particles.
+	// Kept per world: previews paste into their own worlds on other threads.
+	bool pipeTriggerPending = false;
+
 	// Undo snapshots (SimulationSnapshot.cpp).
 
 	// Copies every map, the particle slots up to lastActiveIndex, the portals, the wireless
@@ -339,21 +354,6 @@ public:
 	// row, 384 rows) around (x, y) whose pixels lie within 15 of (rr, rg, rb). Throws
 	// CoordStackOverflowException when the fill runs out of stack.
 	void ApplyDecorationFill(const std::uint32_t *frame, int x, int y, int r, int g, int b, int a, int rr, int rg, int rb);
-
-	// Saves.
-
-	// The blocks that cover the rectangle (cells, clipped to the world) as a save:
-	// particles, walls, fans, signs, stick figure equipment, settings and, while Newtonian
-	// gravity runs, the gravity maps. includePressure adds the air maps and the air
-	// field's block maps; with ensureDeterminism the air maps come along anyway.
-	std::unique_ptr<GameSave> CaptureSave(bool includePressure, Rect area);
-	// Places the save with its top left corner at the block offset, replacing what lies
-	// under the pasted particles. The save's particle types are this program's.
-	// includePressure takes the air maps the save carries.
-	void PasteSave(const GameSave &save, bool includePressure, Vec2<int> blockOffset);
-	// The next frame preparation settles the trigger bits of this world's PPIP particles.
-	// Kept per world: previews paste into their own worlds on other threads.
-	bool pipeTriggerPending = false;
 
 private:
 	// Type, slot and cell checks shared by the lifecycle operations.

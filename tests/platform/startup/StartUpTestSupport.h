@@ -1,0 +1,73 @@
+// A headless SDL session (the dummy video driver) in a fresh working directory, with the
+// interface tests' engine, whose system seams are fakes, and the process-wide preferences.
+#pragma once
+#include "interface/InterfaceTestSupport.h"
+#include "platform/Platform.h"
+#include "platform/SdlFrontEnd.h"
+#include "platform/TestDirectory.h"
+#include "preferences/PreferencesStore.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace startup_test
+{
+	class SdlSessionTest : public interface_test::InterfaceTest
+	{
+	protected:
+		void SetUp() override
+		{
+			setenv("SDL_VIDEODRIVER", "dummy", 1);
+			ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+			previousDirectory = Platform::GetCwd();
+			ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
+			engine.running = true;
+		}
+
+		void TearDown() override
+		{
+			frontEnd.reset();
+			prefs.reset();
+			SDL_Quit();
+			Platform::ChangeDir(previousDirectory);
+		}
+
+		// Reads "vorlix.pref" of the test directory.
+		void MakePrefs()
+		{
+			prefs = std::make_unique<GlobalPrefs>();
+		}
+
+		void MakeFrontEnd(bool firstStart)
+		{
+			frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
+		}
+
+		// A front end with its window made from the engine's settings.
+		void OpenWindow(bool firstStart)
+		{
+			MakeFrontEnd(firstStart);
+			frontEnd->ApplyWindowSettings();
+		}
+
+		Vec2<int> WindowSize() const
+		{
+			Vec2<int> size(0, 0);
+			SDL_GetWindowSize(frontEnd->SdlWindow(), &size.x, &size.y);
+			return size;
+		}
+
+		Vec2<int> WindowPosition() const
+		{
+			Vec2<int> position(0, 0);
+			SDL_GetWindowPosition(frontEnd->SdlWindow(), &position.x, &position.y);
+			return position;
+		}
+
+		TestDirectory directory;
+		ByteString previousDirectory;
+		std::unique_ptr<GlobalPrefs> prefs;
+		std::unique_ptr<SdlFrontEnd> frontEnd;
+	};
+}
