@@ -347,13 +347,15 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 			{
 				slot = Element_FIGH_Allocate(this);
 			}
+			// Also before a removal, which would otherwise free the saved slot, another
+			// fighter's by now.
+			part.tmp = slot;
 			if (slot < 0)
 			{
 				RemoveParticle(i);
 				pastedIndex[size_t(n)] = -1;
 				break;
 			}
-			part.tmp = slot;
 			bool heldFan = HeldFanOfOlderSave(save.version, part.ctype);
 			if (heldFan)
 			{
