@@ -5,6 +5,7 @@
 #include "client/GameSave.h"
 #include "client/SaveAuthors.h"
 #include "client/SaveFormat.h"
+#include "platform/BuildInfo.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <cmath>
@@ -16,8 +17,6 @@ namespace
 	constexpr int originBuildNum = 8;
 	constexpr int originModId = 8;
 	constexpr const char *originReleaseType = "R";
-	constexpr const char *originPlatform = "LIN64";
-	constexpr const char *originIdent = "X86_64-LINUX-GCC";
 
 	void ThrowBuildError(const char *message)
 	{
@@ -97,8 +96,8 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	builder.AppendInt("buildNum", originBuildNum);
 	builder.AppendInt("modId", originModId);
 	builder.AppendString("releaseType", originReleaseType);
-	builder.AppendString("platform", originPlatform);
-	builder.AppendString("ident", originIdent);
+	builder.AppendString("platform", BuildInfo::platform);
+	builder.AppendString("ident", BuildInfo::identity);
 	builder.FinishObject();
 	if (gravityMode == 3)
 	{

@@ -57,8 +57,8 @@ namespace
 		RelinkSoap(part, soapLinkBackward, &Particle::tmp2, newIndex);
 	}
 
-	// Copies the blocks of an area between the world's [y][x] maps and a save's planes.
-	// Visits every block of the save whose world block lies on the map, rows outer.
+	// visit(save x, save y, world x, world y) for every block of a save whose top left
+	// block lies at worldOrigin, as far as the world's block maps reach; rows outer.
 	template<class Visit>
 	void ForEachBlock(Vec2<int> saveSize, Vec2<int> worldOrigin, Visit visit)
 	{
@@ -347,13 +347,15 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 			{
 				slot = Element_FIGH_Allocate(this);
 			}
+			// Also before a removal, which would otherwise free the saved slot, another
+			// fighter's by now.
+			part.tmp = slot;
 			if (slot < 0)
 			{
 				RemoveParticle(i);
 				pastedIndex[size_t(n)] = -1;
 				break;
 			}
-			part.tmp = slot;
 			bool heldFan = HeldFanOfOlderSave(save.version, part.ctype);
 			if (heldFan)
 			{

@@ -45,6 +45,21 @@ namespace
 			}
 		};
 
+		// A fighter's slot comes with the type and goes with it.
+		static void FighterChangeType(Simulation *sim, int i, int, int, int, int to)
+		{
+			Particle &part = sim->parts[i];
+			if (to == PT_FIGH)
+			{
+				part.tmp = Element_FIGH_Allocate(sim);
+			}
+			else if (part.tmp >= 0 && part.tmp < MAX_FIGHTERS && sim->fighters[part.tmp].spawned)
+			{
+				sim->fighters[part.tmp].spawned = 0;
+				sim->fighterCount--;
+			}
+		}
+
 		void TearDown() override
 		{
 			Element_FIGH_Allocate = nullptr;
@@ -285,18 +300,31 @@ TEST_F(PasteSaveTest, FightersClaimNewSlotsAndKeepTheirEquipment)
 TEST_F(PasteSaveTest, AFighterThatClaimedItsSlotOnCreationClaimsNoSecond)
 {
 	AllocatorScope allocator;
-	catalog.elements[PT_FIGH].ChangeType = [](Simulation *sim, int i, int, int, int, int to) {
-		if (to == PT_FIGH)
-		{
-			sim->parts[i].tmp = Element_FIGH_Allocate(sim);
-		}
-	};
+	catalog.elements[PT_FIGH].ChangeType = FighterChangeType;
 	auto save = SaveOf({ 2, 1 }, { MakeParticle(PT_FIGH, 1, 1), MakeParticle(PT_FIGH, 3, 1) });
 	sim->PasteSave(*save, false, { 10, 10 });
 	EXPECT_EQ(sim->fighterCount, 2);
 	EXPECT_EQ(At(*sim, 41, 41)->tmp, 0);
 	EXPECT_EQ(At(*sim, 43, 41)->tmp, 1);
 	EXPECT_FALSE(sim->fighters[2].spawned);
+}
+
+TEST_F(PasteSaveTest, ADroppedFighterLeavesTheOthersSlotsAlone)
+{
+	AllocatorScope allocator;
+	catalog.elements[PT_FIGH].ChangeType = FighterChangeType;
+	// Every slot is taken although the count says otherwise: no slot can be had.
+	for (auto &figure : sim->fighters)
+	{
+		figure.spawned = 1;
+	}
+	sim->fighterCount = MAX_FIGHTERS - 1;
+	auto fighter = MakeParticle(PT_FIGH, 1, 1);
+	fighter.tmp = 5;
+	sim->PasteSave(*SaveOf({ 1, 1 }, { fighter }), false, { 10, 10 });
+	EXPECT_EQ(CountType(*sim, PT_FIGH), 0);
+	EXPECT_TRUE(sim->fighters[5].spawned);
+	EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS - 1);
 }
 
 TEST_F(PasteSaveTest, PressureAveragesNeedThePressure)
