@@ -441,5 +441,4 @@ TEST_F(PasteSaveTest, PipeTriggersWaitPerWorld)
 	sim->PasteSave(*SaveOf({ 1, 1 }, {}), false, { 0, 0 });
 	EXPECT_TRUE(sim->pipeTriggerPending);
 	EXPECT_FALSE(other->pipeTriggerPending);
-	EXPECT_FALSE(PipeTriggerPending);
 }

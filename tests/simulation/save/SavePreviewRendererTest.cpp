@@ -202,7 +202,6 @@ TEST_F(SavePreviewRendererTest, PreviewsFromTwoThreadsWhileTheGameDraws)
 	// The game's world is as it was; only its own draws filled the cache.
 	EXPECT_EQ(sim->partCount, gameParticles);
 	EXPECT_FALSE(sim->pipeTriggerPending);
-	EXPECT_FALSE(PipeTriggerPending);
 	EXPECT_TRUE(catalog.graphicsCache[PT_DUST].isReady);
 	EXPECT_FALSE(catalog.graphicsCache[PT_WATR].isReady);
 }
