@@ -41,6 +41,15 @@ TEST_F(CatalogTest, MovementTableByWeightAndSpecialRows)
 	EXPECT_EQ(canMove[PT_SAND][PT_WATR], CANMOVE_SWAP);
 	EXPECT_EQ(canMove[PT_WATR][PT_SAND], CANMOVE_BOUNCE);
 	EXPECT_EQ(canMove[PT_STNE][PT_GEL], CANMOVE_BOUNCE);
+	// However heavy the mover, weight never lets it into GEL; only the neutron's own
+	// rules could.
+	for (int m = 1; m < PT_NUM; m++)
+	{
+		if (m != PT_NEUT)
+		{
+			EXPECT_NE(canMove[m][PT_GEL], CANMOVE_SWAP) << "type " << m;
+		}
+	}
 	// Row 0 and the empty destination.
 	EXPECT_EQ(canMove[0][PT_WATR], 0);
 	EXPECT_EQ(canMove[PT_SAND][0], CANMOVE_SWAP);
