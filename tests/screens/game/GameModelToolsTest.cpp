@@ -277,3 +277,40 @@ TEST_F(GameModelTest, BrushSelectionWrapsAndKeepsTheRadius)
 	EXPECT_FALSE(m.GetPerfectCircle());
 	EXPECT_EQ(m.GetBrush().GetRadius(), Vec2<int>(7, 2));
 }
+
+TEST_F(GameModelTest, EveryVisibleElementIsInItsOwnMenuAndHiddenOnesInNone)
+{
+	GameModel &m = MakeModel();
+	const auto &menus = m.GetMenuList();
+	for (int element = 1; element < PT_NUM; element++)
+	{
+		const Element &record = catalog.elements[element];
+		if (!record.Enabled)
+		{
+			continue;
+		}
+		SCOPED_TRACE(record.Identifier);
+		int found = 0;
+		int foundIn = -1;
+		for (int section = 0; section < int(menus.size()); section++)
+		{
+			for (Tool *tool : menus[section]->tools)
+			{
+				if (tool && tool->identifier == record.Identifier)
+				{
+					found++;
+					foundIn = section;
+				}
+			}
+		}
+		if (record.MenuVisible)
+		{
+			EXPECT_EQ(found, 1);
+			EXPECT_EQ(foundIn, record.MenuSection);
+		}
+		else
+		{
+			EXPECT_EQ(found, 0);
+		}
+	}
+}
