@@ -66,21 +66,6 @@ namespace
 		EXPECT_NE(report.find("Date: 1970-01-01T00:00:00Z\n"), ByteString::npos);
 	}
 
-	// For the child of a death test: a window on the headless driver, owned by this (the
-	// drawing) thread, the fault handlers, and the directory for the report. The child ends
-	// without cleaning up.
-	void OpenWindowForFaults(const ByteString &directory)
-	{
-		setenv("SDL_VIDEODRIVER", "dummy", 1);
-		SDL_Init(SDL_INIT_VIDEO);
-		Platform::ChangeDir(directory);
-		auto *engine = new ui::Engine();
-		engine->graphics = std::make_unique<Graphics>();
-		auto *frontEnd = new SdlFrontEnd(true);
-		frontEnd->ApplyWindowSettings();
-		InstallFaultHandlers();
-	}
-
 	class FaultDeathTest : public ::testing::Test
 	{
 	protected:
@@ -120,7 +105,7 @@ namespace
 		auto path = directory.Path();
 		// The main thread owns a window; the worker's fault must not wait on it or drive it.
 		EXPECT_EXIT({
-			OpenWindowForFaults(path);
+			startup_test::OpenWindowForFaults(path);
 			std::thread([] { std::raise(SIGSEGV); }).join();
 		}, ::testing::ExitedWithCode(255), "ERROR - Details: Memory read/write error\n(.|\n)*Stack trace; Main is at 0x[0-9a-f]+:\n - ");
 		EXPECT_EQ(TakeFile(directory / "crash.log").rfind("ERROR - Details: Memory read/write error\n", 0), 0u);
@@ -130,7 +115,7 @@ namespace
 	{
 		auto path = directory.Path();
 		EXPECT_EXIT({
-			OpenWindowForFaults(path);
+			startup_test::OpenWindowForFaults(path);
 			// The user closes the window.
 			SDL_Event quit{};
 			quit.type = SDL_QUIT;

@@ -2,6 +2,7 @@
 // interface tests' engine, whose system seams are fakes, and the process-wide preferences.
 #pragma once
 #include "interface/InterfaceTestSupport.h"
+#include "platform/FaultScreen.h"
 #include "platform/Platform.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/TestDirectory.h"
@@ -13,6 +14,22 @@
 
 namespace startup_test
 {
+	// For the child of a death test: a window on the headless driver, owned by this (the
+	// drawing) thread, the fault handlers, and the directory for the report. The child ends
+	// without cleaning up. Returns the engine's picture.
+	inline Graphics *OpenWindowForFaults(const ByteString &directory)
+	{
+		setenv("SDL_VIDEODRIVER", "dummy", 1);
+		SDL_Init(SDL_INIT_VIDEO);
+		Platform::ChangeDir(directory);
+		auto *engine = new ui::Engine();
+		engine->graphics = std::make_unique<Graphics>();
+		auto *frontEnd = new SdlFrontEnd(true);
+		frontEnd->ApplyWindowSettings();
+		InstallFaultHandlers();
+		return engine->graphics.get();
+	}
+
 	class SdlSessionTest : public interface_test::InterfaceTest
 	{
 	protected:
