@@ -12,6 +12,8 @@
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
+#include "screens/game/Favorites.h"
+#include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
 #include <SDL.h>
 #include <cstdio>
@@ -216,7 +218,8 @@ int RunProgram(int argc, char *argv[])
 	// Slot requestManager: the request manager, made from networkSettings, comes with the
 	// online client, and so does slot client, whose start finishes a pending update.
 	FinishPendingUpdate(prefs);
-	// Slots savePreviewRenderer and favorites come with the save preview and the game screen.
+	services->Put(Slot::savePreviewRenderer, std::make_unique<SavePreviewRenderer>());
+	services->Put(Slot::favorites, std::make_unique<Favorites>(prefs));
 	auto &engine = services->Put(Slot::engine, std::make_unique<ui::Engine>());
 	if (window.scale < 1 || window.scale > 10)
 	{

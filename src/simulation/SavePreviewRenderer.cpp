@@ -14,11 +14,9 @@ namespace
 	constexpr RNG::State previewRngState = { 0x9E3779B97F4A7C15ULL, 614 };
 }
 
-SavePreviewRenderer::SavePreviewRenderer() :
-	simulation(std::make_unique<Simulation>()),
-	renderer(std::make_unique<Renderer>())
-{
-}
+// The world and the renderer are made on the first preview: start-up creates this service
+// before the catalog that a world reads.
+SavePreviewRenderer::SavePreviewRenderer() = default;
 
 SavePreviewRenderer::~SavePreviewRenderer() = default;
 
@@ -26,6 +24,11 @@ std::unique_ptr<VideoBuffer> SavePreviewRenderer::Render(const GameSave &save, b
 {
 	auto renderLock = SimulationCatalog::Ref().LockRenderShared();
 	std::lock_guard lock(mutex);
+	if (!simulation)
+	{
+		simulation = std::make_unique<Simulation>();
+		renderer = std::make_unique<Renderer>();
+	}
 	// The renderer reads the world only while it is pointed at it.
 	struct StateScope
 	{

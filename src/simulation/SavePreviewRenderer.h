@@ -19,7 +19,7 @@ class SavePreviewRenderer : public ExplicitSingleton<SavePreviewRenderer>
 	std::mutex mutex;
 
 public:
-	// Needs the catalog.
+	// The catalog need not exist yet; it must by the first Render.
 	SavePreviewRenderer();
 	~SavePreviewRenderer();
 
