@@ -289,7 +289,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 		case PT_BVBR:
 			if (elements[t].Properties & TYPE_ENERGY)
 			{
-				occupant.tmp += 20;
+				occupant.tmp = WrappingAdd(occupant.tmp, 20);
 				RemoveParticle(i);
 				return 0;
 			}

@@ -240,7 +240,7 @@ namespace
 		case PT_RIME:
 			if (part.tmp > 5)
 			{
-				part.life = (part.tmp + 5) * 5;
+				part.life = int((unsigned(part.tmp) + 5U) * 5U);
 				part.tmp = 0;
 				return PT_ACID;
 			}

@@ -1,0 +1,176 @@
+// Draws one world state into a 629 by 384 picture: air, walls, particles, the fire layer,
+// persistence, signs, overlays and gravity lensing, as the render settings choose.
+#pragma once
+#include "common/RGB.h"
+#include "common/RNG.h"
+#include "common/Vec2.h"
+#include "graphics/RenderSettings.h"
+#include "graphics/RendererFrame.h"
+#include "simulation/SimulationConfig.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SimulationState;
+class VideoBuffer;
+struct ElementGraphicsContext;
+struct Particle;
+struct Stickman;
+
+class Renderer
+{
+public:
+	static constexpr int FireSpriteSize = 12;
+	// Steps of spark and flare rays allowed in one particle pass.
+	static constexpr int RayBudgetPerPass = 1000000;
+
+	// The picture being built; scripts draw into it around the world's draw.
+	RendererFrame frame;
+	// The faded copy of the last picture, shown again while persistent display is on.
+	RendererFrame persistentFrame;
+	// Scratch copy of the picture during gravity lensing.
+	RendererFrame warpFrame;
+	// Particles that matched the highlight query in the last particle pass.
+	int highlightCount = 0;
+	// The temperature range the heat colours of this frame are scaled to.
+	float heatMin = 0.0f;
+	float heatMax = 0.0f;
+	// Whether an automatic heat limit found any sample.
+	bool heatRangeFound = false;
+	// The renderer's own generator; each particle pass seeds its callbacks' generator from it.
+	RNG rng;
+	// The fire layer, one value per air cell; particles and powered walls pour into it.
+	std::uint8_t fireR[YCELLS][XCELLS];
+	std::uint8_t fireG[YCELLS][XCELLS];
+	std::uint8_t fireB[YCELLS][XCELLS];
+	// The blob painted for one lit cell; never changes after construction.
+	int fireAlpha[FireSpriteSize][FireSpriteSize];
+	// The state being drawn; set by the caller around each draw, null otherwise.
+	const SimulationState *sim = nullptr;
+
+	// Built once per process by BuildColourTables, read-only afterwards.
+	static std::vector<RGB> fireGradient;
+	static std::vector<RGB> plasmaGradient;
+	static std::vector<RGB> heatGradient;
+	static std::vector<RGB> coldFlameGradient;
+	static std::vector<RGB> fireworksGradient;
+
+	Renderer();
+	Renderer(const Renderer &) = delete;
+	Renderer &operator=(const Renderer &) = delete;
+
+	const RenderSettings &GetSettings() const
+	{
+		return settings;
+	}
+
+	// Switching fire or persistent display off empties the fire maps and the persistent
+	// frame; switching either on keeps what they held.
+	void ApplySettings(const RenderSettings &newSettings);
+	// Zeroes the fire maps and the persistent frame, so nothing of an old world survives.
+	void ClearAccumulation();
+
+	// The frame sequence: Clear, DrawAir (outside the render lock), then RenderSimulation
+	// under the exclusive render lock. The state must be set in sim throughout.
+
+	// Starts a frame from the persistent copy or from black, then UpdateHeatRange.
+	void Clear();
+	void UpdateHeatRange();
+	void DrawAir();
+	// Every layer over what Clear and DrawAir left.
+	void RenderSimulation();
+
+	// The layers RenderSimulation draws, in its order; the preview renderer runs the
+	// particle and fire passes alone to warm the fire layer up.
+	void DrawGravityField();
+	void DrawWalls();
+	// Element Graphics callbacks run here, under the render lock. A highlight value of the
+	// wrong kind throws std::bad_variant_access.
+	void RenderParticles();
+	void RenderFire();
+	void DrawCellOverlay();
+	void DrawSigns();
+	// Expects the picture in warpFrame and frame zeroed.
+	void GravityLensing();
+
+	// Blends the eight neighbours of a wall pixel with the colour; the pixel stays.
+	void BlobWallPixel(Vec2<int> position, std::uint32_t colour);
+	// Blends the four direct neighbours with the colour at one alpha, then the four
+	// diagonal ones at another: (x+1, y), (x-1, y), (x, y+1), (x, y-1), then (x+1, y-1),
+	// (x-1, y-1), (x+1, y+1), (x-1, y+1).
+	void BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
+
+	// Ray steps left in the current or last particle pass.
+	int RayBudgetLeft() const
+	{
+		return rayBudget;
+	}
+
+	// The pixel mode a particle asking for pixelMode is drawn with under the render mode: fire
+	// modes the renderer lacks fall back to glow and blur, blur to flat, glow to blend; blob
+	// mode applies to everything; then only the render mode's bits stay.
+	static int MaskPixelMode(int pixelMode, std::uint32_t renderMode);
+	// The heat gradient colour of a temperature; entry 0 for an empty or undefined range.
+	static RGB HeatGradientColour(float temperature, float heatMin, float heatMax);
+	// The heat colour of the air: the gradient colour with each channel times 0.7.
+	static Pixel HeatColour(float temperature, float heatMin, float heatMax);
+	// Builds the five gradient tables, once per process, from any thread.
+	static void BuildColourTables();
+	// The menu icon of a wall type; null for a type outside the wall table.
+	static std::unique_ptr<VideoBuffer> WallIcon(int wallType, Vec2<int> size);
+
+private:
+	RenderSettings settings;
+	int rayBudget = 0;
+	// Per particle pass, per type: 0 not known yet, 1 the cached look is an opaque pixel
+	// (flatLook) that no setting of this pass changes, 2 the whole look must be worked out.
+	std::uint8_t flatLookState[PT_NUM];
+	Pixel flatLook[PT_NUM];
+
+	void BuildFireSprite();
+	bool RowLit(int row) const;
+	void FadePersistentFrame();
+	void DrawEmpFlash();
+	void DrawGrid();
+	std::uint8_t ClassifyFlatLook(int type);
+	void DrawStreamline(int column, int row);
+
+	// One particle's final look and pixel.
+	struct ParticleLook
+	{
+		int nx;
+		int ny;
+		int pixelMode;
+		int cola;
+		int colr;
+		int colg;
+		int colb;
+		int firea;
+		int firer;
+		int fireg;
+		int fireb;
+		// Matched the highlight query.
+		bool matched;
+
+		std::uint32_t Colour(int alpha) const
+		{
+			return RGBA(colr, colg, colb, alpha).Pack();
+		}
+	};
+
+	// The steps of the particle pass after the look is final.
+	void DrawParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
+	bool DrawStickman(const Particle &part, const ParticleLook &look);
+	void DrawStickmanFigure(const Particle &part, const ParticleLook &look, const Stickman &figure);
+	void DrawFlare(int nx, int ny, const Particle &part, const ParticleLook &look, ElementGraphicsContext &context, float fade);
+	void DrawOrbit(int nx, int ny, const Particle &part, const ParticleLook &look, int hiddenBy);
+	void DrawDebugLines(int i, int nx, int ny, const Particle &part);
+	void AddFire(int nx, int ny, const ParticleLook &look);
+};
+
+// What the game view does for one picture of the live world: applies the settings, points
+// the renderer at the state, clears, draws the air, runs beforeDraw (the script event) when
+// given, then draws the rest under the exclusive render lock. The lock is released and the
+// state pointer cleared again also when the draw throws.
+void DrawSimulationFrame(Renderer &renderer, const RenderSettings &settings, const SimulationState &state, const std::function<void()> &beforeDraw = {});

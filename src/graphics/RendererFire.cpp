@@ -1,0 +1,183 @@
+// The layers that keep or move light across frames: the fire layer, the persistent fade and
+// gravity lensing.
+#include "graphics/Renderer.h"
+#include "simulation/Simulation.h"
+#include <cmath>
+
+void Renderer::BuildFireSprite()
+{
+	settings.fireSize = 1.0f;
+	// A Gaussian of one air cell, smeared over the 4 by 4 pixels of the cell.
+	float sum[FireSpriteSize][FireSpriteSize] = {};
+	for (int c0 = 0; c0 < CELL; c0++)
+	{
+		for (int r0 = 0; r0 < CELL; r0++)
+		{
+			for (int j = -4; j < 4; j++)
+			{
+				for (int k = -4; k < 4; k++)
+				{
+					sum[r0 + k + 4][c0 + j + 4] += std::exp(-0.1f * float(k * k + j * j));
+				}
+			}
+		}
+	}
+	for (int y = 0; y < FireSpriteSize; y++)
+	{
+		for (int x = 0; x < FireSpriteSize; x++)
+		{
+			fireAlpha[y][x] = int(sum[y][x] * 15.9375f);
+		}
+	}
+}
+
+namespace
+{
+	// Spreads a value to its neighbours and fades it. The cells above and to the left
+	// already hold their new values: the map is updated in place.
+	void DiffuseFireCell(std::uint8_t (&map)[YCELLS][XCELLS], int row, int column)
+	{
+		int sum = 8 * map[row][column];
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int y = row + dy;
+			if (y < 0 || y >= YCELLS)
+			{
+				continue;
+			}
+			for (int dx = -1; dx <= 1; dx++)
+			{
+				int x = column + dx;
+				if ((dx || dy) && x >= 0 && x < XCELLS)
+				{
+					sum += map[y][x];
+				}
+			}
+		}
+		int spread = sum / 16;
+		map[row][column] = std::uint8_t(spread >= 5 ? spread - 4 : 0);
+	}
+}
+
+void Renderer::RenderFire()
+{
+	if (!(settings.renderMode & FIREMODE))
+	{
+		return;
+	}
+	// Rows whose three maps are all 0; a row stays dark (and needs no work) while it and
+	// both its neighbours are.
+	bool rowLit[YCELLS];
+	for (int row = 0; row < YCELLS; row++)
+	{
+		rowLit[row] = RowLit(row);
+	}
+	// Halved while highlighting; an alpha of 0 adds nothing and is skipped.
+	std::uint32_t alphaBits[FireSpriteSize][FireSpriteSize];
+	bool halve = settings.highlightQuery.has_value();
+	for (int dy = 0; dy < FireSpriteSize; dy++)
+	{
+		for (int dx = 0; dx < FireSpriteSize; dx++)
+		{
+			alphaBits[dy][dx] = std::uint32_t(halve ? fireAlpha[dy][dx] / 2 : fireAlpha[dy][dx]) << 24;
+		}
+	}
+	for (int row = 0; row < YCELLS; row++)
+	{
+		if (!rowLit[row] && (row == 0 || !rowLit[row - 1]) && (row == YCELLS - 1 || !rowLit[row + 1]))
+		{
+			continue;
+		}
+		for (int column = 0; column < XCELLS; column++)
+		{
+			int r = fireR[row][column];
+			int g = fireG[row][column];
+			int b = fireB[row][column];
+			if (r || g || b)
+			{
+				std::uint32_t rgb = PixelRGB(r, g, b);
+				int left = column * CELL - 4;
+				int top = row * CELL - 4;
+				// Whole sprites inside the frame need no test per pixel.
+				bool inside = left >= 0 && top >= 0 && left + FireSpriteSize <= RendererFrame::Width && top + FireSpriteSize <= RendererFrame::Height;
+				for (int dy = 0; dy < FireSpriteSize; dy++)
+				{
+					for (int dx = 0; dx < FireSpriteSize; dx++)
+					{
+						if (!alphaBits[dy][dx])
+						{
+							continue;
+						}
+						if (inside)
+						{
+							Pixel &pixel = frame(left + dx, top + dy);
+							pixel = AddPixelValue(pixel, rgb | alphaBits[dy][dx]);
+						}
+						else
+						{
+							frame.AddPixel({ left + dx, top + dy }, rgb | alphaBits[dy][dx]);
+						}
+					}
+				}
+			}
+			DiffuseFireCell(fireR, row, column);
+			DiffuseFireCell(fireG, row, column);
+			DiffuseFireCell(fireB, row, column);
+		}
+		rowLit[row] = RowLit(row);
+	}
+}
+
+bool Renderer::RowLit(int row) const
+{
+	for (int column = 0; column < XCELLS; column++)
+	{
+		if (fireR[row][column] | fireG[row][column] | fireB[row][column])
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+void Renderer::FadePersistentFrame()
+{
+	const Pixel *source = frame.Data();
+	Pixel *target = persistentFrame.Data();
+	for (int k = 0; k < RendererFrame::Width * RendererFrame::Height; k++)
+	{
+		// Each channel that is not 0 loses 1: bit 7 of (c | ((c & 0x7F) + 0x7F)) is set
+		// exactly when c is not 0, for the three channels at once.
+		Pixel channels = source[k] & 0xFFFFFF;
+		Pixel notZero = ((channels | ((channels & 0x7F7F7F) + 0x7F7F7F)) >> 7) & 0x010101;
+		target[k] = channels - notZero;
+	}
+}
+
+void Renderer::GravityLensing()
+{
+	auto inWorld = [](int x, int y) {
+		return x >= 0 && x < XRES && y >= 0 && y < YRES;
+	};
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			float gx = sim->gravityOutput.forceX[y / CELL][x / CELL];
+			float gy = sim->gravityOutput.forceY[y / CELL][x / CELL];
+			auto source = [&](float bend) {
+				return Vec2<int>(int(float(x) - gx * bend + 0.5f), int(float(y) - gy * bend + 0.5f));
+			};
+			Vec2<int> red = source(0.75f);
+			Vec2<int> green = source(0.875f);
+			Vec2<int> blue = source(1.0f);
+			if (inWorld(red.x, red.y) && inWorld(green.x, green.y) && inWorld(blue.x, blue.y))
+			{
+				frame(x, y) = PixelRGB(
+					PixelR(warpFrame(red.x, red.y)),
+					PixelG(warpFrame(green.x, green.y)),
+					PixelB(warpFrame(blue.x, blue.y)));
+			}
+		}
+	}
+}

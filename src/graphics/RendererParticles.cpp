@@ -1,0 +1,355 @@
+// The particle pass: each particle's look from its element, changed by the render, colour
+// and decoration settings and the highlight query, then handed to the drawing.
+#include "graphics/ElementGraphicsContext.h"
+#include "graphics/Renderer.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	bool IsStickmanType(int type)
+	{
+		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+	}
+
+	int Clamp255(int value)
+	{
+		return std::clamp(value, 0, 255);
+	}
+
+	// Fire modes and glow become blur where the look is simplified to show a value.
+	void SimplifyPixelMode(int &pm)
+	{
+		if (pm & (FIREMODE | PMODE_GLOW))
+		{
+			pm &= ~(FIREMODE | PMODE_GLOW);
+			pm |= PMODE_BLUR;
+		}
+		else if ((pm & (PMODE_ADD | PMODE_BLEND)) == (PMODE_ADD | PMODE_BLEND))
+		{
+			pm &= ~(PMODE_ADD | PMODE_BLEND);
+			pm |= PMODE_FLAT;
+		}
+		else if (!pm)
+		{
+			pm = PMODE_FLAT;
+		}
+	}
+
+	template<typename Field>
+	Field ReadField(const Particle &part, std::size_t offset)
+	{
+		Field value;
+		std::memcpy(&value, reinterpret_cast<const unsigned char *>(&part) + offset, sizeof(value));
+		return value;
+	}
+
+	// Throws std::bad_variant_access when the value's kind does not fit the property.
+	bool MatchesQuery(const HighlightQuery &query, const Particle &part)
+	{
+		const StructProperty &property = query.property;
+		if (property.Offset == 0)
+		{
+			int value = std::get<int>(query.value);
+			if (part.type != (value & PMAPMASK))
+			{
+				return false;
+			}
+			return !(value >> PMAPBITS) || part.ctype == value >> PMAPBITS;
+		}
+		switch (property.Type)
+		{
+		case StructProperty::ParticleType:
+		case StructProperty::Integer:
+			return ReadField<int>(part, property.Offset) == std::get<int>(query.value);
+		case StructProperty::Unsigned:
+			return ReadField<unsigned int>(part, property.Offset) == std::get<unsigned int>(query.value);
+		case StructProperty::Float:
+			return ReadField<float>(part, property.Offset) == std::get<float>(query.value);
+		default:
+			return false;
+		}
+	}
+
+	void AddHotGlow(const Element &element, const Particle &part, int &colr, int &colg, int &colb)
+	{
+		float high = element.HighTemperature;
+		if (!(element.Properties & PROP_HOT_GLOW) || !(part.temp > high - 800.0f))
+		{
+			return;
+		}
+		constexpr double pi = 3.141592653589793;
+		double q = 3.1415 / double(2.0f * high - (high - 800.0f));
+		int c = part.temp > high ? 800 : int(part.temp - (high - 800.0f));
+		double v = c * q;
+		colr += int(std::sin(v) * 226);
+		colg += int(std::sin(v * 4.55 + pi) * 34);
+		colb += int(std::sin(v * 2.22 + pi) * 64);
+	}
+}
+
+int Renderer::MaskPixelMode(int pm, std::uint32_t renderMode)
+{
+	if ((pm & FIRE_ADD) && !(renderMode & FIRE_ADD))
+	{
+		pm |= PMODE_GLOW;
+	}
+	if ((pm & FIRE_BLEND) && !(renderMode & FIRE_BLEND))
+	{
+		pm |= PMODE_BLUR;
+	}
+	if ((pm & PMODE_BLUR) && !(renderMode & PMODE_BLUR))
+	{
+		pm |= PMODE_FLAT;
+	}
+	if ((pm & PMODE_GLOW) && !(renderMode & PMODE_GLOW))
+	{
+		pm |= PMODE_BLEND;
+	}
+	if (renderMode & PMODE_BLOB)
+	{
+		pm |= PMODE_BLOB;
+	}
+	return int(std::uint32_t(pm) & renderMode);
+}
+
+void Renderer::DrawGrid()
+{
+	int step = CELL * settings.gridSize;
+	std::uint32_t colour = RGBA(100, 100, 100, 80).Pack();
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			if (y % step == 0 || x % step == 0)
+			{
+				frame(x, y) = BlendPixelValue(frame(x, y), colour);
+			}
+		}
+	}
+}
+
+std::uint8_t Renderer::ClassifyFlatLook(int type)
+{
+	const GraphicsCacheEntry &cached = SimulationCatalog::Ref().graphicsCache[type];
+	const Element &element = SimulationCatalog::Ref().elements[type];
+	if ((element.Properties & PROP_HOT_GLOW) || Clamp255(cached.fireA) || (MaskPixelMode(cached.pixelMode, settings.renderMode) & ~OPTIONS) != PMODE_FLAT)
+	{
+		return 2;
+	}
+	flatLook[type] = PixelRGB(Clamp255(cached.colR), Clamp255(cached.colG), Clamp255(cached.colB));
+	return 1;
+}
+
+void Renderer::RenderParticles()
+{
+	SimulationCatalog &catalog = SimulationCatalog::Ref();
+	std::uint64_t seed = std::uint32_t(rng.Next());
+	ElementGraphicsContext context{ this, sim, RNG({ seed, seed }), { nullptr, nullptr } };
+	rayBudget = RayBudgetPerPass;
+	if (settings.gridSize)
+	{
+		DrawGrid();
+	}
+	highlightCount = 0;
+	// The cache holds the looks of the live world's own types; copies and previews only read it.
+	bool fillCache = sim->useScriptCallbacks;
+	std::uint32_t renderMode = settings.renderMode;
+	std::uint32_t colourMode = settings.colourMode;
+	bool decorations = !(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
+	// just its pixel.
+	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
+	std::memset(flatLookState, 0, sizeof(flatLookState));
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		const Particle &part = sim->parts[i];
+		int t = part.type;
+		if (t < 1 || t >= PT_NUM)
+		{
+			continue;
+		}
+		int nx = int(part.x + 0.5f);
+		int ny = int(part.y + 0.5f);
+		if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
+		{
+			continue;
+		}
+		const Element &element = catalog.elements[t];
+		if (TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t))
+		{
+			continue;
+		}
+
+		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+		if (plainPass && cached.isReady)
+		{
+			std::uint8_t &flat = flatLookState[t];
+			if (!flat)
+			{
+				flat = ClassifyFlatLook(t);
+			}
+			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
+			{
+				frame(nx, ny) = flatLook[t];
+				continue;
+			}
+		}
+
+		ParticleLook look;
+		look.nx = nx;
+		look.ny = ny;
+		look.matched = false;
+		if (cached.isReady)
+		{
+			look.pixelMode = cached.pixelMode;
+			look.cola = cached.colA;
+			look.colr = cached.colR;
+			look.colg = cached.colG;
+			look.colb = cached.colB;
+			look.firea = cached.fireA;
+			look.firer = cached.fireR;
+			look.fireg = cached.fireG;
+			look.fireb = cached.fireB;
+		}
+		else
+		{
+			look.pixelMode = PMODE_FLAT;
+			look.cola = 255;
+			look.colr = element.Colour.Red;
+			look.colg = element.Colour.Green;
+			look.colb = element.Colour.Blue;
+			look.firea = 0;
+			look.firer = 0;
+			look.fireg = 0;
+			look.fireb = 0;
+			if (!(colourMode & COLOUR_BASC))
+			{
+				int typeOnly = 1;
+				if (element.Graphics)
+				{
+					typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
+				}
+				if (typeOnly && fillCache)
+				{
+					cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+				}
+			}
+		}
+		AddHotGlow(element, part, look.colr, look.colg, look.colb);
+		int &pm = look.pixelMode;
+		pm = MaskPixelMode(pm, renderMode);
+
+		if (colourMode & COLOUR_HEAT)
+		{
+			RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
+			look.colr = look.firer = heat.red;
+			look.colg = look.fireg = heat.green;
+			look.colb = look.fireb = heat.blue;
+			look.cola = 255;
+			look.firea = 255;
+			SimplifyPixelMode(pm);
+		}
+		else if (colourMode & COLOUR_LIFE)
+		{
+			int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
+			int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
+			look.colr = look.colg = look.colb = grey;
+			look.cola = 255;
+			SimplifyPixelMode(pm);
+		}
+		else if (colourMode & COLOUR_BASC)
+		{
+			look.colr = element.Colour.Red;
+			look.colg = element.Colour.Green;
+			look.colb = element.Colour.Blue;
+			pm = PMODE_FLAT;
+		}
+
+		if (decorations)
+		{
+			int deca = part.dcolour >> 24 & 0xFF;
+			int decr = part.dcolour >> 16 & 0xFF;
+			int decg = part.dcolour >> 8 & 0xFF;
+			int decb = part.dcolour & 0xFF;
+			if (settings.decorationLevel == 2)
+			{
+				if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
+				{
+					deca = 255;
+					decr = decg = decb = 0;
+				}
+				else
+				{
+					deca = 0;
+				}
+			}
+			if (deca)
+			{
+				// Alpha 255 replaces the colour: a = 256, b = 0.
+				int a = deca + 1;
+				int b = 256 - a;
+				if (!(pm & NO_DECO))
+				{
+					look.colr = (decr * a + look.colr * b) >> 8;
+					look.colg = (decg * a + look.colg * b) >> 8;
+					look.colb = (decb * a + look.colb * b) >> 8;
+				}
+				if (pm & DECO_FIRE)
+				{
+					look.firer = (look.firer * b + decr * a) >> 8;
+					look.fireg = (look.fireg * b + decg * a) >> 8;
+					look.fireb = (look.fireb * b + decb * a) >> 8;
+				}
+			}
+		}
+
+		if (colourMode & COLOUR_GRAD)
+		{
+			float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
+			look.colr = int(float(look.colr) + shade);
+			look.colg = int(float(look.colg) + shade);
+			look.colb = int(float(look.colb) + shade);
+			if (pm & (FIREMODE | PMODE_GLOW))
+			{
+				pm &= ~(FIREMODE | PMODE_GLOW);
+				pm |= PMODE_BLUR;
+			}
+		}
+
+		look.colr = Clamp255(look.colr);
+		look.colg = Clamp255(look.colg);
+		look.colb = Clamp255(look.colb);
+		look.cola = Clamp255(look.cola);
+		look.firer = Clamp255(look.firer);
+		look.fireg = Clamp255(look.fireg);
+		look.fireb = Clamp255(look.fireb);
+		look.firea = Clamp255(look.firea);
+
+		if (settings.highlightQuery)
+		{
+			if (MatchesQuery(*settings.highlightQuery, part))
+			{
+				look.matched = true;
+				look.colr = look.firer = 255;
+				look.colg = look.fireg = 0;
+				look.colb = look.fireb = 0;
+				highlightCount++;
+			}
+			else
+			{
+				look.colr /= 10;
+				look.colg /= 10;
+				look.colb /= 10;
+				look.firer /= 5;
+				look.fireg /= 5;
+				look.fireb /= 5;
+			}
+		}
+
+		DrawParticle(i, part, look, context);
+	}
+}
