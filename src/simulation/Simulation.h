@@ -19,6 +19,7 @@ class AirField;
 class GravitySolver;
 struct AccessProperty;
 struct BrushBitmap;
+class Snapshot;
 
 constexpr int EDGE_VOID = 0;
 constexpr int EDGE_SOLID = 1;
@@ -311,6 +312,32 @@ public:
 	// The last step of the update of particle i at cell (x, y); the neighbour counts and
 	// the gravity are those the update computed.
 	void MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity);
+
+	// Undo snapshots (SimulationSnapshot.cpp).
+
+	// Copies every map, the particle slots up to lastActiveIndex, the portals, the wireless
+	// table, the stickmen, the gravity grids, the signs, the frame count and the generator
+	// state; the caller fills the authors.
+	std::unique_ptr<Snapshot> CreateSnapshot() const;
+	// Puts the world back: the element counts are taken anew, the next frame checks for
+	// overstacking, and the maps and the free list are rebuilt from all slots.
+	void RestoreSnapshot(const Snapshot &snapshot);
+
+	// Wall lines and boxes (SimulationWalls.cpp) and decoration (SimulationDecoration.cpp).
+	// Colours are 0 to 255 per channel; mode is one of the DECO_ values.
+
+	void CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, const BrushBitmap *brush);
+	void CreateWallBox(int x1, int y1, int x2, int y2, int wall);
+	// The cell must lie inside the world.
+	void ApplyDecoration(int x, int y, int r, int g, int b, int a, int mode);
+	void ApplyDecorationPoint(int x, int y, int r, int g, int b, int a, int mode, const BrushBitmap &brush);
+	void ApplyDecorationLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, const BrushBitmap &brush);
+	// The corners must lie inside the world.
+	void ApplyDecorationBox(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode);
+	// Paints (r, g, b, a) over the region of the rendered frame (0x00RRGGBB pixels, 629 per
+	// row, 384 rows) around (x, y) whose pixels lie within 15 of (rr, rg, rb). Throws
+	// CoordStackOverflowException when the fill runs out of stack.
+	void ApplyDecorationFill(const std::uint32_t *frame, int x, int y, int r, int g, int b, int a, int rr, int rg, int rb);
 
 	// Photon surfaces, refraction and reflection. A negative type t is glass mode: only
 	// GLAS and BGLA block.

@@ -42,6 +42,13 @@ namespace
 		return 0;
 	}
 
+	// Soap that asks for the lines to its neighbour, portals that ask for their orbits.
+	int Linked(ElementGraphicsContext &, const Particle *part, int, int, int &pixelMode, int &, int &, int &, int &, int &, int &, int &, int &)
+	{
+		pixelMode = PMODE_FLAT | (part->type == PT_SOAP ? int(EFFECT_LINES) : part->type == PT_PRTI ? int(EFFECT_GRAVIN | EFFECT_DBGLINES) : int(EFFECT_GRAVOUT | EFFECT_DBGLINES));
+		return 1;
+	}
+
 	int Sparkle(ElementGraphicsContext &, const Particle *part, int, int, int &pixelMode, int &, int &, int &, int &, int &, int &, int &, int &)
 	{
 		pixelMode = PMODE_FLAT | (part->tmp == 0 ? PMODE_SPARK : part->tmp == 1 ? PMODE_FLARE : PMODE_LFLARE);
@@ -293,4 +300,54 @@ TEST_F(GoldenPictureTest, GravityFieldAndLensing)
 	settings.displayMode = DISPLAY_WARP;
 	Draw(settings);
 	Check("gravity_lensing", { 0, 0, 96, 72 });
+}
+
+TEST_F(GoldenPictureTest, LinesOrbitsAndDebugLines)
+{
+	SetGraphics(PT_SOAP, Linked);
+	SetGraphics(PT_PRTI, Linked);
+	SetGraphics(PT_PRTO, Linked);
+	// A closed ring of soap, each linked forward to the next.
+	constexpr int ringSize = 12;
+	int first = nextSlot;
+	for (int k = 0; k < ringSize; k++)
+	{
+		float angle = float(k) * 6.2831853f / float(ringSize);
+		int i = Place(PT_SOAP, 30.0f + 14.0f * std::cos(angle), 30.0f + 14.0f * std::sin(angle));
+		state->parts[i].ctype = 3;
+		state->parts[i].tmp = first + (k + 1) % ringSize;
+	}
+	int in = Place(PT_PRTI, 70, 20);
+	state->parts[in].life = 0x30507090;
+	state->parts[in].ctype = 0x10408020;
+	state->parts[in].temp = 373.15f;
+	for (int k = 0; k < 3; k++)
+	{
+		int out = Place(PT_PRTO, float(60 + 12 * k), 55.0f);
+		state->parts[out].temp = k == 1 ? 1000.0f : 373.15f;
+	}
+	RenderSettings settings;
+	settings.debugMode = true;
+	settings.mousePosition = { 70, 20 };
+	Draw(settings);
+	Check("lines_orbits", { 0, 0, 96, 64 });
+}
+
+TEST_F(GoldenPictureTest, HeatGradientShadingAndHotGlow)
+{
+	for (int x = 4; x < 92; x++)
+	{
+		for (int y = 8; y < 20; y++)
+		{
+			state->parts[Place(PT_DMND, float(x), float(y))].temp = 273.15f + float(x) * 6.0f;
+		}
+		for (int y = 28; y < 40; y++)
+		{
+			state->parts[Place(PT_METL, float(x), float(y))].temp = 400.0f + float(x) * 12.0f;
+		}
+	}
+	Draw();
+	Check("hot_glow", { 0, 0, 96, 48 });
+	DrawPreset(9);
+	Check("heat_gradient_shading", { 0, 0, 96, 48 });
 }
