@@ -177,3 +177,21 @@ TEST_F(PhotonTest, NewPhotonFliesInOneOfEightDirectionsAtSpeedThree)
 	EXPECT_EQ(sim->parts[i].ctype, 0x3FFFFFFF);
 	EXPECT_EQ(sim->parts[i].life, 680);
 }
+
+TEST_F(PhotonTest, SceneLightOnPscnBesideNscnSparksIt)
+{
+	MakeInert(PT_PHOT);
+	Fill(PT_DMND, 150, 100, 150, 120);
+	sim->RemoveParticle(ID(sim->pmap[110][150]));
+	int pscn = Add(PT_PSCN, 150, 110);
+	Add(PT_NSCN, 151, 110);
+	int photon = Photon(140.0f, 110.0f, 3.0f, 0.0f, 0x3FFFFFFF);
+	SeededFrames(3);
+	EXPECT_EQ(sim->parts[photon].type, PT_PHOT) << "still on its way";
+	EXPECT_EQ(sim->parts[pscn].type, PT_PSCN);
+	SeededFrames(1, 2);
+	EXPECT_EQ(sim->parts[photon].type, 0) << "absorbed by the semiconductor";
+	EXPECT_EQ(TypeAt(150, 110), PT_SPRK);
+	EXPECT_EQ(sim->parts[pscn].ctype, PT_PSCN);
+	EXPECT_EQ(TypeAt(150, 109), PT_DMND);
+}

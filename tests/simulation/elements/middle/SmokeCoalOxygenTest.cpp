@@ -143,3 +143,24 @@ TEST_F(SmokeCoalOxygenTest, OxygenIsNotLitByFusionPlasma)
 	Update(oxygen);
 	EXPECT_EQ(sim->parts[oxygen].type, PT_FIRE);
 }
+
+TEST_F(SmokeCoalOxygenTest, SceneCrushedCoalBreaksAfterItsCountdown)
+{
+	int coal = Add(PT_COAL, 200, 200);
+	Add(PT_COAL, 201, 200);
+	for (int by = 200 / CELL - 3; by <= 200 / CELL + 3; by++)
+	{
+		for (int bx = 200 / CELL - 3; bx <= 200 / CELL + 3; bx++)
+		{
+			sim->pressure[by][bx] = 5.0f;
+		}
+	}
+	SeededFrames(1);
+	ASSERT_EQ(sim->parts[coal].tmp, 39);
+	SeededFrames(39, 5);
+	EXPECT_EQ(TypeAt(200, 200), PT_COAL);
+	EXPECT_EQ(sim->parts[coal].tmp, 0);
+	SeededFrames(1, 6);
+	EXPECT_EQ(sim->parts[coal].type, PT_BCOL);
+	EXPECT_EQ(Count(PT_BCOL), 2) << "both pieces crumbled together";
+}

@@ -142,3 +142,33 @@ TEST_F(YeastGlowFlameTest, HotBrickAndColdFlameLooks)
 	EXPECT_EQ(LookOf(flame).green, table[10].green);
 	EXPECT_GE(sim->parts[Add(PT_HFLM, 120, 100)].life, 50) << "created with a plasma's life";
 }
+
+TEST_F(YeastGlowFlameTest, SceneWarmYeastMultipliesInItsBox)
+{
+	Fill(PT_DMND, 190, 190, 210, 190);
+	Fill(PT_DMND, 190, 210, 210, 210);
+	Fill(PT_DMND, 190, 191, 190, 209);
+	Fill(PT_DMND, 210, 191, 210, 209);
+	// A box kept warm: the walls at yeast temperature, so that conduction does not cool it.
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		sim->parts[i].temp = 310.0f;
+	}
+	int yeast = Add(PT_YEST, 200, 209);
+	sim->parts[yeast].temp = 310.0f;
+	SeededFrames(30);
+	int grown = Count(PT_YEST);
+	EXPECT_GT(grown, 1);
+	for (int y = 191; y <= 209; y++)
+	{
+		for (int x = 191; x <= 209; x++)
+		{
+			int t = TypeAt(x, y);
+			EXPECT_TRUE(t == 0 || t == PT_YEST) << x << ", " << y;
+		}
+	}
+	for (int x = 190; x <= 210; x++)
+	{
+		EXPECT_EQ(TypeAt(x, 190), PT_DMND);
+	}
+}
