@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(FSEP, 71)
+
+static int Element_FSEP_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_FSEP()
 {
@@ -23,5 +27,33 @@ void Element::Element_FSEP()
 
 	Properties = TYPE_PART;
 
+	Update = &Element_FSEP_Update;
+
 	DefaultProperties.life = 50;
+}
+
+static int Element_FSEP_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	int burning = Element_FUSE_Burn(sim, i, x, y, 10);
+	if (burning >= 0)
+	{
+		return burning;
+	}
+	Particle &self = parts[i];
+	for (int rx = -2; rx <= 2; rx++)
+	{
+		for (int ry = -2; ry <= 2; ry++)
+		{
+			int r = pmap[y + ry][x + rx];
+			if ((!rx && !ry) || !r)
+			{
+				continue;
+			}
+			if ((TYP(r) == PT_SPRK || double(self.temp) >= 673.15) && self.life > 40 && sim->rng.Chance(1, 15))
+			{
+				self.life = 39;
+			}
+		}
+	}
+	return 0;
 }
