@@ -241,11 +241,39 @@ TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
 	EXPECT_EQ(sim->pmap[100][100], 0);
 }
 
+namespace
+{
+	// Puts an element hook in place for one test and restores what the elements installed.
+	template<class Hook>
+	class HookSwap
+	{
+		Hook &hook;
+		Hook saved;
+
+	public:
+		HookSwap(Hook &hook, Hook replacement) : hook(hook), saved(hook)
+		{
+			hook = replacement;
+		}
+		~HookSwap()
+		{
+			hook = saved;
+		}
+	};
+
+	SurfaceNormal NoSurface(Simulation *, int, float, float, float, float)
+	{
+		return { false, 0.0f, 0.0f, 0, 0, 0, 0 };
+	}
+}
+
 TEST_F(MovementTest, EnergyParticleWithoutASurfaceIsRemovedButNeutronsStay)
 {
+	HookSwap trace(PhotonSurfaceTrace, &NoSurface);
 	Fill(PT_DMND, 102, 95, 103, 105);
 	int photon = Add(PT_PHOT, 100, 100);
 	sim->parts[photon].vx = 3.0f;
+	sim->parts[photon].vy = 0.0f;
 	sim->parts[photon].ctype = 0x3FFFFFFF;
 	sim->MoveParticle(photon, 100, 100, 0, 0, {});
 	EXPECT_EQ(sim->parts[photon].type, 0);
@@ -274,14 +302,13 @@ namespace
 
 TEST_F(MovementTest, EnergyParticleReflectsOffTheSurfaceItFinds)
 {
-	PhotonSurfaceTrace = &WallToTheRight;
+	HookSwap trace(PhotonSurfaceTrace, &WallToTheRight);
 	Fill(PT_DMND, 102, 95, 103, 105);
 	int photon = Add(PT_PHOT, 100, 100);
 	sim->parts[photon].vx = 3.0f;
 	sim->parts[photon].vy = 0.5f;
 	sim->parts[photon].ctype = 0x3FFFFFFF;
 	sim->MoveParticle(photon, 100, 100, 0, 0, {});
-	PhotonSurfaceTrace = nullptr;
 	ASSERT_EQ(sim->parts[photon].type, PT_PHOT);
 	EXPECT_FLOAT_EQ(sim->parts[photon].vx, -3.0f);
 	EXPECT_FLOAT_EQ(sim->parts[photon].vy, 0.5f);
@@ -292,13 +319,13 @@ TEST_F(MovementTest, EnergyParticleReflectsOffTheSurfaceItFinds)
 TEST_F(MovementTest, EnergyParticleBlockedByAnEmptyPipeIsCopiedIntoIt)
 {
 	storedIn = -1;
-	Element_PIPE_StoreParticle = &RecordPipeStore;
+	HookSwap store(Element_PIPE_StoreParticle, &RecordPipeStore);
 	int pipe = Add(PT_PIPE, 102, 100);
 	int photon = Add(PT_PHOT, 100, 100);
 	sim->parts[photon].vx = 3.0f;
+	sim->parts[photon].vy = 0.0f;
 	sim->parts[photon].ctype = 0x3FFFFFFF;
 	sim->MoveParticle(photon, 100, 100, 0, 0, {});
-	Element_PIPE_StoreParticle = nullptr;
 	EXPECT_EQ(storedIn, pipe);
 	EXPECT_EQ(sim->parts[photon].type, PT_PHOT) << "the particle stays where it is";
 	EXPECT_FLOAT_EQ(sim->parts[photon].x, 100.0f);
