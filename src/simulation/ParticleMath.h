@@ -34,6 +34,13 @@ inline float ClampTemperature(float temp)
 	return temp < MIN_TEMP ? MIN_TEMP : (temp > MAX_TEMP ? MAX_TEMP : temp);
 }
 
+// Addition on particle fields with the two's-complement wrap that saves and scripts may
+// rely on instead of undefined overflow.
+inline int WrappingAdd(int a, int b)
+{
+	return int(unsigned(a) + unsigned(b));
+}
+
 inline bool InLiveArea(int x, int y)
 {
 	return x >= CELL && y >= CELL && x < XRES - CELL && y < YRES - CELL;

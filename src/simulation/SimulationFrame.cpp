@@ -485,7 +485,7 @@ void Simulation::StepLife()
 		}
 		else if (!InUnchargedStasis(*this, x, y))
 		{
-			part.tmp2--;
+			part.tmp2 = WrappingAdd(part.tmp2, -1);
 		}
 	}
 
@@ -512,7 +512,7 @@ void Simulation::StepLife()
 					int rule = RuleOf(part.ctype).rule;
 					if (!(rule & (1 << n)) && part.tmp2 == (rule >> 17) + 1)
 					{
-						part.tmp2--;
+						part.tmp2 = WrappingAdd(part.tmp2, -1);
 					}
 				}
 				else

@@ -287,6 +287,51 @@ namespace
 		}
 	}
 
+	// One row of the maps as the liquid walks read it; empty outside the grid.
+	struct WalkRow
+	{
+		const int *cells = nullptr;
+		const std::uint8_t *walls = nullptr;
+
+		WalkRow(const Simulation &sim, int y)
+		{
+			if (y >= 0 && y < YRES)
+			{
+				cells = sim.pmap[y];
+				walls = sim.wallMap[y / CELL];
+			}
+		}
+
+		// x lies in 0..XRES - 1.
+		bool Holds(int x, int t) const
+		{
+			return cells && TYP(cells[x]) == t;
+		}
+
+		int Wall(int x) const
+		{
+			return walls[x / CELL];
+		}
+
+		// The cell holds the walker's own liquid in a block without a wall; such cells
+		// are walked over rather than tried.
+		bool SameLiquidWithoutWall(int x, int t) const
+		{
+			return Holds(x, t) && !Wall(x);
+		}
+
+		// The walk goes on through the own liquid in blocks that have no wall or a stream.
+		bool WalkContinues(int x, int t) const
+		{
+			if (!Holds(x, t))
+			{
+				return false;
+			}
+			int wall = Wall(x);
+			return !wall || wall == WL_STREAM;
+		}
+	};
+
 	// The state the falling kinds share while they look for a place.
 	struct FallContext
 	{
@@ -297,22 +342,14 @@ namespace
 		int y;
 		const Simulation::MovePlan &plan;
 
-		// The cell holds the mover's own liquid in a block without a wall; such cells
-		// are walked over rather than tried.
 		bool SameLiquidWithoutWall(int cx, int cy) const
 		{
-			return InGrid(cx, cy) && TYP(sim.pmap[cy][cx]) == t && !sim.wallMap[cy / CELL][cx / CELL];
+			return cx >= 0 && cx < XRES && WalkRow(sim, cy).SameLiquidWithoutWall(cx, t);
 		}
 
-		// The walk goes on through the own liquid in blocks that have no wall or a stream.
 		bool WalkContinues(int cx, int cy) const
 		{
-			if (!InGrid(cx, cy) || TYP(sim.pmap[cy][cx]) != t)
-			{
-				return false;
-			}
-			int wall = sim.wallMap[cy / CELL][cx / CELL];
-			return !wall || wall == WL_STREAM;
+			return cx >= 0 && cx < XRES && WalkRow(sim, cy).WalkContinues(cx, t);
 		}
 
 		// Moves to the clear point of the path, or marks the particle settled when the
@@ -337,9 +374,11 @@ namespace
 		Simulation &sim = fall.sim;
 		const Simulation::MovePlan &plan = fall.plan;
 		int moved = 0;
+		WalkRow finRow(sim, plan.finY);
+		WalkRow clearRow(sim, plan.clearY);
 		for (int nx = plan.clearX + side; std::abs(nx - plan.clearX) < reach && nx >= 0 && nx < XRES; nx += side)
 		{
-			if (!fall.SameLiquidWithoutWall(nx, plan.finY))
+			if (!finRow.SameLiquidWithoutWall(nx, fall.t))
 			{
 				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.finYf);
 				if (moved)
@@ -347,7 +386,7 @@ namespace
 					break;
 				}
 			}
-			if (plan.finY != plan.clearY && !fall.SameLiquidWithoutWall(nx, plan.clearY))
+			if (plan.finY != plan.clearY && !clearRow.SameLiquidWithoutWall(nx, fall.t))
 			{
 				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.clearYf);
 				if (moved)
@@ -355,7 +394,7 @@ namespace
 					break;
 				}
 			}
-			if (!fall.WalkContinues(nx, plan.clearY))
+			if (!clearRow.WalkContinues(nx, fall.t))
 			{
 				break;
 			}
@@ -473,7 +512,8 @@ namespace
 				}
 				return moved;
 			}
-			if (TYP(sim.pmap[cellY][cellX]) != fall.t || sim.wallMap[cellY / CELL][cellX / CELL] != WL_STREAM)
+			WalkRow row(sim, cellY);
+			if (!row.Holds(cellX, fall.t) || row.Wall(cellX) != WL_STREAM)
 			{
 				break;
 			}

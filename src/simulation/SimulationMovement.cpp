@@ -181,12 +181,13 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 	int e = EvaluateMove(t, nx, ny, &r);
 	int rt = TYP(r);
 	Particle &occupant = parts[ID(r)];
-	int own = InGrid(x, y) ? pmap[y][x] : 0;
+	// The map entry of the mover's own cell; only photons and neutrons look at it.
+	auto ownEntry = [&]() { return InGrid(x, y) ? pmap[y][x] : 0; };
 
 	if (!e && t == PT_PHOT)
 	{
 		bool passes = rt == PT_BMTL && !(rng.Next() & 1);
-		if (passes || TYP(own) == PT_BMTL)
+		if (passes || TYP(ownEntry()) == PT_BMTL)
 		{
 			e = 2;
 		}
@@ -289,7 +290,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 		case PT_BVBR:
 			if (elements[t].Properties & TYPE_ENERGY)
 			{
-				occupant.tmp += 20;
+				occupant.tmp = WrappingAdd(occupant.tmp, 20);
 				RemoveParticle(i);
 				return 0;
 			}
@@ -335,7 +336,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 		}
 		if (t == PT_NEUT)
 		{
-			int carried = own;
+			int carried = ownEntry();
 			bool penetrable = !carried || (elements[TYP(carried)].Properties & PROP_NEUTPENETRATE);
 			if (penetrable && InGrid(x, y) && wallMap[y / CELL][x / CELL] != WL_ALLOWENERGY)
 			{
@@ -373,7 +374,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 	switch (t)
 	{
 	case PT_NEUT:
-		if (IsGlass(rt) && !(rng.Next() % 10) && freeListHead != -1 && IsGlass(TYP(own)) && Speed(mover) >= 1.44)
+		if (IsGlass(rt) && !(rng.Next() % 10) && freeListHead != -1 && IsGlass(TYP(ownEntry())) && Speed(mover) >= 1.44)
 		{
 			int np = CreateParticle(-3, x, y, PT_PHOT, -1);
 			if (np >= 0)

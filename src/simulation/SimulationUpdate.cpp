@@ -10,8 +10,6 @@
 
 namespace
 {
-	using Elements = std::array<Element, PT_NUM>;
-
 	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
 	// Newtonian field.
 	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
@@ -28,7 +26,7 @@ namespace
 		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 	}
 
-	bool IsValidEnabled(const Elements &elements, int type)
+	bool IsValidEnabled(const ElementTable &elements, int type)
 	{
 		return type > 0 && type < PT_NUM && elements[type].Enabled;
 	}
@@ -48,6 +46,24 @@ namespace
 	bool FilterBlocksHeat(int type)
 	{
 		return type == PT_BRAY || type == PT_BIZR || type == PT_BIZRG;
+	}
+
+	// Whether the type takes part in any of the pairs that never exchange heat.
+	bool HasHeatExclusions(int type)
+	{
+		switch (type)
+		{
+		case PT_FILT:
+		case PT_BRAY:
+		case PT_BIZR:
+		case PT_BIZRG:
+		case PT_PHOT:
+		case PT_ELEC:
+		case PT_DEUT:
+		case PT_HSWC:
+			return true;
+		}
+		return false;
 	}
 
 	// Pairs that never exchange heat, whatever their conductivity.
@@ -80,7 +96,7 @@ namespace
 			sim.pressure[y / CELL][(x + 2) / CELL];
 	}
 
-	float CeramicMeltingPoint(const Elements &elements, const Simulation &sim, int x, int y)
+	float CeramicMeltingPoint(const ElementTable &elements, const Simulation &sim, int x, int y)
 	{
 		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
 	}
@@ -89,7 +105,7 @@ namespace
 	struct ParticleStep
 	{
 		Simulation &sim;
-		const Elements &elements;
+		const ElementTable &elements;
 		int i;
 		int t;
 		int x;
@@ -240,7 +256,7 @@ namespace
 		case PT_RIME:
 			if (part.tmp > 5)
 			{
-				part.life = (part.tmp + 5) * 5;
+				part.life = int((unsigned(part.tmp) + 5U) * 5U);
 				part.tmp = 0;
 				return PT_ACID;
 			}
@@ -370,6 +386,7 @@ namespace
 			sum += part.temp;
 			count++;
 		}
+		bool exclusions = HasHeatExclusions(t);
 		for (int n = 0; n < 8; n++)
 		{
 			int r = neighbours[n];
@@ -379,7 +396,7 @@ namespace
 			}
 			int nt = TYP(r);
 			const Particle &neighbour = sim.parts[ID(r)];
-			if (IsHeatInsulatorIn(elements, neighbour) || HeatExcluded(t, part, nt, neighbour))
+			if (IsHeatInsulatorIn(elements, neighbour) || (exclusions && HeatExcluded(t, part, nt, neighbour)))
 			{
 				continue;
 			}
@@ -561,10 +578,14 @@ namespace
 	{
 		Particle &part = Part();
 		const Element &element = Record();
-		float blockPressure = sim.pressure[by][bx];
-		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int high = element.HighPressureTransition;
 		int low = element.LowPressureTransition;
+		if (high == NT && low == NT)
+		{
+			return true;
+		}
+		float blockPressure = sim.pressure[by][bx];
+		float newtonian = std::fabs(sim.gravityOutput.forceX[by][bx]) + std::fabs(sim.gravityOutput.forceY[by][bx]);
 		int newType = NT;
 		if (high != NT && blockPressure > element.HighPressure)
 		{
@@ -606,7 +627,7 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const Elements &elements, int i)
+	void UpdateParticle(Simulation &sim, const ElementTable &elements, int i)
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
@@ -690,7 +711,7 @@ namespace
 
 void Simulation::StepParticles(int start, int end)
 {
-	const Elements &elements = SimulationCatalog::Ref().elements;
+	const ElementTable &elements = SimulationCatalog::Ref().elements;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
 		if (parts[i].type)

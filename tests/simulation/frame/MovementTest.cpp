@@ -1,4 +1,5 @@
 #include "FrameTestSupport.h"
+#include "simulation/ElementHooks.h"
 
 namespace
 {
@@ -255,4 +256,50 @@ TEST_F(MovementTest, EnergyParticleWithoutASurfaceIsRemovedButNeutronsStay)
 	sim->MoveParticle(neutron, 100, 100, 0, 0, {});
 	EXPECT_EQ(sim->parts[neutron].type, PT_NEUT);
 	EXPECT_TRUE(sim->parts[neutron].flags & FLAG_STAGNANT);
+}
+
+namespace
+{
+	SurfaceNormal WallToTheRight(Simulation *, int, float, float, float, float)
+	{
+		return { true, -1.0f, 0.0f, 0, 0, 0, 0 };
+	}
+
+	int storedIn = -1;
+	void RecordPipeStore(Simulation *sim, Particle &, Particle &pipe)
+	{
+		storedIn = int(&pipe - sim->parts);
+	}
+}
+
+TEST_F(MovementTest, EnergyParticleReflectsOffTheSurfaceItFinds)
+{
+	PhotonSurfaceTrace = &WallToTheRight;
+	Fill(PT_DMND, 102, 95, 103, 105);
+	int photon = Add(PT_PHOT, 100, 100);
+	sim->parts[photon].vx = 3.0f;
+	sim->parts[photon].vy = 0.5f;
+	sim->parts[photon].ctype = 0x3FFFFFFF;
+	sim->MoveParticle(photon, 100, 100, 0, 0, {});
+	PhotonSurfaceTrace = nullptr;
+	ASSERT_EQ(sim->parts[photon].type, PT_PHOT);
+	EXPECT_FLOAT_EQ(sim->parts[photon].vx, -3.0f);
+	EXPECT_FLOAT_EQ(sim->parts[photon].vy, 0.5f);
+	EXPECT_EQ(sim->parts[photon].ctype, int(0x3FFFFFFF & catalog.elements[PT_DMND].PhotonReflectWavelengths));
+	EXPECT_TRUE(sim->parts[photon].flags & FLAG_STAGNANT);
+}
+
+TEST_F(MovementTest, EnergyParticleBlockedByAnEmptyPipeIsCopiedIntoIt)
+{
+	storedIn = -1;
+	Element_PIPE_StoreParticle = &RecordPipeStore;
+	int pipe = Add(PT_PIPE, 102, 100);
+	int photon = Add(PT_PHOT, 100, 100);
+	sim->parts[photon].vx = 3.0f;
+	sim->parts[photon].ctype = 0x3FFFFFFF;
+	sim->MoveParticle(photon, 100, 100, 0, 0, {});
+	Element_PIPE_StoreParticle = nullptr;
+	EXPECT_EQ(storedIn, pipe);
+	EXPECT_EQ(sim->parts[photon].type, PT_PHOT) << "the particle stays where it is";
+	EXPECT_FLOAT_EQ(sim->parts[photon].x, 100.0f);
 }
