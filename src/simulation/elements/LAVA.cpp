@@ -1,6 +1,12 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(LAVA, 6)
+
+static int Element_LAVA_Graphics(GRAPHICS_FUNC_ARGS);
+static void Element_LAVA_Create(Simulation *sim, int i, int x, int y, int t, int v);
 
 void Element::Element_LAVA()
 {
@@ -30,5 +36,28 @@ void Element::Element_LAVA()
 	LowTemperature = 9999.0f;
 	LowTemperatureTransition = ST;
 
+	Update = &Element_FIRE_Update;
+	Graphics = &Element_LAVA_Graphics;
+	Create = &Element_LAVA_Create;
+
 	DefaultProperties.temp = 1795.15f;
+}
+
+static int Element_LAVA_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	long long life = cpart->life;
+	colr = int(std::min(2 * life + 224, 255LL));
+	colg = int(std::min(life + 80, 192LL));
+	colb = int(std::min(life / 2 + 16, 128LL));
+	firea = 40;
+	firer = colr;
+	fireg = colg;
+	fireb = colb;
+	pixel_mode |= FIRE_ADD | PMODE_BLUR;
+	return 0;
+}
+
+static void Element_LAVA_Create(Simulation *sim, int i, int, int, int, int)
+{
+	sim->parts[i].life = sim->rng.Between(240, 359);
 }

@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(NTCT, 43)
 
@@ -23,4 +24,15 @@ void Element::Element_NTCT()
 	Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC;
 	HighTemperature = 1687.0f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Update = &Element_NTCT_Update;
+}
+
+int Element_NTCT_Update(Simulation *, int i, int, int, int, int, Particle *parts, int (*)[XRES])
+{
+	if (parts[i].temp > 295.0f)
+	{
+		parts[i].temp -= 2.5f;
+	}
+	return 0;
 }

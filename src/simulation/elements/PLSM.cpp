@@ -1,6 +1,13 @@
 #include "simulation/ElementCommon.h"
+#include "graphics/ElementGraphicsContext.h"
+#include "graphics/Renderer.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(PLSM, 49)
+
+static int Element_PLSM_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_PLSM()
 {
@@ -25,5 +32,27 @@ void Element::Element_PLSM()
 
 	Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
+	Update = &Element_FIRE_Update;
+	Graphics = &Element_PLSM_Graphics;
+	Create = &Element_PLSM_Create;
+
 	DefaultProperties.temp = 9999.0f;
+}
+
+static int Element_PLSM_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	const auto &table = Renderer::plasmaGradient;
+	int index = std::clamp(cpart->life, 0, int(table.size()) - 1);
+	RGB colour = table[index];
+	colr = firer = colour.red;
+	colg = fireg = colour.green;
+	colb = fireb = colour.blue;
+	firea = 255;
+	pixel_mode = FIRE_ADD | PMODE_ADD | PMODE_GLOW;
+	return 0;
+}
+
+void Element_PLSM_Create(Simulation *sim, int i, int, int, int, int)
+{
+	sim->parts[i].life = sim->rng.Between(50, 199);
 }

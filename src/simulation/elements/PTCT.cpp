@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(PTCT, 46)
 
@@ -23,4 +24,6 @@ void Element::Element_PTCT()
 	Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC;
 	HighTemperature = 1687.0f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Update = &Element_NTCT_Update;
 }

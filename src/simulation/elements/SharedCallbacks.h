@@ -1,0 +1,50 @@
+// Element callbacks that more than one element file uses, and the small helpers the
+// element updates share.
+#pragma once
+#include "simulation/ElementDefs.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+class Simulation;
+struct Particle;
+
+// The combustion step of FIRE, LAVA and PLSM; SPRK, NEUT and PHOT run it with their own
+// particle to ignite what lies around them. Always 0.
+int Element_FIRE_Update(UPDATE_FUNC_ARGS);
+// Melting and quenching of legacy mode; 1 when it removed the particle or turned it into
+// STNE.
+int Element_FIRE_UpdateLegacy(UPDATE_FUNC_ARGS);
+// Plasma life; also the Create of HFLM.
+void Element_PLSM_Create(Simulation *sim, int i, int x, int y, int t, int v);
+// Remembers the pressure a pane was made in; also the Create of TUNG.
+void Element_GLAS_Create(Simulation *sim, int i, int x, int y, int t, int v);
+// The self-cooling of NTCT and PTCT.
+int Element_NTCT_Update(UPDATE_FUNC_ARGS);
+// The look of PLNT and VINE.
+int Element_PLNT_Graphics(GRAPHICS_FUNC_ARGS);
+
+// One candidate offset of the electrode search; d is the integer part of its length.
+struct ETRDOffset
+{
+	int dx;
+	int dy;
+	int d;
+};
+// Every offset with |dx| + |dy| <= 12, stably sorted by d.
+constexpr int ETRDOffsetCount = 313;
+extern std::array<ETRDOffset, ETRDOffsetCount> Element_ETRD_nearbyOffsets;
+void Element_ETRD_BuildOffsetList();
+// The idle electrode that the electrode spark i arcs to, or -1.
+int Element_ETRD_FindNearest(Simulation *sim, int i);
+
+// Changes particle i at (x, y) to t; false when the change removed it (t is disabled),
+// so that the caller writes nothing into the freed slot.
+bool RetypeKeeps(Simulation *sim, int i, int x, int y, int t);
+
+// A colour shift min(max(amount, 0), cap) truncated; 0 when that is not finite.
+inline int ColourShift(float amount, float cap)
+{
+	float clamped = std::min(std::max(amount, 0.0f), cap);
+	return std::isfinite(clamped) ? int(clamped) : 0;
+}
