@@ -36,7 +36,6 @@ namespace
 	template<typename Sim>
 	Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y)
 	{
-		const auto &catalog = SimulationCatalog::Ref();
 		const Particle &part = sim.parts[i];
 		int t = part.type;
 		Simulation::MovePlan plan;
@@ -62,6 +61,7 @@ namespace
 			plan.vy *= scale;
 			m = MAX_VELOCITY;
 		}
+		const auto &catalog = SimulationCatalog::Ref();
 		float dx = plan.vx * ISTP / m;
 		float dy = plan.vy * ISTP / m;
 		bool loop = sim.edgeMode == EDGE_LOOP;

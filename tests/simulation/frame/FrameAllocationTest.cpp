@@ -1,0 +1,107 @@
+// The frame step must not allocate: this test executable counts the global allocations
+// made while a counter is armed.
+#include "FrameTestSupport.h"
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+	std::atomic<bool> countingAllocations{ false };
+	std::atomic<int> allocations{ 0 };
+}
+
+// Every unaligned form is replaced, so that no allocation pairs this malloc with another
+// allocator's release (sanitizer builds bring their own).
+namespace
+{
+	void *CountedAllocation(std::size_t size) noexcept
+	{
+		if (countingAllocations)
+		{
+			allocations++;
+		}
+		return std::malloc(size ? size : 1);
+	}
+}
+
+void *operator new(std::size_t size)
+{
+	if (void *memory = CountedAllocation(size))
+	{
+		return memory;
+	}
+	throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size)
+{
+	return operator new(size);
+}
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+	return CountedAllocation(size);
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+	return CountedAllocation(size);
+}
+
+[[gnu::noinline]] void operator delete(void *memory) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void *memory) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void *memory, std::size_t) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void *memory, std::size_t) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+	std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void *memory, const std::nothrow_t &) noexcept
+{
+	std::free(memory);
+}
+
+namespace
+{
+	using FrameAllocationTest = FrameTest;
+}
+
+TEST_F(FrameAllocationTest, FramesOfABusyWorldAllocateNothing)
+{
+	sim->aheat_enable = 1;
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_DUST, 120, 200, 180, 260);
+	Fill(PT_WATR, 200, 200, 260, 260);
+	Fill(PT_GAS, 300, 150, 360, 210);
+	Fill(PT_PLEX, 400, 280, 420, 299);
+	Add(PT_CLNE, 450, 250);
+	Add(PT_WATR, 451, 250);
+	Add(PT_LOVE, 50, 50);
+	sim->pressure[72][105] = 3.0f;
+	Frames(2);
+	allocations = 0;
+	countingAllocations = true;
+	Frames(20);
+	sim->UpdateUpTo(1000);
+	sim->UpdateUpTo(MAX_PARTS);
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+}
