@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(BMTL, 29)
+
+static int Element_BMTL_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_BMTL()
 {
@@ -26,4 +30,44 @@ void Element::Element_BMTL()
 	HighPressureTransition = ST;
 	HighTemperature = 1273.0f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Update = &Element_BMTL_Update;
+}
+
+static int Element_BMTL_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	if (parts[i].tmp > 1)
+	{
+		parts[i].tmp--;
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			for (int dy = -1; dy <= 1; dy++)
+			{
+				int r = pmap[y + dy][x + dx];
+				if ((!dx && !dy) || !r || (TYP(r) != PT_METL && TYP(r) != PT_IRON) || !sim->rng.Chance(1, 100))
+				{
+					continue;
+				}
+				if (!RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_BMTL))
+				{
+					continue;
+				}
+				if (parts[i].tmp > 7)
+				{
+					parts[ID(r)].tmp = parts[i].tmp - sim->rng.Between(0, 4);
+				}
+				else
+				{
+					parts[ID(r)].tmp = 1;
+					parts[i].tmp = 1;
+				}
+			}
+		}
+	}
+	else if (parts[i].tmp == 1 && sim->rng.Chance(1, 1000))
+	{
+		parts[i].tmp = 0;
+		sim->ChangeParticleType(i, x, y, PT_BRMT);
+	}
+	return 0;
 }

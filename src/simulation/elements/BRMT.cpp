@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(BRMT, 30)
+
+static int Element_BRMT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_BRMT()
 {
@@ -28,4 +33,35 @@ void Element::Element_BRMT()
 	// The update loop melts broken metal by a rule of its own.
 	HighTemperature = 1273.0f;
 	HighTemperatureTransition = ST;
+
+	Update = &Element_BRMT_Update;
+}
+
+static int Element_BRMT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	if (!(parts[i].temp > 523.15f))
+	{
+		return 0;
+	}
+	int chance = std::max(FloatToInt(1000.0f - (523.15f - parts[i].temp) * 2.0f, 2), 2);
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || TYP(r) != PT_BREC || !sim->rng.Chance(1, chance))
+			{
+				continue;
+			}
+			if (sim->rng.Chance(1, 2))
+			{
+				sim->CreateParticle(ID(r), x + dx, y + dy, PT_THRM, -1);
+			}
+			else
+			{
+				sim->CreateParticle(i, x, y, PT_THRM, -1);
+			}
+		}
+	}
+	return 0;
 }

@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(DSTW, 25)
+
+static int Element_DSTW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_DSTW()
 {
@@ -29,5 +33,76 @@ void Element::Element_DSTW()
 	HighTemperature = 373.0f;
 	HighTemperatureTransition = PT_WTRV;
 
+	Update = &Element_DSTW_Update;
+
 	DefaultProperties.temp = 293.15f;
+}
+
+static int Element_DSTW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !r)
+			{
+				continue;
+			}
+			bool kept = true;
+			switch (TYP(r))
+			{
+			case PT_FIRE:
+				sim->RemoveParticle(ID(r));
+				if (sim->rng.Chance(1, 30))
+				{
+					sim->RemoveParticle(i);
+					return 1;
+				}
+				break;
+			case PT_SALT:
+				if (sim->rng.Chance(1, 50))
+				{
+					kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
+					if (kept && sim->rng.Chance(1, 3))
+					{
+						sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+					}
+				}
+				break;
+			case PT_SLTW:
+				if (sim->rng.Chance(1, 2000))
+				{
+					kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
+				}
+				else if (sim->rng.Chance(1, 100))
+				{
+					kept = RetypeKeeps(sim, i, x, y, PT_WATR);
+				}
+				break;
+			case PT_WATR:
+				if (sim->rng.Chance(1, 100))
+				{
+					kept = RetypeKeeps(sim, i, x, y, PT_WATR);
+				}
+				break;
+			case PT_RBDM:
+			case PT_LRBD:
+				if ((sim->legacyEnable || parts[i].temp > 12.0f) && sim->rng.Chance(1, 100))
+				{
+					kept = RetypeKeeps(sim, i, x, y, PT_FIRE);
+					if (kept)
+					{
+						parts[i].life = 4;
+					}
+				}
+				break;
+			}
+			if (!kept)
+			{
+				return 1;
+			}
+		}
+	}
+	return 0;
 }

@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(ICEI, 13)
+
+static int Element_ICEI_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_ICEI()
 {
@@ -29,6 +34,46 @@ void Element::Element_ICEI()
 	HighTemperature = 252.05f;
 	HighTemperatureTransition = ST;
 
+	Update = &Element_ICEI_Update;
+
 	DefaultProperties.ctype = PT_WATR;
 	DefaultProperties.temp = 245.15f;
+}
+
+static int Element_ICEI_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	const auto &elements = SimulationCatalog::Ref().elements;
+	if (parts[i].ctype == PT_FRZW)
+	{
+		parts[i].temp = ClampTemperature(parts[i].temp - 1.0f);
+	}
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !r)
+			{
+				continue;
+			}
+			int rt = TYP(r);
+			if (rt == PT_SALT || rt == PT_SLTW)
+			{
+				if (parts[i].temp > elements[PT_SLTW].LowTemperature && sim->rng.Chance(1, 200))
+				{
+					sim->ChangeParticleType(i, x, y, PT_SLTW);
+					sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+					return 0;
+				}
+			}
+			else if (rt == PT_FRZZ && sim->rng.Chance(1, 200))
+			{
+				if (!sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_ICEI))
+				{
+					parts[ID(r)].ctype = PT_FRZW;
+				}
+			}
+		}
+	}
+	return 0;
 }

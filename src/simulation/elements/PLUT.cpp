@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(PLUT, 19)
+
+static int Element_PLUT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES]);
 
 void Element::Element_PLUT()
 {
@@ -25,5 +29,20 @@ void Element::Element_PLUT()
 
 	Properties = TYPE_PART | PROP_NEUTPASS | PROP_RADIOACTIVE;
 
+	Update = &Element_PLUT_Update;
+
 	DefaultProperties.temp = 299.15f;
+}
+
+static int Element_PLUT_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	if (sim->rng.Chance(1, 100))
+	{
+		int q = FloatToInt(sim->pressure[y / CELL][x / CELL] * 5.0f);
+		if (q >= 0 && sim->rng.Chance(q, 1000))
+		{
+			sim->CreateParticle(i, x, y, PT_NEUT, -1);
+		}
+	}
+	return 0;
 }

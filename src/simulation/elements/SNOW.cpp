@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(SNOW, 16)
+
+static int Element_SNOW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_SNOW()
 {
@@ -32,5 +36,35 @@ void Element::Element_SNOW()
 	HighTemperature = 252.05f;
 	HighTemperatureTransition = ST;
 
+	Update = &Element_SNOW_Update;
+
 	DefaultProperties.temp = 265.15f;
+}
+
+static int Element_SNOW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	if (parts[i].ctype == PT_FRZW)
+	{
+		parts[i].temp = ClampTemperature(parts[i].temp - 1.0f);
+	}
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !r)
+			{
+				continue;
+			}
+			if ((TYP(r) == PT_SALT || TYP(r) == PT_SLTW) && sim->rng.Chance(1, 333))
+			{
+				if (sim->ChangeParticleType(i, x, y, PT_SLTW))
+				{
+					return 1;
+				}
+				sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+			}
+		}
+	}
+	return 0;
 }

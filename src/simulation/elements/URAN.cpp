@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(URAN, 32)
+
+static int Element_URAN_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES]);
 
 void Element::Element_URAN()
 {
@@ -25,5 +29,23 @@ void Element::Element_URAN()
 
 	Properties = TYPE_PART | PROP_RADIOACTIVE;
 
+	Update = &Element_URAN_Update;
+
 	DefaultProperties.temp = 325.15f;
+}
+
+static int Element_URAN_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
+{
+	if (sim->legacyEnable)
+	{
+		return 0;
+	}
+	float pressure = sim->pressure[y / CELL][x / CELL];
+	if (!(pressure > 0.0f))
+	{
+		return 0;
+	}
+	Particle &part = parts[i];
+	part.temp = part.temp == 0.0f ? 0.01f : ClampTemperature(part.temp * (1.0f + 0.0005f * pressure));
+	return 0;
 }

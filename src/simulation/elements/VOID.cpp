@@ -20,4 +20,6 @@ void Element::Element_VOID()
 	Description = "Hole, will drain away any particles.";
 
 	Properties = TYPE_SOLID;
+
+	CtypeDraw = &Element::BasicCtypeDraw;
 }

@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(WTRV, 23)
+
+static int Element_WTRV_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES]);
 
 void Element::Element_WTRV()
 {
@@ -29,5 +33,36 @@ void Element::Element_WTRV()
 	LowTemperature = 371.0f;
 	LowTemperatureTransition = ST;
 
+	Update = &Element_WTRV_Update;
+
 	DefaultProperties.temp = 395.15f;
+}
+
+static int Element_WTRV_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !r || (TYP(r) != PT_RBDM && TYP(r) != PT_LRBD))
+			{
+				continue;
+			}
+			if (!sim->legacyEnable && parts[i].temp > 285.15f && sim->rng.Chance(1, 100))
+			{
+				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
+				{
+					return 1;
+				}
+				parts[i].life = 4;
+				parts[i].ctype = PT_WATR;
+			}
+		}
+	}
+	if (parts[i].temp > 1273.0f && parts[i].ctype == PT_FIRE)
+	{
+		parts[i].temp = parts[i].temp - parts[i].temp * 0.001f;
+	}
+	return 0;
 }
