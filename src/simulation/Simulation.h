@@ -5,6 +5,7 @@
 #include "common/Vec2.h"
 #include "simulation/CellGrid.h"
 #include "simulation/ElementDefs.h"
+#include "simulation/ElementHooks.h"
 #include "simulation/Particle.h"
 #include "simulation/Sign.h"
 #include "simulation/SimulationConfig.h"
@@ -337,6 +338,29 @@ public:
 	// row, 384 rows) around (x, y) whose pixels lie within 15 of (rr, rg, rb). Throws
 	// CoordStackOverflowException when the fill runs out of stack.
 	void ApplyDecorationFill(const std::uint32_t *frame, int x, int y, int r, int g, int b, int a, int rr, int rg, int rb);
+
+	// Photon surfaces, refraction and reflection. A negative type t is glass mode: only
+	// GLAS and BGLA block.
+
+	// Bit k (direction k, east = 0, clockwise on screen) set when that direction has a
+	// non-negative dot product with (a, b).
+	static int DirectionMask(float a, float b);
+	// Whether cell (x, y) stops type t; every cell outside the grid does (but in glass mode).
+	bool IsBlocking(int t, int x, int y) const;
+	// A blocking cell with at least one non-blocking cell among its four direct neighbours.
+	bool IsBoundary(int t, int x, int y) const;
+	// The surface at boundary cell (x, y) as seen by a particle moving along (dx, dy).
+	SurfaceNormal FindSurfaceNormal(int t, int x, int y, float dx, float dy) const;
+	// Walks from (x, y) along the velocity to the first boundary cell and returns its
+	// surface; a photon (t PHOT) also sparks a PSCN there that touches NSCN.
+	SurfaceNormal TracePhotonBoundary(int t, float x, float y, float vx, float vy);
+	// Twice the centre of the photon's wavelength band, 0 to 58; a spectrum wider than
+	// five bins is narrowed at random to four or five adjacent ones; -1 when empty.
+	int WavelengthBin(int &ctype);
+	// Photon i crosses a glass border on its way to (targetX, targetY): bends its velocity,
+	// or reflects it totally and keeps it in place (the target becomes its position). False
+	// when the photon was removed.
+	bool RefractPhoton(int i, float &targetX, float &targetY);
 
 private:
 	// Type, slot and cell checks shared by the lifecycle operations.

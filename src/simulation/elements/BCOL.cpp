@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(BCOL, 73)
 
@@ -25,6 +26,9 @@ void Element::Element_BCOL()
 	Description = "Broken Coal. Heavy particles, burns slowly.";
 
 	Properties = TYPE_PART;
+
+	Update = &Element_COAL_Update;
+	Graphics = &Element_COAL_Graphics;
 
 	DefaultProperties.life = 110;
 }

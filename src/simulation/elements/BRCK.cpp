@@ -2,6 +2,8 @@
 
 ELEMENT_NUMBER(BRCK, 67)
 
+static int Element_BRCK_Graphics(GRAPHICS_FUNC_ARGS);
+
 void Element::Element_BRCK()
 {
 	Identifier = "DEFAULT_PT_BRCK";
@@ -24,4 +26,20 @@ void Element::Element_BRCK()
 	HighPressureTransition = PT_STNE;
 	HighTemperature = 1223.0f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Graphics = &Element_BRCK_Graphics;
+}
+
+static int Element_BRCK_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	if (cpart->tmp == 1)
+	{
+		pixel_mode |= FIRE_ADD;
+		colb += 100;
+		firea = 40;
+		firer = colr;
+		fireg = colg;
+		fireb = colb;
+	}
+	return 0;
 }

@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(FUSE, 70)
+
+static int Element_FUSE_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_FUSE()
 {
@@ -21,6 +24,69 @@ void Element::Element_FUSE()
 
 	Properties = TYPE_SOLID;
 
+	Update = &Element_FUSE_Update;
+
 	DefaultProperties.life = 50;
 	DefaultProperties.tmp = 50;
+}
+
+// life below 40: burning down to plasma; tmp below 40: crumbling to FSEP under pressure.
+static int Element_FUSE_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	Particle &self = parts[i];
+	if (self.life <= 0)
+	{
+		int j = sim->CreateParticle(i, x, y, PT_PLSM, -1);
+		if (j >= 0)
+		{
+			parts[j].life = 50;
+		}
+		return 1;
+	}
+	if (self.life < 40)
+	{
+		self.life--;
+		if (sim->rng.Chance(1, 100))
+		{
+			int a = sim->rng.Between(-1, 1);
+			int b = sim->rng.Between(-1, 1);
+			int j = sim->CreateParticle(-1, x + b, y + a, PT_PLSM, -1);
+			if (j >= 0)
+			{
+				parts[j].life = 50;
+			}
+		}
+	}
+	if (sim->pressure[y / CELL][x / CELL] > 2.7f && self.tmp > 40)
+	{
+		self.tmp = 39;
+	}
+	else if (self.tmp <= 0)
+	{
+		sim->CreateParticle(i, x, y, PT_FSEP, -1);
+		return 1;
+	}
+	else if (self.tmp < 40)
+	{
+		self.tmp--;
+	}
+	for (int rx = -2; rx <= 2; rx++)
+	{
+		for (int ry = -2; ry <= 2; ry++)
+		{
+			int r = pmap[y + ry][x + rx];
+			if ((!rx && !ry) || !r)
+			{
+				continue;
+			}
+			if (TYP(r) == PT_SPRK || (double(self.temp) >= 973.15 && sim->rng.Chance(1, 20)))
+			{
+				if (self.life > 40)
+				{
+					self.life = 39;
+				}
+			}
+		}
+	}
+	return 0;
 }

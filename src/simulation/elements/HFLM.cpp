@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "graphics/Renderer.h"
+#include "simulation/elements/SharedCallbacks.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(HFLM, 68)
+
+static int Element_HFLM_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_HFLM()
 {
@@ -24,5 +29,20 @@ void Element::Element_HFLM()
 
 	Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
+	Graphics = &Element_HFLM_Graphics;
+	Create = &Element_PLSM_Create;
+
 	DefaultProperties.temp = 0.0f;
+}
+
+static int Element_HFLM_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	const auto &table = Renderer::coldFlameGradient;
+	RGB colour = table[std::clamp(cpart->life / 2, 0, int(table.size()) - 1)];
+	colr = firer = colour.red;
+	colg = fireg = colour.green;
+	colb = fireb = colour.blue;
+	firea = 255;
+	pixel_mode = FIRE_ADD;
+	return 0;
 }

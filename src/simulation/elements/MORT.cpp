@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(MORT, 77)
+
+static int Element_MORT_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_MORT()
 {
@@ -22,6 +25,14 @@ void Element::Element_MORT()
 
 	Properties = TYPE_GAS;
 
+	Update = &Element_MORT_Update;
+
 	DefaultProperties.vx = 2.0f;
 	DefaultProperties.temp = 299.15f;
+}
+
+static int Element_MORT_Update(Simulation *sim, int, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	sim->CreateParticle(-1, x, y - 1, PT_SMKE, -1);
+	return 0;
 }

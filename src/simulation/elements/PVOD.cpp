@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/MiddleCallbacks.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(PVOD, 84)
+
+static int Element_PVOD_Update(UPDATE_FUNC_ARGS);
+static int Element_PVOD_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_PVOD()
 {
@@ -20,4 +25,21 @@ void Element::Element_PVOD()
 	Description = "Powered VOID. When activated, destroys entering particles.";
 
 	Properties = TYPE_SOLID;
+
+	Update = &Element_PVOD_Update;
+	Graphics = &Element_PVOD_Graphics;
+	CtypeDraw = &Element::BasicCtypeDraw;
+}
+
+// Only the power state; what it destroys while on is decided where particles move.
+static int Element_PVOD_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	Element_PCLN_PoweredActivation(sim, i, x, y, PT_PVOD);
+	return 0;
+}
+
+static int Element_PVOD_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &, int &, int &colr, int &, int &, int &, int &, int &, int &)
+{
+	colr += 16 * std::min(cpart->life, 10);
+	return 0;
 }

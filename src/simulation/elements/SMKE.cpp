@@ -2,6 +2,8 @@
 
 ELEMENT_NUMBER(SMKE, 57)
 
+static int Element_SMKE_Graphics(GRAPHICS_FUNC_ARGS);
+
 void Element::Element_SMKE()
 {
 	Identifier = "DEFAULT_PT_SMKE";
@@ -27,5 +29,16 @@ void Element::Element_SMKE()
 	HighTemperature = 625.0f;
 	HighTemperatureTransition = PT_FIRE;
 
+	Graphics = &Element_SMKE_Graphics;
+
 	DefaultProperties.temp = 615.15f;
+}
+
+static int Element_SMKE_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	colr = colg = colb = 55;
+	firea = 75;
+	firer = fireg = fireb = 55;
+	pixel_mode = FIRE_BLEND;
+	return 1;
 }

@@ -1,6 +1,13 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+#include "simulation/elements/SecondHalfSeams.h"
 
 ELEMENT_NUMBER(STOR, 83)
+
+static int Element_STOR_Update(UPDATE_FUNC_ARGS);
+static int Element_STOR_Graphics(GRAPHICS_FUNC_ARGS);
+static bool Element_STOR_CtypeDraw(Simulation *sim, int i, int t, int v);
 
 void Element::Element_STOR()
 {
@@ -21,4 +28,115 @@ void Element::Element_STOR()
 
 	Properties = TYPE_SOLID | PROP_NOCTYPEDRAW;
 	CarriesTypeIn = 0x204; // ctype: the type it captures; tmp: the stored particle's type
+
+	Update = &Element_STOR_Update;
+	Graphics = &Element_STOR_Graphics;
+	CtypeDraw = &Element_STOR_CtypeDraw;
+}
+
+void (*Element_SOAP_Detach)(Simulation *sim, int i) = nullptr;
+
+// tmp: the stored type (0 empty), with its life in tmp2, tmp in tmp3 and ctype in tmp4 and
+// its temperature as the storage's own; ctype restricts what it takes; life is the
+// cooldown after a release.
+static int Element_STOR_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	const auto &elements = SimulationCatalog::Ref().elements;
+	Particle &self = parts[i];
+	if (unsigned(self.tmp) >= unsigned(PT_NUM) || !elements[self.tmp].Enabled)
+	{
+		self.tmp = 0;
+	}
+	if (self.life && !self.tmp)
+	{
+		self.life--;
+	}
+	for (int rx = -2; rx <= 2; rx++)
+	{
+		for (int ry = -2; ry <= 2; ry++)
+		{
+			int r = pmap[y + ry][x + rx];
+			if (!r)
+			{
+				r = sim->photons[y + ry][x + rx];
+			}
+			if ((!rx && !ry) || !r)
+			{
+				continue;
+			}
+			int rt = TYP(r);
+			Particle &other = parts[ID(r)];
+			if (!self.tmp)
+			{
+				if (!self.life && rt != PT_STOR && !(elements[rt].Properties & TYPE_SOLID) && (!self.ctype || self.ctype == rt))
+				{
+					if (rt == PT_SOAP && Element_SOAP_Detach)
+					{
+						Element_SOAP_Detach(sim, ID(r));
+					}
+					self.tmp = rt;
+					self.temp = other.temp;
+					self.tmp2 = other.life;
+					self.tmp3 = other.tmp;
+					self.tmp4 = other.ctype;
+					sim->RemoveParticle(ID(r));
+				}
+				if (!self.tmp)
+				{
+					continue;
+				}
+			}
+			if (other.type == PT_SPRK && other.ctype == PT_PSCN && other.life > 0 && other.life < 4)
+			{
+				// Below first, then beside, then above; the middle column before the sides.
+				for (int ry1 = 1; ry1 >= -1 && self.tmp; ry1--)
+				{
+					for (int rx1 : { 0, 1, -1 })
+					{
+						int j = sim->CreateParticle(-1, x + rx1, y + ry1, self.tmp, -1);
+						if (j >= 0)
+						{
+							parts[j].temp = self.temp;
+							parts[j].life = self.tmp2;
+							parts[j].tmp = self.tmp3;
+							parts[j].ctype = self.tmp4;
+							self.tmp = 0;
+							self.life = 10;
+							break;
+						}
+					}
+				}
+			}
+		}
+	}
+	return 0;
+}
+
+static int Element_STOR_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
+{
+	if (!cpart->tmp)
+	{
+		colr = 32;
+		colg = 175;
+		colb = 175;
+	}
+	else
+	{
+		colr = 80;
+		colg = 223;
+		colb = 223;
+		pixel_mode |= PMODE_GLOW;
+	}
+	return 0;
+}
+
+static bool Element_STOR_CtypeDraw(Simulation *sim, int i, int t, int)
+{
+	const auto &elements = SimulationCatalog::Ref().elements;
+	if (t < 0 || t >= PT_NUM || (elements[t].Properties & (TYPE_SOLID | PROP_NOCTYPEDRAW)) || t == sim->parts[i].type)
+	{
+		return false;
+	}
+	sim->parts[i].ctype = t;
+	return true;
 }

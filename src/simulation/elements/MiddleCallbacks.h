@@ -1,0 +1,21 @@
+// Callbacks of the elements 51 to 86 that other element files share.
+#pragma once
+#include "simulation/ElementDefs.h"
+#include "simulation/Particle.h"
+
+class Simulation;
+
+// Burning and crumbling of COAL; BCOL burns the same way without crumbling. 1 when the
+// particle became FIRE or BCOL.
+int Element_COAL_Update(UPDATE_FUNC_ARGS);
+// The red glow of the hottest temperature reached and of the present heat (COAL, BCOL).
+int Element_COAL_Graphics(GRAPHICS_FUNC_ARGS);
+// The on/off state in life of the powered elements (PCLN, PVOD): a PSCN spark switches
+// them on, an NSCN spark off, and both states spread to the same type within two cells.
+void Element_PCLN_PoweredActivation(Simulation *sim, int i, int x, int y, int type);
+// PCLN and PBCN refuse the spark types and otherwise store the drawn type (and a life
+// rule in tmp).
+bool Element_PCLN_CtypeDraw(Simulation *sim, int i, int t, int v);
+// The delay value in field (life for DLAY, tmp for CBNW) of particle i spreads to
+// neighbour j of the same type, corrected by one for the update order.
+void SpreadDelay(Simulation *sim, int i, int j, int Particle::*field);
