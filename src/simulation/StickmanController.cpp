@@ -2,6 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/elements/PortalStore.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -593,20 +594,15 @@ void StickmanInteract(Simulation *sim, Stickman &figure, int i, int x, int y)
 
 	if (t == PT_PRTI)
 	{
-		int channel = std::clamp(FloatToInt((p.temp - 73.15f) * 0.01f + 1.0f), 0, CHANNELS - 1);
-		p.tmp = channel;
-		for (Particle &place : sim->portalParticles[channel][1])
+		p.tmp = PortalChannel(p.temp);
+		if (Particle *place = FreePortalPlace(sim, p.tmp, 1))
 		{
-			if (!place.type)
+			*place = head;
+			sim->RemoveParticle(i);
+			figure.spawned = 1;
+			if (place->type == PT_FIGH)
 			{
-				place = head;
-				sim->RemoveParticle(i);
-				figure.spawned = 1;
-				if (place.type == PT_FIGH)
-				{
-					sim->fighterCount++;
-				}
-				break;
+				sim->fighterCount++;
 			}
 		}
 		return;
