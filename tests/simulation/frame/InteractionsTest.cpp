@@ -102,3 +102,33 @@ TEST_F(InteractionsTest, FastParticleTurnsWoodIntoSawdust)
 	EXPECT_EQ(sim->AttemptMove(stone, 100, 100, 101, 100), 0);
 	EXPECT_EQ(sim->parts[wood].type, PT_SAWD);
 }
+
+TEST_F(InteractionsTest, PhotonPassesBreakableMetalHalfTheTime)
+{
+	Add(PT_BMTL, 101, 100);
+	int passed = 0;
+	const int trials = 2000;
+	for (int k = 0; k < trials; k++)
+	{
+		int photon = Add(PT_PHOT, 100, 100);
+		passed += sim->AttemptMove(photon, 100, 100, 101, 100);
+		sim->RemoveParticle(photon);
+	}
+	EXPECT_NEAR(double(passed) / trials, 0.5, 0.05);
+}
+
+TEST_F(InteractionsTest, StuckNeutronsDecayAboutOnceInTenFrames)
+{
+	Fill(PT_DMND, 102, 95, 103, 105);
+	int removed = 0;
+	const int trials = 3000;
+	for (int k = 0; k < trials; k++)
+	{
+		int neutron = Add(PT_NEUT, 100, 100);
+		sim->parts[neutron].vx = 3.0f;
+		sim->MoveParticle(neutron, 100, 100, 0, 0, {});
+		removed += !sim->parts[neutron].type;
+		sim->RemoveParticle(neutron);
+	}
+	EXPECT_NEAR(double(removed) / trials, 0.1, 0.02);
+}

@@ -239,3 +239,19 @@ TEST_F(UpdateLoopTest, FrameRenderCountsDownAfterEachPass)
 	sim->StepParticles(0, MAX_PARTS);
 	EXPECT_EQ(sim->frameRender, 0);
 }
+
+TEST_F(UpdateLoopTest, NewTypeUpdatesInTheFrameOfItsTransition)
+{
+	static int wtrvUpdates;
+	wtrvUpdates = 0;
+	catalog.elements[PT_WTRV].Update = [](Simulation *, int, int, int, int, int, Particle *, int(*)[XRES]) -> int {
+		wtrvUpdates++;
+		return 0;
+	};
+	catalog.elements[PT_WATR].HeatConduct = 255;
+	int i = Add(PT_WATR, 100, 100);
+	sim->parts[i].temp = 400.0f;
+	sim->StepParticles(0, MAX_PARTS);
+	EXPECT_EQ(sim->parts[i].type, PT_WTRV);
+	EXPECT_EQ(wtrvUpdates, 1);
+}
