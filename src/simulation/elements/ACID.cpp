@@ -48,76 +48,72 @@ static bool AcidIgnites(int t)
 static int Element_ACID_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
 	const auto &elements = SimulationCatalog::Ref().elements;
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		int rt = TYP(r);
+		if (rt == PT_ACID || rt == PT_CAUS)
 		{
-			if (!dx && !dy)
+			return false;
+		}
+		Particle &n = parts[ID(r)];
+		if (AcidIgnites(rt))
+		{
+			if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
 			{
-				continue;
+				return true;
 			}
-			int r = pmap[y + dy][x + dx];
-			int rt = TYP(r);
-			if (!r || rt == PT_ACID || rt == PT_CAUS)
+			parts[i].life = 4;
+			if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_FIRE))
 			{
-				continue;
+				n.life = 4;
 			}
-			Particle &n = parts[ID(r)];
-			if (AcidIgnites(rt))
+			return false;
+		}
+		if (rt == PT_WTRV)
+		{
+			if (sim->rng.Chance(1, 250))
 			{
-				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
+				if (!RetypeKeeps(sim, i, x, y, PT_CAUS))
 				{
-					return 1;
+					return true;
 				}
-				parts[i].life = 4;
-				if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_FIRE))
-				{
-					n.life = 4;
-				}
-				continue;
+				parts[i].life = sim->rng.Between(25, 74);
+				sim->RemoveParticle(ID(r));
 			}
-			if (rt == PT_WTRV)
+			return false;
+		}
+		bool untouched = rt == PT_CLNE || rt == PT_PCLN || ((rt == PT_RIME || rt == PT_FOG) && n.tmp > 5);
+		if (!untouched && parts[i].life > 50)
+		{
+			int h = elements[rt].Hardness;
+			if (h >= 0 && sim->rng.Chance(h, 1000))
 			{
-				if (sim->rng.Chance(1, 250))
+				// A pane exactly between the acid and its target shields the target.
+				if (sim->MidpointType(i, ID(r), PT_GLAS) != PT_GLAS)
 				{
-					if (!RetypeKeeps(sim, i, x, y, PT_CAUS))
+					parts[i].temp = ClampTemperature(parts[i].temp + float(std::max((60 - h) * 7, 0)));
+					parts[i].life--;
+					if (rt == PT_LITH)
 					{
-						return 1;
+						sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_H2);
 					}
-					parts[i].life = sim->rng.Between(25, 74);
-					sim->RemoveParticle(ID(r));
-				}
-				continue;
-			}
-			bool untouched = rt == PT_CLNE || rt == PT_PCLN || ((rt == PT_RIME || rt == PT_FOG) && n.tmp > 5);
-			if (!untouched && parts[i].life > 50)
-			{
-				int h = elements[rt].Hardness;
-				if (h >= 0 && sim->rng.Chance(h, 1000))
-				{
-					// A pane exactly between the acid and its target shields the target.
-					if (sim->MidpointType(i, ID(r), PT_GLAS) != PT_GLAS)
+					else
 					{
-						parts[i].temp = ClampTemperature(parts[i].temp + float(std::max((60 - h) * 7, 0)));
-						parts[i].life--;
-						if (rt == PT_LITH)
-						{
-							sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_H2);
-						}
-						else
-						{
-							sim->RemoveParticle(ID(r));
-						}
+						sim->RemoveParticle(ID(r));
 					}
-					continue;
 				}
-			}
-			if (parts[i].life <= 50)
-			{
-				sim->RemoveParticle(i);
-				return 1;
+				return false;
 			}
 		}
+		if (parts[i].life <= 50)
+		{
+			sim->RemoveParticle(i);
+			return true;
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 2, visit))
+	{
+		return 1;
 	}
 	for (int k = 0; k < 2; k++)
 	{

@@ -39,30 +39,26 @@ static int Element_BMTL_Update(Simulation *sim, int i, int x, int y, int, int, P
 	if (parts[i].tmp > 1)
 	{
 		parts[i].tmp--;
-		for (int dx = -1; dx <= 1; dx++)
-		{
-			for (int dy = -1; dy <= 1; dy++)
+		VisitNeighbours(pmap, x, y, 1, [&](int dx, int dy, int r) {
+			if ((TYP(r) != PT_METL && TYP(r) != PT_IRON) || !sim->rng.Chance(1, 100))
 			{
-				int r = pmap[y + dy][x + dx];
-				if ((!dx && !dy) || !r || (TYP(r) != PT_METL && TYP(r) != PT_IRON) || !sim->rng.Chance(1, 100))
-				{
-					continue;
-				}
-				if (!RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_BMTL))
-				{
-					continue;
-				}
-				if (parts[i].tmp > 7)
-				{
-					parts[ID(r)].tmp = parts[i].tmp - sim->rng.Between(0, 4);
-				}
-				else
-				{
-					parts[ID(r)].tmp = 1;
-					parts[i].tmp = 1;
-				}
+				return false;
 			}
-		}
+			if (!RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_BMTL))
+			{
+				return false;
+			}
+			if (parts[i].tmp > 7)
+			{
+				parts[ID(r)].tmp = parts[i].tmp - sim->rng.Between(0, 4);
+			}
+			else
+			{
+				parts[ID(r)].tmp = 1;
+				parts[i].tmp = 1;
+			}
+			return false;
+		});
 	}
 	else if (parts[i].tmp == 1 && sim->rng.Chance(1, 1000))
 	{

@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(BRMT, 30)
@@ -44,24 +45,20 @@ static int Element_BRMT_Update(Simulation *sim, int i, int x, int y, int, int, P
 		return 0;
 	}
 	int chance = std::max(FloatToInt(1000.0f - (523.15f - parts[i].temp) * 2.0f, 2), 2);
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	VisitNeighbours(pmap, x, y, 1, [&](int dx, int dy, int r) {
+		if (TYP(r) != PT_BREC || !sim->rng.Chance(1, chance))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || TYP(r) != PT_BREC || !sim->rng.Chance(1, chance))
-			{
-				continue;
-			}
-			if (sim->rng.Chance(1, 2))
-			{
-				sim->CreateParticle(ID(r), x + dx, y + dy, PT_THRM, -1);
-			}
-			else
-			{
-				sim->CreateParticle(i, x, y, PT_THRM, -1);
-			}
+			return false;
 		}
-	}
+		if (sim->rng.Chance(1, 2))
+		{
+			sim->CreateParticle(ID(r), x + dx, y + dy, PT_THRM, -1);
+		}
+		else
+		{
+			sim->CreateParticle(i, x, y, PT_THRM, -1);
+		}
+		return false;
+	});
 	return 0;
 }

@@ -40,69 +40,65 @@ void Element::Element_DSTW()
 
 static int Element_DSTW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		bool kept = true;
+		switch (TYP(r))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r)
+		case PT_FIRE:
+			sim->RemoveParticle(ID(r));
+			if (sim->rng.Chance(1, 30))
 			{
-				continue;
+				sim->RemoveParticle(i);
+				return true;
 			}
-			bool kept = true;
-			switch (TYP(r))
+			break;
+		case PT_SALT:
+			if (sim->rng.Chance(1, 50))
 			{
-			case PT_FIRE:
-				sim->RemoveParticle(ID(r));
-				if (sim->rng.Chance(1, 30))
+				kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
+				if (kept && sim->rng.Chance(1, 3))
 				{
-					sim->RemoveParticle(i);
-					return 1;
+					sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
 				}
-				break;
-			case PT_SALT:
-				if (sim->rng.Chance(1, 50))
-				{
-					kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
-					if (kept && sim->rng.Chance(1, 3))
-					{
-						sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
-					}
-				}
-				break;
-			case PT_SLTW:
-				if (sim->rng.Chance(1, 2000))
-				{
-					kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
-				}
-				else if (sim->rng.Chance(1, 100))
-				{
-					kept = RetypeKeeps(sim, i, x, y, PT_WATR);
-				}
-				break;
-			case PT_WATR:
-				if (sim->rng.Chance(1, 100))
-				{
-					kept = RetypeKeeps(sim, i, x, y, PT_WATR);
-				}
-				break;
-			case PT_RBDM:
-			case PT_LRBD:
-				if ((sim->legacyEnable || parts[i].temp > 12.0f) && sim->rng.Chance(1, 100))
-				{
-					kept = RetypeKeeps(sim, i, x, y, PT_FIRE);
-					if (kept)
-					{
-						parts[i].life = 4;
-					}
-				}
-				break;
 			}
-			if (!kept)
+			break;
+		case PT_SLTW:
+			if (sim->rng.Chance(1, 2000))
 			{
-				return 1;
+				kept = RetypeKeeps(sim, i, x, y, PT_SLTW);
 			}
+			else if (sim->rng.Chance(1, 100))
+			{
+				kept = RetypeKeeps(sim, i, x, y, PT_WATR);
+			}
+			break;
+		case PT_WATR:
+			if (sim->rng.Chance(1, 100))
+			{
+				kept = RetypeKeeps(sim, i, x, y, PT_WATR);
+			}
+			break;
+		case PT_RBDM:
+		case PT_LRBD:
+			if ((sim->legacyEnable || parts[i].temp > 12.0f) && sim->rng.Chance(1, 100))
+			{
+				kept = RetypeKeeps(sim, i, x, y, PT_FIRE);
+				if (kept)
+				{
+					parts[i].life = 4;
+				}
+			}
+			break;
 		}
+		if (!kept)
+		{
+			return true;
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
 	}
 	return 0;
 }

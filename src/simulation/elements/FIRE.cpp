@@ -9,7 +9,7 @@
 
 ELEMENT_NUMBER(FIRE, 4)
 
-static int Element_FIRE_Graphics(GRAPHICS_FUNC_ARGS);
+static int Element_FIRE_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb);
 static void Element_FIRE_Create(Simulation *sim, int i, int x, int y, int t, int v);
 
 void Element::Element_FIRE()
@@ -284,68 +284,56 @@ int Element_FIRE_Update(UPDATE_FUNC_ARGS)
 		return 0;
 	}
 	bool burner = t == PT_FIRE || t == PT_LAVA || t == PT_PLSM;
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	VisitNeighbours(pmap, x, y, 2, [&](int dx, int dy, int r) {
+		int rt = TYP(r);
+		Particle &neighbour = parts[ID(r)];
+		if (rt == PT_THRM && burner)
 		{
-			if (!dx && !dy)
+			if (sim->rng.Chance(1, 500))
 			{
-				continue;
-			}
-			int r = pmap[y + dy][x + dx];
-			if (!r)
-			{
-				continue;
-			}
-			int rt = TYP(r);
-			Particle &neighbour = parts[ID(r)];
-			if (rt == PT_THRM && burner)
-			{
-				if (sim->rng.Chance(1, 500))
+				if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_LAVA))
 				{
-					if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_LAVA))
-					{
-						neighbour.ctype = PT_BMTL;
-						neighbour.temp = 3500.0f;
-					}
-					PressureAt(sim, x + dx, y + dy) += 50.0f;
-				}
-				else if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_LAVA))
-				{
-					neighbour.life = 400;
-					neighbour.ctype = PT_THRM;
+					neighbour.ctype = PT_BMTL;
 					neighbour.temp = 3500.0f;
-					neighbour.tmp = 20;
 				}
-				continue;
+				PressureAt(sim, x + dx, y + dy) += 50.0f;
 			}
-			if ((rt == PT_COAL || rt == PT_BCOL) && IsFlame(t))
+			else if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_LAVA))
 			{
-				if (neighbour.life > 100 && sim->rng.Chance(1, 500))
-				{
-					neighbour.life = 99;
-				}
+				neighbour.life = 400;
+				neighbour.ctype = PT_THRM;
+				neighbour.temp = 3500.0f;
+				neighbour.tmp = 20;
 			}
-			else if ((rt == PT_COAL || rt == PT_BCOL) && t == PT_LAVA && parts[i].ctype == PT_IRON && sim->rng.Chance(1, 500))
-			{
-				parts[i].ctype = PT_METL;
-				sim->RemoveParticle(ID(r));
-				continue;
-			}
-			else if ((rt == PT_COAL || rt == PT_BCOL) && t == PT_LAVA && (parts[i].ctype == PT_STNE || parts[i].ctype == 0) &&
-				sim->rng.Chance(1, 60))
-			{
-				parts[i].ctype = PT_SLCN;
-				sim->RemoveParticle(ID(r));
-				continue;
-			}
-			else if (t == PT_LAVA && LavaReaction(sim, i, x, y, dx, r))
-			{
-				continue;
-			}
-			Ignite(sim, x, y, surround_space, t, x + dx, y + dy, r);
+			return false;
 		}
-	}
+		if ((rt == PT_COAL || rt == PT_BCOL) && IsFlame(t))
+		{
+			if (neighbour.life > 100 && sim->rng.Chance(1, 500))
+			{
+				neighbour.life = 99;
+			}
+		}
+		else if ((rt == PT_COAL || rt == PT_BCOL) && t == PT_LAVA && parts[i].ctype == PT_IRON && sim->rng.Chance(1, 500))
+		{
+			parts[i].ctype = PT_METL;
+			sim->RemoveParticle(ID(r));
+			return false;
+		}
+		else if ((rt == PT_COAL || rt == PT_BCOL) && t == PT_LAVA && (parts[i].ctype == PT_STNE || parts[i].ctype == 0) &&
+			sim->rng.Chance(1, 60))
+		{
+			parts[i].ctype = PT_SLCN;
+			sim->RemoveParticle(ID(r));
+			return false;
+		}
+		else if (t == PT_LAVA && LavaReaction(sim, i, x, y, dx, r))
+		{
+			return false;
+		}
+		Ignite(sim, x, y, surround_space, t, x + dx, y + dy, r);
+		return false;
+	});
 	if (sim->legacyEnable && t != PT_SPRK)
 	{
 		Element_FIRE_UpdateLegacy(UPDATE_FUNC_SUBCALL_ARGS);
@@ -357,102 +345,101 @@ int Element_FIRE_UpdateLegacy(Simulation *sim, int i, int x, int y, int, int, Pa
 {
 	const auto &elements = SimulationCatalog::Ref().elements;
 	int t = parts[i].type;
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		int nx = x + dx;
+		int ny = y + dy;
+		int wall = sim->wallMap[ny / CELL][nx / CELL];
+		if (wall && wall != WL_STREAM)
 		{
-			if (!dx && !dy)
+			return false;
+		}
+		int rt = TYP(r);
+		if (IsFlame(t) && LegacyFlameProof(rt))
+		{
+			return false;
+		}
+		Particle &neighbour = parts[ID(r)];
+		int lpv = std::max(FloatToInt(PressureAt(sim, nx, ny)), 1);
+		int m = elements[rt].Meltable;
+		if (m && !(t == PT_SPRK && (rt == PT_RBDM || rt == PT_LRBD)))
+		{
+			long long n = std::min<long long>((long long)m * lpv, INT_MAX);
+			if (n >= 0 && sim->rng.Chance(int(n), 1000))
 			{
-				continue;
-			}
-			int r = pmap[y + dy][x + dx];
-			if (!r)
-			{
-				continue;
-			}
-			int nx = x + dx;
-			int ny = y + dy;
-			int wall = sim->wallMap[ny / CELL][nx / CELL];
-			if (wall && wall != WL_STREAM)
-			{
-				continue;
-			}
-			int rt = TYP(r);
-			if (IsFlame(t) && LegacyFlameProof(rt))
-			{
-				continue;
-			}
-			Particle &neighbour = parts[ID(r)];
-			int lpv = std::max(FloatToInt(PressureAt(sim, nx, ny)), 1);
-			int m = elements[rt].Meltable;
-			if (m && !(t == PT_SPRK && (rt == PT_RBDM || rt == PT_LRBD)))
-			{
-				long long n = std::min<long long>((long long)m * lpv, INT_MAX);
-				if (n >= 0 && sim->rng.Chance(int(n), 1000))
-				{
-					if (t == PT_LAVA && parts[i].life <= 0)
-					{
-						parts[i].life = 0;
-						parts[i].ctype = 0;
-						sim->ChangeParticleType(i, x, y, PT_STNE);
-						return 1;
-					}
-					neighbour.ctype = rt == PT_BRMT ? PT_BMTL : (rt == PT_SAND ? PT_GLAS : rt);
-					if (RetypeKeeps(sim, ID(r), nx, ny, PT_LAVA))
-					{
-						neighbour.life = sim->rng.Between(240, 359);
-					}
-				}
-			}
-			if (rt == PT_ICEI || rt == PT_SNOW)
-			{
-				sim->ChangeParticleType(ID(r), nx, ny, PT_WATR);
-				if (t == PT_FIRE)
-				{
-					sim->RemoveParticle(i);
-					return 1;
-				}
-				if (t == PT_LAVA)
-				{
-					parts[i].life = 0;
-					if (!RetypeKeeps(sim, i, x, y, PT_STNE))
-					{
-						return 1;
-					}
-				}
-			}
-			else if (rt == PT_WATR || rt == PT_DSTW || rt == PT_SLTW)
-			{
-				sim->RemoveParticle(ID(r));
-				if (t == PT_FIRE)
-				{
-					sim->RemoveParticle(i);
-					return 1;
-				}
-				if (t == PT_LAVA)
+				if (t == PT_LAVA && parts[i].life <= 0)
 				{
 					parts[i].life = 0;
 					parts[i].ctype = 0;
-					if (!RetypeKeeps(sim, i, x, y, PT_STNE))
-					{
-						return 1;
-					}
+					sim->ChangeParticleType(i, x, y, PT_STNE);
+					return true;
+				}
+				neighbour.ctype = rt == PT_BRMT ? PT_BMTL : (rt == PT_SAND ? PT_GLAS : rt);
+				if (RetypeKeeps(sim, ID(r), nx, ny, PT_LAVA))
+				{
+					neighbour.life = sim->rng.Between(240, 359);
 				}
 			}
 		}
+		if (rt == PT_ICEI || rt == PT_SNOW)
+		{
+			sim->ChangeParticleType(ID(r), nx, ny, PT_WATR);
+			if (t == PT_FIRE)
+			{
+				sim->RemoveParticle(i);
+				return true;
+			}
+			if (t == PT_LAVA)
+			{
+				parts[i].life = 0;
+				if (!RetypeKeeps(sim, i, x, y, PT_STNE))
+				{
+					return true;
+				}
+			}
+		}
+		else if (rt == PT_WATR || rt == PT_DSTW || rt == PT_SLTW)
+		{
+			sim->RemoveParticle(ID(r));
+			if (t == PT_FIRE)
+			{
+				sim->RemoveParticle(i);
+				return true;
+			}
+			if (t == PT_LAVA)
+			{
+				parts[i].life = 0;
+				parts[i].ctype = 0;
+				if (!RetypeKeeps(sim, i, x, y, PT_STNE))
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 2, visit))
+	{
+		return 1;
 	}
 	return 0;
 }
 
-static int Element_FIRE_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+void FlameLook(const std::vector<RGB> &table, int life, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
 {
-	const auto &table = Renderer::fireGradient;
-	int index = std::clamp(cpart->life, 0, int(table.size()) - 1);
-	RGB colour = table[index];
+	if (table.empty())
+	{
+		return;
+	}
+	RGB colour = table[std::clamp(life, 0, int(table.size()) - 1)];
 	colr = firer = colour.red;
 	colg = fireg = colour.green;
 	colb = fireb = colour.blue;
 	firea = 255;
+}
+
+static int Element_FIRE_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	FlameLook(Renderer::fireGradient, cpart->life, colr, colg, colb, firea, firer, fireg, fireb);
 	pixel_mode = FIRE_ADD;
 	return 0;
 }

@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(ICEI, 13)
@@ -47,33 +48,26 @@ static int Element_ICEI_Update(Simulation *sim, int i, int x, int y, int, int, P
 	{
 		parts[i].temp = ClampTemperature(parts[i].temp - 1.0f);
 	}
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		int rt = TYP(r);
+		if (rt == PT_SALT || rt == PT_SLTW)
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r)
+			if (parts[i].temp > elements[PT_SLTW].LowTemperature && sim->rng.Chance(1, 200))
 			{
-				continue;
-			}
-			int rt = TYP(r);
-			if (rt == PT_SALT || rt == PT_SLTW)
-			{
-				if (parts[i].temp > elements[PT_SLTW].LowTemperature && sim->rng.Chance(1, 200))
-				{
-					sim->ChangeParticleType(i, x, y, PT_SLTW);
-					sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
-					return 0;
-				}
-			}
-			else if (rt == PT_FRZZ && sim->rng.Chance(1, 200))
-			{
-				if (!sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_ICEI))
-				{
-					parts[ID(r)].ctype = PT_FRZW;
-				}
+				sim->ChangeParticleType(i, x, y, PT_SLTW);
+				sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+				return true;
 			}
 		}
-	}
+		else if (rt == PT_FRZZ && sim->rng.Chance(1, 200))
+		{
+			if (!sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_ICEI))
+			{
+				parts[ID(r)].ctype = PT_FRZW;
+			}
+		}
+		return false;
+	};
+	VisitNeighbours(pmap, x, y, 1, visit);
 	return 0;
 }

@@ -36,67 +36,63 @@ void Element::Element_PLNT()
 
 static int Element_PLNT_Update(Simulation *sim, int i, int x, int y, int surround_space, int, Particle *parts, int (*pmap)[XRES])
 {
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		switch (TYP(r))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r)
+		case PT_WATR:
+			if (sim->rng.Chance(1, 50))
 			{
-				continue;
-			}
-			switch (TYP(r))
-			{
-			case PT_WATR:
-				if (sim->rng.Chance(1, 50))
+				int grown = sim->CreateParticle(ID(r), x + dx, y + dy, PT_PLNT, -1);
+				if (grown != -1)
 				{
-					int grown = sim->CreateParticle(ID(r), x + dx, y + dy, PT_PLNT, -1);
-					if (grown != -1)
+					parts[grown].life = 0;
+				}
+			}
+			break;
+		case PT_LAVA:
+			if (sim->rng.Chance(1, 50))
+			{
+				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
+				{
+					return true;
+				}
+				parts[i].life = 4;
+			}
+			break;
+		case PT_WOOD:
+		{
+			std::uint64_t v = sim->rng.Next() & 0x7FFFFFFFULL;
+			if (surround_space && v % 4 == 0 && parts[i].tmp == 1)
+			{
+				int ox = int((v >> 3) % 3) - 1;
+				int oy = int((v >> 5) % 3) - 1;
+				int vx = x + dx + ox;
+				int vy = y + dy + oy;
+				if ((ox || oy) && !pmap[vy][vx])
+				{
+					int vine = sim->CreateParticle(-1, vx, vy, PT_VINE, -1);
+					if (vine != -1)
 					{
-						parts[grown].life = 0;
+						parts[vine].temp = parts[i].temp;
 					}
 				}
-				break;
-			case PT_LAVA:
-				if (sim->rng.Chance(1, 50))
-				{
-					if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
-					{
-						return 1;
-					}
-					parts[i].life = 4;
-				}
-				break;
-			case PT_WOOD:
-			{
-				std::uint64_t v = sim->rng.Next() & 0x7FFFFFFFULL;
-				if (surround_space && v % 4 == 0 && parts[i].tmp == 1)
-				{
-					int ox = int((v >> 3) % 3) - 1;
-					int oy = int((v >> 5) % 3) - 1;
-					int vx = x + dx + ox;
-					int vy = y + dy + oy;
-					if ((ox || oy) && !pmap[vy][vx])
-					{
-						int vine = sim->CreateParticle(-1, vx, vy, PT_VINE, -1);
-						if (vine != -1)
-						{
-							parts[vine].temp = parts[i].temp;
-						}
-					}
-				}
-				break;
 			}
-			case PT_SMKE:
-			case PT_CO2:
-				if (sim->rng.Chance(1, 50))
-				{
-					sim->RemoveParticle(ID(r));
-					parts[i].life = sim->rng.Between(60, 119);
-				}
-				break;
-			}
+			break;
 		}
+		case PT_SMKE:
+		case PT_CO2:
+			if (sim->rng.Chance(1, 50))
+			{
+				sim->RemoveParticle(ID(r));
+				parts[i].life = sim->rng.Between(60, 119);
+			}
+			break;
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
 	}
 	if (parts[i].life == 2)
 	{

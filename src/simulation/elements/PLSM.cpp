@@ -3,7 +3,6 @@
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SharedCallbacks.h"
-#include <algorithm>
 
 ELEMENT_NUMBER(PLSM, 49)
 
@@ -41,13 +40,7 @@ void Element::Element_PLSM()
 
 static int Element_PLSM_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
 {
-	const auto &table = Renderer::plasmaGradient;
-	int index = std::clamp(cpart->life, 0, int(table.size()) - 1);
-	RGB colour = table[index];
-	colr = firer = colour.red;
-	colg = fireg = colour.green;
-	colb = fireb = colour.blue;
-	firea = 255;
+	FlameLook(Renderer::plasmaGradient, cpart->life, colr, colg, colb, firea, firer, fireg, fireb);
 	pixel_mode = FIRE_ADD | PMODE_ADD | PMODE_GLOW;
 	return 0;
 }

@@ -39,54 +39,50 @@ void Element::Element_SLTW()
 
 static int Element_SLTW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		switch (TYP(r))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r)
+		case PT_FIRE:
+			if (parts[ID(r)].ctype != PT_WATR)
 			{
-				continue;
+				sim->RemoveParticle(ID(r));
+				if (sim->rng.Chance(1, 30))
+				{
+					sim->RemoveParticle(i);
+					return true;
+				}
 			}
-			switch (TYP(r))
+			break;
+		case PT_PLNT:
+			if (sim->rng.Chance(1, 40))
 			{
-			case PT_FIRE:
-				if (parts[ID(r)].ctype != PT_WATR)
-				{
-					sim->RemoveParticle(ID(r));
-					if (sim->rng.Chance(1, 30))
-					{
-						sim->RemoveParticle(i);
-						return 1;
-					}
-				}
-				break;
-			case PT_PLNT:
-				if (sim->rng.Chance(1, 40))
-				{
-					sim->RemoveParticle(ID(r));
-				}
-				break;
-			case PT_SALT:
-				if (sim->rng.Chance(1, 2000))
-				{
-					sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
-				}
-				break;
-			case PT_RBDM:
-			case PT_LRBD:
-				if ((sim->legacyEnable || parts[i].temp > 285.15f) && sim->rng.Chance(1, 100))
-				{
-					if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
-					{
-						return 1;
-					}
-					parts[i].life = 4;
-					parts[i].ctype = PT_WATR;
-				}
-				break;
+				sim->RemoveParticle(ID(r));
 			}
+			break;
+		case PT_SALT:
+			if (sim->rng.Chance(1, 2000))
+			{
+				sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
+			}
+			break;
+		case PT_RBDM:
+		case PT_LRBD:
+			if ((sim->legacyEnable || parts[i].temp > 285.15f) && sim->rng.Chance(1, 100))
+			{
+				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
+				{
+					return true;
+				}
+				parts[i].life = 4;
+				parts[i].ctype = PT_WATR;
+			}
+			break;
 		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
 	}
 	return 0;
 }

@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(SNOW, 16)
 
@@ -47,24 +48,20 @@ static int Element_SNOW_Update(Simulation *sim, int i, int x, int y, int, int, P
 	{
 		parts[i].temp = ClampTemperature(parts[i].temp - 1.0f);
 	}
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		if ((TYP(r) == PT_SALT || TYP(r) == PT_SLTW) && sim->rng.Chance(1, 333))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r)
+			if (sim->ChangeParticleType(i, x, y, PT_SLTW))
 			{
-				continue;
+				return true;
 			}
-			if ((TYP(r) == PT_SALT || TYP(r) == PT_SLTW) && sim->rng.Chance(1, 333))
-			{
-				if (sim->ChangeParticleType(i, x, y, PT_SLTW))
-				{
-					return 1;
-				}
-				sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
-			}
+			sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_SLTW);
 		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
 	}
 	return 0;
 }

@@ -453,133 +453,121 @@ static int Element_SPRK_Update(Simulation *sim, int i, int x, int y, int surroun
 		return 1;
 	}
 
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	VisitNeighbours(pmap, x, y, 2, [&](int dx, int dy, int r) {
+		int rt = TYP(r);
+		Particle &n = parts[ID(r)];
+		int between = sim->MidpointType(i, ID(r), PT_INSL);
+		bool blocked = between == PT_INSL || between == PT_RSSS;
+		int life = parts[i].life;
+		switch (rt)
 		{
-			if (!dx && !dy)
+		case PT_SPRK:
+			if (!blocked && life < 4)
 			{
-				continue;
-			}
-			int r = pmap[y + dy][x + dx];
-			if (!r)
-			{
-				continue;
-			}
-			int rt = TYP(r);
-			Particle &n = parts[ID(r)];
-			int between = sim->MidpointType(i, ID(r), PT_INSL);
-			bool blocked = between == PT_INSL || between == PT_RSSS;
-			int life = parts[i].life;
-			switch (rt)
-			{
-			case PT_SPRK:
-				if (!blocked && life < 4)
+				if (n.ctype == PT_SWCH && ct == PT_NSCN)
 				{
-					if (n.ctype == PT_SWCH && ct == PT_NSCN)
-					{
-						if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_SWCH))
-						{
-							n.life = 9;
-							n.ctype = 0;
-						}
-					}
-					else if ((n.ctype == PT_NTCT || n.ctype == PT_PTCT) && ct == PT_METL)
-					{
-						n.temp = 473.0f;
-					}
-				}
-				continue;
-			case PT_NTCT:
-			case PT_PTCT:
-			case PT_INWR:
-				if (ct != PT_METL)
-				{
-					break;
-				}
-				if (blocked)
-				{
-					continue;
-				}
-				if (life < 4)
-				{
-					n.temp = 473.0f;
-					if (rt != PT_INWR)
-					{
-						continue;
-					}
-				}
-				Conduct(sim, i, x, y, ct, dx, dy, r);
-				continue;
-			case PT_LCRY:
-				if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && life < 4)
-				{
-					if (ct == PT_PSCN && n.tmp == 0)
-					{
-						n.tmp = 2;
-					}
-					else if (ct == PT_NSCN && n.tmp == 3)
-					{
-						n.tmp = 1;
-					}
-				}
-				continue;
-			case PT_SWCH:
-				if (blocked)
-				{
-					continue;
-				}
-				if (life < 4)
-				{
-					if (ct == PT_PSCN)
-					{
-						n.life = std::max(n.life, 10);
-					}
-					else if (ct == PT_NSCN)
+					if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_SWCH))
 					{
 						n.life = 9;
 						n.ctype = 0;
 					}
 				}
-				Conduct(sim, i, x, y, ct, dx, dy, r);
-				continue;
-			case PT_HSWC:
-			case PT_PUMP:
-			case PT_PBCN:
-			case PT_GPMP:
-				if (life < 4)
+				else if ((n.ctype == PT_NTCT || n.ctype == PT_PTCT) && ct == PT_METL)
 				{
-					if (ct == PT_PSCN)
-					{
-						n.life = 10;
-					}
-					else if (ct == PT_NSCN && n.life >= 10)
-					{
-						n.life = 9;
-					}
+					n.temp = 473.0f;
 				}
-				continue;
-			case PT_EMP:
-				if (!n.life && life >= 1 && life <= 3)
-				{
-					sim->empFlash = std::min(sim->empFlash + 3, 40);
-					sim->empTriggerCount++;
-					n.life = 220;
-				}
-				continue;
-			case PT_PPIP:
-				if (life == 3 && !blocked && (ct == PT_PSCN || ct == PT_NSCN || ct == PT_INST) && Element_PPIP_FloodTrigger)
-				{
-					Element_PPIP_FloodTrigger(sim, x + dx, y + dy, ct);
-				}
-				continue;
 			}
-			if (!blocked)
+			return false;
+		case PT_NTCT:
+		case PT_PTCT:
+		case PT_INWR:
+			if (ct != PT_METL)
 			{
-				Conduct(sim, i, x, y, ct, dx, dy, r);
+				break;
 			}
+			if (blocked)
+			{
+				return false;
+			}
+			if (life < 4)
+			{
+				n.temp = 473.0f;
+				if (rt != PT_INWR)
+				{
+					return false;
+				}
+			}
+			Conduct(sim, i, x, y, ct, dx, dy, r);
+			return false;
+		case PT_LCRY:
+			if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && life < 4)
+			{
+				if (ct == PT_PSCN && n.tmp == 0)
+				{
+					n.tmp = 2;
+				}
+				else if (ct == PT_NSCN && n.tmp == 3)
+				{
+					n.tmp = 1;
+				}
+			}
+			return false;
+		case PT_SWCH:
+			if (blocked)
+			{
+				return false;
+			}
+			if (life < 4)
+			{
+				if (ct == PT_PSCN)
+				{
+					n.life = std::max(n.life, 10);
+				}
+				else if (ct == PT_NSCN)
+				{
+					n.life = 9;
+					n.ctype = 0;
+				}
+			}
+			Conduct(sim, i, x, y, ct, dx, dy, r);
+			return false;
+		case PT_HSWC:
+		case PT_PUMP:
+		case PT_PBCN:
+		case PT_GPMP:
+			if (life < 4)
+			{
+				if (ct == PT_PSCN)
+				{
+					n.life = 10;
+				}
+				else if (ct == PT_NSCN && n.life >= 10)
+				{
+					n.life = 9;
+				}
+			}
+			return false;
+		case PT_EMP:
+			if (!n.life && life >= 1 && life <= 3)
+			{
+				sim->empFlash = std::min(sim->empFlash + 3, 40);
+				sim->empTriggerCount++;
+				n.life = 220;
+			}
+			return false;
+		case PT_PPIP:
+			if (life == 3 && !blocked && (ct == PT_PSCN || ct == PT_NSCN || ct == PT_INST) && Element_PPIP_FloodTrigger)
+			{
+				Element_PPIP_FloodTrigger(sim, x + dx, y + dy, ct);
+			}
+			return false;
 		}
-	}
+		if (!blocked)
+		{
+			Conduct(sim, i, x, y, ct, dx, dy, r);
+		}
+		return false;
+	});
 	return 0;
 }
 

@@ -1,10 +1,12 @@
 // Element callbacks that more than one element file uses, and the small helpers the
 // element updates share.
 #pragma once
+#include "common/RGB.h"
 #include "simulation/ElementDefs.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 class Simulation;
 struct Particle;
@@ -48,3 +50,31 @@ inline int ColourShift(float amount, float cap)
 	float clamped = std::min(std::max(amount, 0.0f), cap);
 	return std::isfinite(clamped) ? int(clamped) : 0;
 }
+
+// Visits the particle map entries within radius cells of (x, y) column by column (dx outer,
+// dy inner, each from the lowest offset up), skipping the own cell and empty cells.
+// visit(dx, dy, entry) returns true to end the visit; the result says whether it did.
+template<typename Visit>
+bool VisitNeighbours(int (*pmap)[XRES], int x, int y, int radius, Visit &&visit)
+{
+	for (int dx = -radius; dx <= radius; dx++)
+	{
+		for (int dy = -radius; dy <= radius; dy++)
+		{
+			if (!dx && !dy)
+			{
+				continue;
+			}
+			int r = pmap[y + dy][x + dx];
+			if (r && visit(dx, dy, r))
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+// The look of a flame whose colour comes from a renderer table indexed by its life,
+// clamped to the table: the colour is both the particle's and the fire layer's.
+void FlameLook(const std::vector<RGB> &table, int life, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb);

@@ -39,52 +39,44 @@ static int Element_THDR_Update(Simulation *sim, int i, int x, int y, int, int, P
 {
 	const auto &elements = SimulationCatalog::Ref().elements;
 	bool spent = false;
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	auto visit = [&](int dx, int dy, int r) {
+		int rt = TYP(r);
+		Particle &neighbour = parts[ID(r)];
+		if ((elements[rt].Properties & PROP_CONDUCTS) && !neighbour.life && rt != PT_WATR && rt != PT_SLTW &&
+			neighbour.ctype != PT_SPRK)
 		{
-			if (!dx && !dy)
+			neighbour.ctype = rt;
+			if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_SPRK))
 			{
-				continue;
+				neighbour.life = 4;
 			}
-			int r = pmap[y + dy][x + dx];
-			if (!r)
+			spent = true;
+		}
+		else if (rt == PT_CLNE || rt == PT_SPRK || rt == PT_THDR || rt == PT_DMND || rt == PT_FIRE)
+		{
+			return false;
+		}
+		else
+		{
+			sim->pressure[y / CELL][x / CELL] += 100.0f;
+			if (sim->legacyEnable && sim->rng.Chance(1, 200))
 			{
-				continue;
-			}
-			int rt = TYP(r);
-			Particle &neighbour = parts[ID(r)];
-			if ((elements[rt].Properties & PROP_CONDUCTS) && !neighbour.life && rt != PT_WATR && rt != PT_SLTW &&
-				neighbour.ctype != PT_SPRK)
-			{
-				neighbour.ctype = rt;
-				if (RetypeKeeps(sim, ID(r), x + dx, y + dy, PT_SPRK))
+				parts[i].life = sim->rng.Between(120, 169);
+				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
 				{
-					neighbour.life = 4;
+					return true;
 				}
-				spent = true;
-			}
-			else if (rt == PT_CLNE || rt == PT_SPRK || rt == PT_THDR || rt == PT_DMND || rt == PT_FIRE)
-			{
-				continue;
 			}
 			else
 			{
-				sim->pressure[y / CELL][x / CELL] += 100.0f;
-				if (sim->legacyEnable && sim->rng.Chance(1, 200))
-				{
-					parts[i].life = sim->rng.Between(120, 169);
-					if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
-					{
-						return 1;
-					}
-				}
-				else
-				{
-					spent = true;
-				}
+				spent = true;
 			}
 		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 2, visit))
+	{
+		return 1;
 	}
 	if (spent)
 	{

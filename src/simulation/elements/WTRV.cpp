@@ -40,25 +40,25 @@ void Element::Element_WTRV()
 
 static int Element_WTRV_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
+	auto visit = [&](int, int, int r) {
+		if ((TYP(r) != PT_RBDM && TYP(r) != PT_LRBD))
 		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !r || (TYP(r) != PT_RBDM && TYP(r) != PT_LRBD))
-			{
-				continue;
-			}
-			if (!sim->legacyEnable && parts[i].temp > 285.15f && sim->rng.Chance(1, 100))
-			{
-				if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
-				{
-					return 1;
-				}
-				parts[i].life = 4;
-				parts[i].ctype = PT_WATR;
-			}
+			return false;
 		}
+		if (!sim->legacyEnable && parts[i].temp > 285.15f && sim->rng.Chance(1, 100))
+		{
+			if (!RetypeKeeps(sim, i, x, y, PT_FIRE))
+			{
+				return true;
+			}
+			parts[i].life = 4;
+			parts[i].ctype = PT_WATR;
+		}
+		return false;
+	};
+	if (VisitNeighbours(pmap, x, y, 1, visit))
+	{
+		return 1;
 	}
 	if (parts[i].temp > 1273.0f && parts[i].ctype == PT_FIRE)
 	{

@@ -242,10 +242,7 @@ TEST_F(ElectrodeSearchTest, RangeLimitsAndBusyElectrodes)
 
 TEST_F(ElectrodeGlassThunderTest, PressureShockBreaksAShelfOfGlassThatFallsAsShards)
 {
-	Fill(PT_DMND, 197, 97, 243, 99);
-	Fill(PT_DMND, 197, 141, 243, 143);
-	Fill(PT_DMND, 197, 100, 199, 140);
-	Fill(PT_DMND, 241, 100, 243, 140);
+	Box(200, 100, 240, 140);
 	Fill(PT_GLAS, 200, 120, 240, 120);
 	Frames(5);
 	EXPECT_EQ(Count(PT_GLAS), 41) << "still air leaves the shelf alone";

@@ -481,15 +481,6 @@ namespace
 	class FireSceneTest : public ElementTest
 	{
 	protected:
-		// A diamond box whose inside spans x1..x2, y1..y2, with sides three cells thick.
-		void Box(int x1, int y1, int x2, int y2)
-		{
-			Fill(PT_DMND, x1 - 3, y1 - 3, x2 + 3, y1 - 1);
-			Fill(PT_DMND, x1 - 3, y2 + 1, x2 + 3, y2 + 3);
-			Fill(PT_DMND, x1 - 3, y1, x1 - 1, y2);
-			Fill(PT_DMND, x2 + 1, y1, x2 + 3, y2);
-		}
-
 		int CountIn(int t, int x1, int y1, int x2, int y2) const
 		{
 			int count = 0;

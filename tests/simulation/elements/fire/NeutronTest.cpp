@@ -290,10 +290,7 @@ TEST_F(NeutronTest, PlutoniumDecaysOnlyUnderPressure)
 
 TEST_F(NeutronTest, CompressedPlutoniumRunsAChainReaction)
 {
-	Fill(PT_DMND, 197, 97, 243, 99);
-	Fill(PT_DMND, 197, 141, 243, 143);
-	Fill(PT_DMND, 197, 100, 199, 140);
-	Fill(PT_DMND, 241, 100, 243, 140);
+	Box(200, 100, 240, 140);
 	Fill(PT_PLUT, 200, 111, 240, 140);
 	for (int k = 0; k < 10; k++)
 	{

@@ -308,10 +308,7 @@ TEST_F(PlantAcidWaterTest, DrawingOntoVoidSetsWhatItDrains)
 
 TEST_F(PlantAcidWaterTest, HeatedPotOfWaterBoilsAway)
 {
-	Fill(PT_DMND, 97, 167, 122, 169);
-	Fill(PT_DMND, 97, 204, 122, 206);
-	Fill(PT_DMND, 97, 170, 99, 203);
-	Fill(PT_DMND, 120, 170, 122, 203);
+	Box(100, 170, 119, 203);
 	for (int y = 204; y <= 206; y++)
 	{
 		for (int x = 97; x <= 122; x++)

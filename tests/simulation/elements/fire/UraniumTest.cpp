@@ -77,3 +77,14 @@ TEST_F(UraniumTest, CompressedUraniumWarmsFrameByFrame)
 		}
 	}
 }
+
+TEST_F(UraniumTest, WarmLiquidNitrogenVanishes)
+{
+	int cold = Add(PT_LNTG, 200, 200);
+	int warm = Add(PT_LNTG, 300, 200);
+	sim->parts[warm].temp = 80.0f;
+	// Transitions are tested in the frames whose heat exchange draw passes.
+	Frames(20);
+	EXPECT_EQ(sim->parts[warm].type, 0);
+	EXPECT_EQ(sim->parts[cold].type, PT_LNTG);
+}
