@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 #include <cstdlib>
 
@@ -45,12 +46,7 @@ static int Element_BTRY_Update(Simulation *sim, int i, int x, int y, int, int, P
 				continue;
 			}
 			int r = pmap[y + ry][x + rx];
-			if (!r)
-			{
-				continue;
-			}
-			int midpoint = sim->MidpointType(i, ID(r), PT_INSL);
-			if (midpoint == PT_INSL || midpoint == PT_RSSS)
+			if (!r || InsulatedBetween(sim, i, ID(r)))
 			{
 				continue;
 			}

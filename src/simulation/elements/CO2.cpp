@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(CO2, 80)
 
@@ -81,18 +82,10 @@ static int Element_CO2_Update(Simulation *sim, int i, int x, int y, int, int, Pa
 	if (double(self.temp) > 9773.15 && pressure > 200.0f && sim->rng.Chance(1, 5))
 	{
 		sim->CreateParticle(i, x, y, PT_O2, -1);
-		int j = sim->CreateParticle(-3, x, y, PT_NEUT, -1);
-		if (j >= 0)
-		{
-			parts[j].temp = MAX_TEMP;
-		}
+		CreateWithTemperature(sim, x, y, PT_NEUT, MAX_TEMP);
 		if (sim->rng.Chance(1, 50))
 		{
-			j = sim->CreateParticle(-3, x, y, PT_ELEC, -1);
-			if (j >= 0)
-			{
-				parts[j].temp = MAX_TEMP;
-			}
+			CreateWithTemperature(sim, x, y, PT_ELEC, MAX_TEMP);
 		}
 		parts[i].temp = MAX_TEMP;
 		pressure += 100.0f;

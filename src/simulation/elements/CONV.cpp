@@ -36,6 +36,21 @@ static int Element_CONV_Update(Simulation *sim, int i, int x, int y, int, int, P
 {
 	const auto &elements = SimulationCatalog::Ref().elements;
 	Particle &self = parts[i];
+	// The nine cells around and including the converter's own that lie inside the world.
+	auto visitNine = [&](auto &&visit) {
+		for (int rx = -1; rx <= 1; rx++)
+		{
+			for (int ry = -1; ry <= 1; ry++)
+			{
+				int cx = x + rx;
+				int cy = y + ry;
+				if (cx >= 0 && cy >= 0 && cx < XRES && cy < YRES)
+				{
+					visit(cx, cy);
+				}
+			}
+		}
+	};
 	int target = self.ctype & PMAPMASK;
 	if (target && elements[target].Enabled && target != PT_CONV)
 	{
@@ -44,67 +59,43 @@ static int Element_CONV_Update(Simulation *sim, int i, int x, int y, int, int, P
 		auto excluded = [&](int r) {
 			return !r || (restricted && (TYP(r) == restricted) == spare);
 		};
-		for (int rx = -1; rx <= 1; rx++)
-		{
-			for (int ry = -1; ry <= 1; ry++)
-			{
-				int cx = x + rx;
-				int cy = y + ry;
-				if (cx < 0 || cy < 0 || cx >= XRES || cy >= YRES)
-				{
-					continue;
-				}
-				int r = sim->photons[cy][cx];
-				if (excluded(r))
-				{
-					r = pmap[cy][cx];
-				}
-				if (excluded(r))
-				{
-					continue;
-				}
-				int rt = TYP(r);
-				if (rt != PT_CONV && rt != PT_DMND && rt != target)
-				{
-					sim->CreateParticle(ID(r), cx, cy, target, self.ctype >> PMAPBITS);
-				}
-			}
-		}
-		return 0;
-	}
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			int cx = x + rx;
-			int cy = y + ry;
-			if (cx < 0 || cy < 0 || cx >= XRES || cy >= YRES)
-			{
-				continue;
-			}
+		visitNine([&](int cx, int cy) {
 			int r = sim->photons[cy][cx];
-			if (!r)
+			if (excluded(r))
 			{
 				r = pmap[cy][cx];
 			}
-			switch (TYP(r))
+			int rt = TYP(r);
+			if (!excluded(r) && rt != PT_CONV && rt != PT_DMND && rt != target)
 			{
-			case 0:
-			case PT_CLNE:
-			case PT_STKM:
-			case PT_PCLN:
-			case PT_CONV:
-			case PT_BCLN:
-			case PT_STKM2:
-			case PT_PBCN:
-				break;
-			case PT_LIFE:
-				self.ctype = PT_LIFE | (parts[ID(r)].ctype << PMAPBITS);
-				break;
-			default:
-				self.ctype = TYP(r);
+				sim->CreateParticle(ID(r), cx, cy, target, self.ctype >> PMAPBITS);
 			}
-		}
+		});
+		return 0;
 	}
+	visitNine([&](int cx, int cy) {
+		int r = sim->photons[cy][cx];
+		if (!r)
+		{
+			r = pmap[cy][cx];
+		}
+		switch (TYP(r))
+		{
+		case 0:
+		case PT_CLNE:
+		case PT_STKM:
+		case PT_PCLN:
+		case PT_CONV:
+		case PT_BCLN:
+		case PT_STKM2:
+		case PT_PBCN:
+			break;
+		case PT_LIFE:
+			self.ctype = PT_LIFE | (parts[ID(r)].ctype << PMAPBITS);
+			break;
+		default:
+			self.ctype = TYP(r);
+		}
+	});
 	return 0;
 }

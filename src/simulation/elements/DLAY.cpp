@@ -68,12 +68,7 @@ static int Element_DLAY_Update(Simulation *sim, int i, int x, int y, int, int, P
 		for (int ry = -2; ry <= 2; ry++)
 		{
 			int r = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !r)
-			{
-				continue;
-			}
-			int midpoint = sim->MidpointType(i, ID(r), PT_INSL);
-			if (midpoint == PT_INSL || midpoint == PT_RSSS)
+			if ((!rx && !ry) || !r || InsulatedBetween(sim, i, ID(r)))
 			{
 				continue;
 			}

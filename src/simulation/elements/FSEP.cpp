@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(FSEP, 71)
 
@@ -33,31 +34,12 @@ void Element::Element_FSEP()
 
 static int Element_FSEP_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
+	int burning = Element_FUSE_Burn(sim, i, x, y, 10);
+	if (burning >= 0)
+	{
+		return burning;
+	}
 	Particle &self = parts[i];
-	if (self.life <= 0)
-	{
-		int j = sim->CreateParticle(i, x, y, PT_PLSM, -1);
-		if (j >= 0)
-		{
-			parts[j].life = 50;
-		}
-		return 1;
-	}
-	if (self.life < 40)
-	{
-		self.life--;
-		if (sim->rng.Chance(1, 10))
-		{
-			int a = sim->rng.Between(-1, 1);
-			int b = sim->rng.Between(-1, 1);
-			int j = sim->CreateParticle(-1, x + b, y + a, PT_PLSM, -1);
-			if (j >= 0)
-			{
-				parts[j].life = 50;
-			}
-		}
-		return 0;
-	}
 	for (int rx = -2; rx <= 2; rx++)
 	{
 		for (int ry = -2; ry <= 2; ry++)

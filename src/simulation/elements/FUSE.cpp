@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(FUSE, 70)
 
@@ -33,30 +34,11 @@ void Element::Element_FUSE()
 // life below 40: burning down to plasma; tmp below 40: crumbling to FSEP under pressure.
 static int Element_FUSE_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
-	Particle &self = parts[i];
-	if (self.life <= 0)
+	if (Element_FUSE_Burn(sim, i, x, y, 100) == 1)
 	{
-		int j = sim->CreateParticle(i, x, y, PT_PLSM, -1);
-		if (j >= 0)
-		{
-			parts[j].life = 50;
-		}
 		return 1;
 	}
-	if (self.life < 40)
-	{
-		self.life--;
-		if (sim->rng.Chance(1, 100))
-		{
-			int a = sim->rng.Between(-1, 1);
-			int b = sim->rng.Between(-1, 1);
-			int j = sim->CreateParticle(-1, x + b, y + a, PT_PLSM, -1);
-			if (j >= 0)
-			{
-				parts[j].life = 50;
-			}
-		}
-	}
+	Particle &self = parts[i];
 	if (sim->pressure[y / CELL][x / CELL] > 2.7f && self.tmp > 40)
 	{
 		self.tmp = 39;
@@ -86,6 +68,37 @@ static int Element_FUSE_Update(Simulation *sim, int i, int x, int y, int, int, P
 					self.life = 39;
 				}
 			}
+		}
+	}
+	return 0;
+}
+
+int Element_FUSE_Burn(Simulation *sim, int i, int x, int y, int plasmaOneIn)
+{
+	Particle *parts = sim->parts;
+	Particle &self = parts[i];
+	if (self.life <= 0)
+	{
+		int j = sim->CreateParticle(i, x, y, PT_PLSM, -1);
+		if (j >= 0)
+		{
+			parts[j].life = 50;
+		}
+		return 1;
+	}
+	if (self.life >= 40)
+	{
+		return -1;
+	}
+	self.life--;
+	if (sim->rng.Chance(1, plasmaOneIn))
+	{
+		int a = sim->rng.Between(-1, 1);
+		int b = sim->rng.Between(-1, 1);
+		int j = sim->CreateParticle(-1, x + b, y + a, PT_PLSM, -1);
+		if (j >= 0)
+		{
+			parts[j].life = 50;
 		}
 	}
 	return 0;

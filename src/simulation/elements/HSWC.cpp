@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +35,7 @@ void Element::Element_HSWC()
 
 // life as the powered elements (10 on); the spark switches it directly, and an active switch
 // switches on its idle neighbours. tmp 1 reads a temperature from adjacent FILT.
-static int Element_HSWC_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+static int Element_HSWC_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
 {
 	Particle &self = parts[i];
 	if (self.life != 10)
@@ -49,11 +50,7 @@ static int Element_HSWC_Update(Simulation *sim, int i, int x, int y, int, int, P
 	{
 		for (int ry = -2; ry <= 2; ry++)
 		{
-			int r = pmap[y + ry][x + rx];
-			if (!r)
-			{
-				r = sim->photons[y + ry][x + rx];
-			}
+			int r = MatterOrEnergyAt(sim, x + rx, y + ry);
 			if ((!rx && !ry) || !r)
 			{
 				continue;

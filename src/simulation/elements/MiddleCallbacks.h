@@ -19,3 +19,14 @@ bool Element_PCLN_CtypeDraw(Simulation *sim, int i, int t, int v);
 // The delay value in field (life for DLAY, tmp for CBNW) of particle i spreads to
 // neighbour j of the same type, corrected by one for the update order.
 void SpreadDelay(Simulation *sim, int i, int j, int Particle::*field);
+// The burning of FUSE and FSEP (life below 40 counts down, throwing plasma at a random
+// neighbour one frame in plasmaOneIn): 1 when the burnt-out particle became plasma, 0 while
+// it burns, -1 when it is not burning.
+int Element_FUSE_Burn(Simulation *sim, int i, int x, int y, int plasmaOneIn);
+// Whether INSL or RSSS lies midway between particles i and j, which keeps sparks and
+// switch states from passing.
+bool InsulatedBetween(Simulation *sim, int i, int j);
+// A particle of type t forced into (x, y) at temperature temp; -1 when none was made.
+int CreateWithTemperature(Simulation *sim, int x, int y, int t, float temp);
+// The particle map entry at (x, y), or the energy map entry where the cell holds no matter.
+int MatterOrEnergyAt(const Simulation *sim, int x, int y);

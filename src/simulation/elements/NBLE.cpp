@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(NBLE, 52)
@@ -51,23 +52,14 @@ static int Element_NBLE_Update(Simulation *sim, int i, int x, int y, int, int, P
 	}
 	float temp = parts[i].temp;
 	sim->CreateParticle(i, x, y, PT_CO2, -1);
-	int j = sim->CreateParticle(-3, x, y, PT_NEUT, -1);
-	if (j >= 0)
-	{
-		parts[j].temp = temp;
-	}
+	CreateWithTemperature(sim, x, y, PT_NEUT, temp);
 	if (sim->rng.Chance(1, 25))
 	{
-		j = sim->CreateParticle(-3, x, y, PT_ELEC, -1);
-		if (j >= 0)
-		{
-			parts[j].temp = temp;
-		}
+		CreateWithTemperature(sim, x, y, PT_ELEC, temp);
 	}
-	j = sim->CreateParticle(-3, x, y, PT_PHOT, -1);
+	int j = CreateWithTemperature(sim, x, y, PT_PHOT, temp);
 	if (j >= 0)
 	{
-		parts[j].temp = temp;
 		parts[j].ctype = 0xF800000;
 		parts[j].tmp = 1;
 	}
@@ -76,14 +68,23 @@ static int Element_NBLE_Update(Simulation *sim, int i, int x, int y, int, int, P
 	int target = TYP(pmap[y + b][x + a]);
 	if (SimulationCatalog::Ref().canMove[PT_PLSM][target] || target == PT_NBLE)
 	{
-		j = sim->CreateParticle(-3, x + a, y + b, PT_PLSM, -1);
+		j = CreateWithTemperature(sim, x + a, y + b, PT_PLSM, temp);
 		if (j >= 0)
 		{
-			parts[j].temp = temp;
 			parts[j].tmp |= 4;
 		}
 	}
 	parts[i].temp = float(sim->rng.Between(0, 499)) + temp + 1750.0f;
 	pressure += 50.0f;
 	return 0;
+}
+
+int CreateWithTemperature(Simulation *sim, int x, int y, int t, float temp)
+{
+	int j = sim->CreateParticle(-3, x, y, t, -1);
+	if (j >= 0)
+	{
+		sim->parts[j].temp = temp;
+	}
+	return j;
 }

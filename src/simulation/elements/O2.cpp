@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(O2, 61)
@@ -76,15 +77,10 @@ static int Element_O2_Update(Simulation *sim, int i, int x, int y, int, int, Par
 		sim->rng.Chance(1, 5))
 	{
 		sim->CreateParticle(i, x, y, PT_BRMT, -1);
-		int j = sim->CreateParticle(-3, x, y, PT_NEUT, -1);
+		CreateWithTemperature(sim, x, y, PT_NEUT, MAX_TEMP);
+		int j = CreateWithTemperature(sim, x, y, PT_PHOT, MAX_TEMP);
 		if (j >= 0)
 		{
-			parts[j].temp = MAX_TEMP;
-		}
-		j = sim->CreateParticle(-3, x, y, PT_PHOT, -1);
-		if (j >= 0)
-		{
-			parts[j].temp = MAX_TEMP;
 			parts[j].tmp = 1;
 		}
 		int a = sim->rng.Between(-1, 1);
@@ -92,18 +88,13 @@ static int Element_O2_Update(Simulation *sim, int i, int x, int y, int, int, Par
 		int target = TYP(pmap[y + b][x + a]);
 		if (SimulationCatalog::Ref().canMove[PT_PLSM][target] || target == PT_O2)
 		{
-			j = sim->CreateParticle(-3, x + a, y + b, PT_PLSM, -1);
+			j = CreateWithTemperature(sim, x + a, y + b, PT_PLSM, MAX_TEMP);
 			if (j >= 0)
 			{
-				parts[j].temp = MAX_TEMP;
 				parts[j].tmp |= 4;
 			}
 		}
-		j = sim->CreateParticle(-3, x, y, PT_GRVT, -1);
-		if (j >= 0)
-		{
-			parts[j].temp = MAX_TEMP;
-		}
+		CreateWithTemperature(sim, x, y, PT_GRVT, MAX_TEMP);
 		parts[i].temp = MAX_TEMP;
 		pressure = 256.0f;
 	}

@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SecondHalfSeams.h"
 
@@ -39,7 +40,7 @@ void (*Element_SOAP_Detach)(Simulation *sim, int i) = nullptr;
 // tmp: the stored type (0 empty), with its life in tmp2, tmp in tmp3 and ctype in tmp4 and
 // its temperature as the storage's own; ctype restricts what it takes; life is the
 // cooldown after a release.
-static int Element_STOR_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+static int Element_STOR_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
 {
 	const auto &elements = SimulationCatalog::Ref().elements;
 	Particle &self = parts[i];
@@ -55,11 +56,7 @@ static int Element_STOR_Update(Simulation *sim, int i, int x, int y, int, int, P
 	{
 		for (int ry = -2; ry <= 2; ry++)
 		{
-			int r = pmap[y + ry][x + rx];
-			if (!r)
-			{
-				r = sim->photons[y + ry][x + rx];
-			}
+			int r = MatterOrEnergyAt(sim, x + rx, y + ry);
 			if ((!rx && !ry) || !r)
 			{
 				continue;
@@ -139,4 +136,10 @@ static bool Element_STOR_CtypeDraw(Simulation *sim, int i, int t, int)
 	}
 	sim->parts[i].ctype = t;
 	return true;
+}
+
+int MatterOrEnergyAt(const Simulation *sim, int x, int y)
+{
+	int r = sim->pmap[y][x];
+	return r ? r : sim->photons[y][x];
 }

@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(SWCH, 56)
 
@@ -42,12 +43,7 @@ static int Element_SWCH_Update(Simulation *sim, int i, int x, int y, int, int, P
 		for (int ry = -2; ry <= 2; ry++)
 		{
 			int r = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !r)
-			{
-				continue;
-			}
-			int midpoint = sim->MidpointType(i, ID(r), PT_INSL);
-			if (midpoint == PT_INSL || midpoint == PT_RSSS)
+			if ((!rx && !ry) || !r || InsulatedBetween(sim, i, ID(r)))
 			{
 				continue;
 			}
@@ -108,4 +104,10 @@ static int Element_SWCH_Graphics(ElementGraphicsContext &, const Particle *cpart
 		pixel_mode |= PMODE_GLOW;
 	}
 	return 0;
+}
+
+bool InsulatedBetween(Simulation *sim, int i, int j)
+{
+	int midpoint = sim->MidpointType(i, j, PT_INSL);
+	return midpoint == PT_INSL || midpoint == PT_RSSS;
 }

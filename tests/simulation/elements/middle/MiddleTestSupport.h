@@ -1,0 +1,49 @@
+// Helpers of the tests of the elements 51 to 86 and the photon: looks drawn with a real
+// renderer (some callbacks read its decoration setting) and particles placed at rest.
+#pragma once
+#include "../fire/ElementTestSupport.h"
+#include "graphics/RenderSettings.h"
+
+class MiddleTest : public ElementTest
+{
+protected:
+	// The look of particle i under a renderer whose decoration level is the given one.
+	Look LookOf(int i, int decorationLevel = 1)
+	{
+		Renderer::BuildColourTables();
+		auto renderer = std::make_unique<Renderer>();
+		RenderSettings settings;
+		settings.decorationLevel = decorationLevel;
+		renderer->ApplySettings(settings);
+		const Particle &part = sim->parts[i];
+		const Element &element = catalog.elements[part.type];
+		Look look;
+		look.red = element.Colour.Red;
+		look.green = element.Colour.Green;
+		look.blue = element.Colour.Blue;
+		ElementGraphicsContext context{ renderer.get(), sim.get(), RNG({ 1, 1 }), { nullptr, nullptr } };
+		EXPECT_NE(element.Graphics, nullptr);
+		look.result = element.Graphics(context, &part, CellCoordinate(part.x), CellCoordinate(part.y), look.pixelMode,
+			look.alpha, look.red, look.green, look.blue, look.fireAlpha, look.fireRed, look.fireGreen, look.fireBlue);
+		return look;
+	}
+
+	// A photon at (x, y) with the given mask and velocity, placed as the frame would leave it.
+	int Photon(float x, float y, float vx, float vy, int ctype = 0x3FFFFFFF)
+	{
+		int i = Add(PT_PHOT, int(x), int(y));
+		sim->parts[i].x = x;
+		sim->parts[i].y = y;
+		sim->parts[i].vx = vx;
+		sim->parts[i].vy = vy;
+		sim->parts[i].ctype = ctype;
+		return i;
+	}
+
+	// Whole frames with the generator at a fixed state first.
+	void SeededFrames(int count, std::uint64_t seed = 0x5EEDULL)
+	{
+		sim->rng.SetState({ seed, 614 });
+		Frames(count);
+	}
+};
