@@ -516,7 +516,7 @@ static void StoreInPipe(Simulation *, Particle &source, Particle &pipe)
 	}
 }
 
-int Element_PIPE_Graphics(ElementGraphicsContext &gfctx, const Particle *cpart, int, int, int &pixel_mode, int &cola, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+int Element_PIPE_Graphics(ElementGraphicsContext &gfctx, const Particle *cpart, int nx, int ny, int &pixel_mode, int &cola, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
 {
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const auto &elements = catalog.elements;
@@ -580,23 +580,7 @@ int Element_PIPE_Graphics(ElementGraphicsContext &gfctx, const Particle *cpart, 
 		gfctx.extra[1] = saved[1];
 		return 0;
 	}
-	std::uint32_t properties = elements[cpart->type].Properties;
-	if (properties & PROP_RADIOACTIVE)
-	{
-		pixel_mode |= PMODE_GLOW;
-	}
-	if (properties & TYPE_LIQUID)
-	{
-		pixel_mode |= PMODE_BLUR;
-	}
-	if (properties & TYPE_GAS)
-	{
-		pixel_mode &= ~PMODE;
-		pixel_mode |= FIRE_BLEND | DECO_FIRE;
-		firer = colr / 2;
-		fireg = colg / 2;
-		fireb = colb / 2;
-		firea = 125;
-	}
+	// No look of its own: the default look of the pipe's own element.
+	Element::DefaultGraphics(GRAPHICS_FUNC_SUBCALL_ARGS);
 	return 0;
 }

@@ -64,7 +64,7 @@ bool IsCarriedType(int t)
 	return SimulationCatalog::Ref().elements[t].Properties & (TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY);
 }
 
-void SeedPortalOrbits(Simulation *sim, Particle &portal)
+void AnimatePortalOrbits(Simulation *sim, Particle &portal, void (*step)(Simulation *sim, int &dist, int &ang))
 {
 	if (!portal.life)
 	{
@@ -74,6 +74,28 @@ void SeedPortalOrbits(Simulation *sim, Particle &portal)
 	{
 		portal.ctype = int(sim->rng() & 0x7FFFFFFFU);
 	}
+	std::uint32_t distances = std::uint32_t(portal.life);
+	std::uint32_t angles = std::uint32_t(portal.ctype);
+	for (int shift = 0; shift < 32; shift += 8)
+	{
+		int dist = int((distances >> shift) & 0xFF);
+		int ang = int((angles >> shift) & 0xFF);
+		step(sim, dist, ang);
+		distances = (distances & ~(0xFFU << shift)) | std::uint32_t(dist) << shift;
+		angles = (angles & ~(0xFFU << shift)) | std::uint32_t(ang) << shift;
+	}
+	portal.life = int(distances);
+	portal.ctype = int(angles);
+}
+
+void PortalGraphics(int &pixel_mode, int &firea, int &firer, int &fireg, int &fireb, int red, int blue, int effects)
+{
+	firea = 8;
+	firer = red;
+	fireg = 0;
+	fireb = blue;
+	pixel_mode &= ~PMODE;
+	pixel_mode |= PMODE_ADD | effects;
 }
 
 static int Element_PRTI_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
@@ -161,44 +183,25 @@ static int Element_PRTI_Update(Simulation *sim, int i, int x, int y, int, int, P
 		self.ctype = 0;
 		return 0;
 	}
-	SeedPortalOrbits(sim, self);
-	std::uint32_t distances = std::uint32_t(self.life);
-	std::uint32_t angles = std::uint32_t(self.ctype);
-	for (int k = 0; k < 4; k++)
-	{
-		int shift = 8 * k;
-		int dist = int((distances >> shift) & 0xFF);
-		int ang = int((angles >> shift) & 0xFF);
-		bool redraw = true;
+	// The dots fall inwards and reappear at a random distance.
+	AnimatePortalOrbits(sim, self, [](Simulation *sim, int &dist, int &ang) {
 		if (dist > 1)
 		{
 			dist -= 12;
 			if (dist >= 1)
 			{
 				ang = (ang + 2) % 255;
-				redraw = false;
+				return;
 			}
 		}
-		if (redraw)
-		{
-			dist = sim->rng.Between(128, 255);
-			ang = sim->rng.Between(0, 254);
-		}
-		distances = (distances & ~(0xFFU << shift)) | std::uint32_t(dist) << shift;
-		angles = (angles & ~(0xFFU << shift)) | std::uint32_t(ang) << shift;
-	}
-	self.life = int(distances);
-	self.ctype = int(angles);
+		dist = sim->rng.Between(128, 255);
+		ang = sim->rng.Between(0, 254);
+	});
 	return 0;
 }
 
 static int Element_PRTI_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &firea, int &firer, int &fireg, int &fireb)
 {
-	firea = 8;
-	firer = 255;
-	fireg = 0;
-	fireb = 0;
-	pixel_mode &= ~PMODE;
-	pixel_mode |= int(PMODE_ADD | EFFECT_GRAVIN | EFFECT_DBGLINES);
+	PortalGraphics(pixel_mode, firea, firer, fireg, fireb, 255, 0, int(EFFECT_GRAVIN | EFFECT_DBGLINES));
 	return 1;
 }

@@ -3,7 +3,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/StickmanController.h"
 #include "simulation/elements/PortalStore.h"
-#include <cstdint>
 
 ELEMENT_NUMBER(PRTO, 110)
 
@@ -146,14 +145,8 @@ static int Element_PRTO_Update(Simulation *sim, int i, int x, int y, int, int, P
 		self.ctype = 0;
 		return 0;
 	}
-	SeedPortalOrbits(sim, self);
-	std::uint32_t distances = std::uint32_t(self.life);
-	std::uint32_t angles = std::uint32_t(self.ctype);
-	for (int k = 0; k < 4; k++)
-	{
-		int shift = 8 * k;
-		int dist = int((distances >> shift) & 0xFF);
-		int ang = int((angles >> shift) & 0xFF);
+	// The dots move outwards and restart at the centre.
+	AnimatePortalOrbits(sim, self, [](Simulation *sim, int &dist, int &ang) {
 		if (dist > 238)
 		{
 			dist = 0;
@@ -164,21 +157,12 @@ static int Element_PRTO_Update(Simulation *sim, int i, int x, int y, int, int, P
 			dist += 16;
 			ang = (ang + 1) % 255;
 		}
-		distances = (distances & ~(0xFFU << shift)) | std::uint32_t(dist) << shift;
-		angles = (angles & ~(0xFFU << shift)) | std::uint32_t(ang) << shift;
-	}
-	self.life = int(distances);
-	self.ctype = int(angles);
+	});
 	return 0;
 }
 
 static int Element_PRTO_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &firea, int &firer, int &fireg, int &fireb)
 {
-	firea = 8;
-	firer = 0;
-	fireg = 0;
-	fireb = 255;
-	pixel_mode &= ~PMODE;
-	pixel_mode |= int(PMODE_ADD | EFFECT_GRAVOUT | EFFECT_DBGLINES);
+	PortalGraphics(pixel_mode, firea, firer, fireg, fireb, 0, 255, int(EFFECT_GRAVOUT | EFFECT_DBGLINES));
 	return 1;
 }

@@ -15,6 +15,9 @@ bool IsCarriedType(int t);
 // direction d is stored in slot d, and d and d + 4 (mod 8) are opposite.
 inline constexpr int PortalDirectionX[8] = { -1, 0, 1, 1, 1, 0, -1, -1 };
 inline constexpr int PortalDirectionY[8] = { -1, -1, -1, 0, 1, 1, 1, 0 };
-// Starts the orbit animation of an idle portal: life and ctype hold the distance and
-// angle of four dots, one byte each.
-void SeedPortalOrbits(Simulation *sim, Particle &portal);
+// Advances the orbit animation of an active portal: life and ctype hold the distance and
+// angle of four dots, one byte each, seeded from the generator while 0. step moves one
+// dot (distance, angle).
+void AnimatePortalOrbits(Simulation *sim, Particle &portal, void (*step)(Simulation *sim, int &dist, int &ang));
+// The look of both portals: a faint fire of the given colour and the effect bits.
+void PortalGraphics(int &pixel_mode, int &firea, int &firer, int &fireg, int &fireb, int red, int blue, int effects);
