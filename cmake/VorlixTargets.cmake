@@ -18,6 +18,9 @@ function(vorlix_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     add_dependencies(${name} vorlix_generated)
+    # The subsystem libraries depend on each other in cycles; repeat them on the link
+    # line often enough for a single pass of the linker.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")

@@ -22,7 +22,9 @@ namespace
 	}
 }
 
-BsonIterator::BsonIterator(const char *data, size_t size) : cur(data + 4), first(1), end(data + size)
+// A document too short for its length word gets no offset past its end (its data may
+// even be null when it is empty).
+BsonIterator::BsonIterator(const char *data, size_t size) : cur(data + (size < 5 ? size : 4)), first(1), end(data + size)
 {
 	if (size < 5)
 	{

@@ -5,6 +5,7 @@
 #include "client/GameSave.h"
 #include "client/SaveAuthors.h"
 #include "client/SaveFormat.h"
+#include "platform/BuildInfo.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <cmath>
@@ -16,8 +17,6 @@ namespace
 	constexpr int originBuildNum = 8;
 	constexpr int originModId = 8;
 	constexpr const char *originReleaseType = "R";
-	constexpr const char *originPlatform = "LIN64";
-	constexpr const char *originIdent = "X86_64-LINUX-GCC";
 
 	void ThrowBuildError(const char *message)
 	{
@@ -38,35 +37,13 @@ namespace
 		}
 	};
 
-	// True when a sign shows a live temperature, pressure or air heat: a recognised name in
-	// braces in a text that is not a link.
+	// True when the sign shows live values of the cell under it, which older readers do not fill.
 	bool SignHasPlaceholders(const Sign &sign)
 	{
-		auto &text = sign.text;
-		if (text.find(U'{') == String::npos || sign.SplitLink().second != 0)
-		{
-			return false;
-		}
-		size_t position = 0;
-		while (true)
-		{
-			size_t open = text.find(U'{', position);
-			if (open == String::npos)
-			{
-				return false;
-			}
-			size_t close = text.find(U'}', open + 1);
-			if (close == String::npos)
-			{
-				return false;
-			}
-			String name = text.substr(open + 1, close - open - 1);
-			if (name == "t" || name == "temp" || name == "p" || name == "pres" || name == "a" || name == "aheat")
-			{
-				return true;
-			}
-			position = close + 1;
-		}
+		int x0, y0, width, height;
+		bool hasPlaceholders = false;
+		sign.GetDisplayText(nullptr, x0, y0, width, height, false, &hasPlaceholders);
+		return hasPlaceholders;
 	}
 
 	void AppendBinary(BsonBuilder &builder, const char *key, const std::vector<unsigned char> &bytes)
@@ -119,8 +96,8 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	builder.AppendInt("buildNum", originBuildNum);
 	builder.AppendInt("modId", originModId);
 	builder.AppendString("releaseType", originReleaseType);
-	builder.AppendString("platform", originPlatform);
-	builder.AppendString("ident", originIdent);
+	builder.AppendString("platform", BuildInfo::platform);
+	builder.AppendString("ident", BuildInfo::identity);
 	builder.FinishObject();
 	if (gravityMode == 3)
 	{

@@ -1,28 +1,11 @@
 // Conversions of particles written by older versions into today's meaning, kept apart
 // from the reader of the current layout.
 #include "client/SaveFormat.h"
-#include "graphics/Graphics.h"
+#include "graphics/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/LifeRules.h"
 #include <algorithm>
 #include <vector>
-
-namespace
-{
-	// The renderer's firework colour table: 200 entries blended between its six stops.
-	const std::vector<RGB> &FireworksGradient()
-	{
-		static const std::vector<RGB> gradient = Graphics::Gradient({
-			{ RGB(255, 0, 255), 0.0f },
-			{ RGB(0, 0, 255), 0.2f },
-			{ RGB(0, 255, 255), 0.4f },
-			{ RGB(0, 255, 0), 0.6f },
-			{ RGB(255, 255, 0), 0.8f },
-			{ RGB(255, 0, 0), 1.0f },
-		}, 200);
-		return gradient;
-	}
-}
 
 void ConvertOlderParticle(Particle &part, int majorVersion)
 {
@@ -54,7 +37,8 @@ void ConvertOlderParticle(Particle &part, int majorVersion)
 	case PT_FIRW:
 		if (part.tmp >= 2 && majorVersion < 81)
 		{
-			auto &gradient = FireworksGradient();
+			Renderer::BuildColourTables();
+			auto &gradient = Renderer::fireworksGradient;
 			int index = std::clamp(part.tmp - 4, 0, int(gradient.size()) - 1);
 			part.type = PT_EMBR;
 			part.ctype = int(gradient[size_t(index)].Pack() & 0xFFFFFF);

@@ -168,7 +168,7 @@ namespace ui
 	void Window::DoDraw()
 	{
 		OnDraw();
-		auto drawnLater = [this](Component *c) {
+		auto drawnLater = [](Component *c) {
 			return c && !c->parentPanel;
 		};
 		for (auto *c : components)

@@ -5,4 +5,3 @@ void (*Element_PIPE_StoreParticle)(Simulation *sim, Particle &source, Particle &
 int (*Element_FILT_ApplyFilter)(Simulation *sim, const Particle &filter, int ctype) = nullptr;
 bool (*PhotonRefraction)(Simulation *sim, int i, float &targetX, float &targetY) = nullptr;
 SurfaceNormal (*PhotonSurfaceTrace)(Simulation *sim, int t, float x, float y, float vx, float vy) = nullptr;
-bool PipeTriggerPending = false;

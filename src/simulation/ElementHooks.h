@@ -32,6 +32,3 @@ extern bool (*PhotonRefraction)(Simulation *sim, int i, float &targetX, float &t
 // The surface that a particle of type t at (x, y) moving along (vx, vy) runs into.
 extern SurfaceNormal (*PhotonSurfaceTrace)(Simulation *sim, int t, float x, float y, float vx, float vy);
 
-// Set by the PPIP trigger flood (and by pastes); the next frame preparation moves the
-// pending trigger bits of every PPIP and clears it.
-extern bool PipeTriggerPending;

@@ -2,6 +2,7 @@
 // and stick figures, and the operations that create, remove, retype and edit particles.
 #pragma once
 #include "common/RNG.h"
+#include "common/Rect.h"
 #include "common/Vec2.h"
 #include "simulation/CellGrid.h"
 #include "simulation/ElementDefs.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class AirField;
+class GameSave;
 class GravitySolver;
 struct AccessProperty;
 struct BrushBitmap;
@@ -312,6 +314,21 @@ public:
 	// The last step of the update of particle i at cell (x, y); the neighbour counts and
 	// the gravity are those the update computed.
 	void MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity);
+
+	// Saves.
+
+	// The blocks that cover the rectangle (cells, clipped to the world) as a save:
+	// particles, walls, fans, signs, stick figure equipment, settings and, while Newtonian
+	// gravity runs, the gravity maps. includePressure adds the air maps and the air
+	// field's block maps; with ensureDeterminism the air maps come along anyway.
+	std::unique_ptr<GameSave> CaptureSave(bool includePressure, Rect area);
+	// Places the save with its top left corner at the block offset, replacing what lies
+	// under the pasted particles. The save's particle types are this program's.
+	// includePressure takes the air maps the save carries.
+	void PasteSave(const GameSave &save, bool includePressure, Vec2<int> blockOffset);
+	// The next frame preparation settles the trigger bits of this world's PPIP particles.
+	// Kept per world: previews paste into their own worlds on other threads.
+	bool pipeTriggerPending = false;
 
 	// Undo snapshots (SimulationSnapshot.cpp).
 

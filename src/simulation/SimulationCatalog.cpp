@@ -1,4 +1,5 @@
 #include "simulation/SimulationCatalog.h"
+#include "graphics/Renderer.h"
 #include <algorithm>
 
 namespace
@@ -8,29 +9,30 @@ namespace
 		return RGB::Unpack(Pixel(rgb));
 	}
 
-	// The icon callbacks stay empty until the renderer provides its wall icon painter.
+	// Every row makes its menu icon with the renderer's wall icon painter, which reads the
+	// row's colours and draw style back from this table.
 	std::vector<WallType> BuildWallTypes()
 	{
 		return {
-		{ Hex(0x808080), Hex(0x000000), 0, nullptr, "ERASE", "DEFAULT_WL_ERASE", "Erases walls." },
-		{ Hex(0xC0C0C0), Hex(0x101010), 0, nullptr, "CONDUCTIVE WALL", "DEFAULT_WL_CNDTW", "Blocks everything. Conductive." },
-		{ Hex(0x808080), Hex(0x808080), 0, nullptr, "EWALL", "DEFAULT_WL_EWALL", "E-Wall. Becomes transparent when electricity is connected." },
-		{ Hex(0xFF8080), Hex(0xFF2008), 1, nullptr, "DETECTOR", "DEFAULT_WL_DTECT", "Detector. Generates electricity when a particle is inside." },
-		{ Hex(0x808080), Hex(0x000000), 0, nullptr, "STREAMLINE", "DEFAULT_WL_STRM", "Streamline. Creates a line that follows air movement." },
-		{ Hex(0x8080FF), Hex(0x000000), 1, nullptr, "FAN", "DEFAULT_WL_FAN", "Fan. Accelerates air. Use the line tool to set direction and strength." },
-		{ Hex(0xC0C0C0), Hex(0x101010), 2, nullptr, "LIQUID WALL", "DEFAULT_WL_LIQD", "Allows liquids, blocks all other particles. Conductive." },
-		{ Hex(0x808080), Hex(0x000000), 1, nullptr, "ABSORB WALL", "DEFAULT_WL_ABSRB", "Absorbs particles but lets air currents through." },
-		{ Hex(0x808080), Hex(0x000000), 3, nullptr, "WALL", "DEFAULT_WL_WALL", "Basic wall, blocks everything." },
-		{ Hex(0x3C3C3C), Hex(0x000000), 1, nullptr, "AIRONLY WALL", "DEFAULT_WL_AIR", "Allows air, but blocks all particles." },
-		{ Hex(0x575757), Hex(0x000000), 1, nullptr, "POWDER WALL", "DEFAULT_WL_POWDR", "Allows powders, blocks all other particles." },
-		{ Hex(0xFFFF22), Hex(0x101010), 2, nullptr, "CONDUCTOR", "DEFAULT_WL_CNDTR", "Conductor. Allows all particles to pass through and conducts electricity." },
-		{ Hex(0x242424), Hex(0x101010), 0, nullptr, "EHOLE", "DEFAULT_WL_EHOLE", "E-Hole. absorbs particles, releases them when powered." },
-		{ Hex(0x579777), Hex(0x000000), 1, nullptr, "GAS WALL", "DEFAULT_WL_GAS", "Allows gases, blocks all other particles." },
-		{ Hex(0xFFEE00), Hex(0xAA9900), 4, nullptr, "GRAVITY WALL", "DEFAULT_WL_GRVTY", "Gravity wall. Newtonian Gravity has no effect inside a box drawn with this." },
-		{ Hex(0xFFAA00), Hex(0xAA5500), 4, nullptr, "ENERGY WALL", "DEFAULT_WL_ENRGY", "Allows energy particles, blocks all other particles." },
-		{ Hex(0xDCDCDC), Hex(0x000000), 1, nullptr, "AIRBLOCK WALL", "DEFAULT_WL_NOAIR", "Allows all particles, but blocks air." },
-		{ Hex(0x808080), Hex(0x000000), 0, nullptr, "ERASEALL", "DEFAULT_WL_ERASEA", "Erases walls, particles, and signs." },
-		{ Hex(0x800080), Hex(0x000000), 0, nullptr, "STASIS WALL", "DEFAULT_WL_STASIS", "Freezes particles inside the wall in place until powered." },
+		{ Hex(0x808080), Hex(0x000000), 0, Renderer::WallIcon, "ERASE", "DEFAULT_WL_ERASE", "Erases walls." },
+		{ Hex(0xC0C0C0), Hex(0x101010), 0, Renderer::WallIcon, "CONDUCTIVE WALL", "DEFAULT_WL_CNDTW", "Blocks everything. Conductive." },
+		{ Hex(0x808080), Hex(0x808080), 0, Renderer::WallIcon, "EWALL", "DEFAULT_WL_EWALL", "E-Wall. Becomes transparent when electricity is connected." },
+		{ Hex(0xFF8080), Hex(0xFF2008), 1, Renderer::WallIcon, "DETECTOR", "DEFAULT_WL_DTECT", "Detector. Generates electricity when a particle is inside." },
+		{ Hex(0x808080), Hex(0x000000), 0, Renderer::WallIcon, "STREAMLINE", "DEFAULT_WL_STRM", "Streamline. Creates a line that follows air movement." },
+		{ Hex(0x8080FF), Hex(0x000000), 1, Renderer::WallIcon, "FAN", "DEFAULT_WL_FAN", "Fan. Accelerates air. Use the line tool to set direction and strength." },
+		{ Hex(0xC0C0C0), Hex(0x101010), 2, Renderer::WallIcon, "LIQUID WALL", "DEFAULT_WL_LIQD", "Allows liquids, blocks all other particles. Conductive." },
+		{ Hex(0x808080), Hex(0x000000), 1, Renderer::WallIcon, "ABSORB WALL", "DEFAULT_WL_ABSRB", "Absorbs particles but lets air currents through." },
+		{ Hex(0x808080), Hex(0x000000), 3, Renderer::WallIcon, "WALL", "DEFAULT_WL_WALL", "Basic wall, blocks everything." },
+		{ Hex(0x3C3C3C), Hex(0x000000), 1, Renderer::WallIcon, "AIRONLY WALL", "DEFAULT_WL_AIR", "Allows air, but blocks all particles." },
+		{ Hex(0x575757), Hex(0x000000), 1, Renderer::WallIcon, "POWDER WALL", "DEFAULT_WL_POWDR", "Allows powders, blocks all other particles." },
+		{ Hex(0xFFFF22), Hex(0x101010), 2, Renderer::WallIcon, "CONDUCTOR", "DEFAULT_WL_CNDTR", "Conductor. Allows all particles to pass through and conducts electricity." },
+		{ Hex(0x242424), Hex(0x101010), 0, Renderer::WallIcon, "EHOLE", "DEFAULT_WL_EHOLE", "E-Hole. absorbs particles, releases them when powered." },
+		{ Hex(0x579777), Hex(0x000000), 1, Renderer::WallIcon, "GAS WALL", "DEFAULT_WL_GAS", "Allows gases, blocks all other particles." },
+		{ Hex(0xFFEE00), Hex(0xAA9900), 4, Renderer::WallIcon, "GRAVITY WALL", "DEFAULT_WL_GRVTY", "Gravity wall. Newtonian Gravity has no effect inside a box drawn with this." },
+		{ Hex(0xFFAA00), Hex(0xAA5500), 4, Renderer::WallIcon, "ENERGY WALL", "DEFAULT_WL_ENRGY", "Allows energy particles, blocks all other particles." },
+		{ Hex(0xDCDCDC), Hex(0x000000), 1, Renderer::WallIcon, "AIRBLOCK WALL", "DEFAULT_WL_NOAIR", "Allows all particles, but blocks air." },
+		{ Hex(0x808080), Hex(0x000000), 0, Renderer::WallIcon, "ERASEALL", "DEFAULT_WL_ERASEA", "Erases walls, particles, and signs." },
+		{ Hex(0x800080), Hex(0x000000), 0, Renderer::WallIcon, "STASIS WALL", "DEFAULT_WL_STASIS", "Freezes particles inside the wall in place until powered." },
 		};
 	}
 

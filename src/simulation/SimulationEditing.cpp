@@ -4,59 +4,10 @@
 #include "simulation/CoordStack.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/tools/BrushWalk.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-
-namespace
-{
-	// The line walk shared by particle lines: the major coordinate runs upward, the minor
-	// one follows with an error term. stamp(x, y, extra) is called for every cell; extra
-	// marks the cell added after a minor step, with passedEnd telling whether the minor
-	// coordinate has gone beyond the end.
-	template<typename Stamp>
-	void WalkLine(int x1, int y1, int x2, int y2, Stamp stamp)
-	{
-		bool reverseXY = std::abs(y2 - y1) > std::abs(x2 - x1);
-		if (reverseXY)
-		{
-			std::swap(x1, y1);
-			std::swap(x2, y2);
-		}
-		if (x1 > x2)
-		{
-			std::swap(x1, x2);
-			std::swap(y1, y2);
-		}
-		float de = x1 == x2 ? 0.0f : float(std::abs(y2 - y1)) / float(x2 - x1);
-		int sy = y1 < y2 ? 1 : -1;
-		float e = 0.0f;
-		int y = y1;
-		auto at = [reverseXY, &stamp](int major, int minor, bool extra, bool passedEnd) {
-			if (reverseXY)
-			{
-				stamp(minor, major, extra, passedEnd);
-			}
-			else
-			{
-				stamp(major, minor, extra, passedEnd);
-			}
-		};
-		for (int x = x1; x <= x2; x++)
-		{
-			at(x, y, false, false);
-			e += de;
-			if (e >= 0.5f)
-			{
-				y += sy;
-				bool passedEnd = sy == 1 ? y > y2 : y < y2;
-				at(x, y, true, passedEnd);
-				e -= 1.0f;
-			}
-		}
-	}
-}
 
 int Simulation::EditParticleAt(int p, int x, int y, int c, int flags)
 {
@@ -142,16 +93,9 @@ int Simulation::CreateParts(int x, int y, int c, const BrushBitmap &brush, int f
 	{
 		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
 	}
-	for (int dy = ry; dy >= -ry; dy--)
-	{
-		for (int dx = -rx; dx <= rx; dx++)
-		{
-			if (brush.Contains(dx, dy) && InBounds(x + dx, y + dy))
-			{
-				EditParticleAt(-2, x + dx, y + dy, c, flags);
-			}
-		}
-	}
+	WalkBrush(x, y, brush, [&](int cx, int cy) {
+		EditParticleAt(-2, cx, cy, c, flags);
+	});
 	return 0;
 }
 

@@ -4,13 +4,12 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/StructProperty.h"
-#include <cstdlib>
+#include "simulation/tools/BrushWalk.h"
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <utility>
 
 namespace
 {
@@ -296,45 +295,12 @@ void Simulation::CreateParticleLine(int x1, int y1, int x2, int y2, int c)
 {
 	int type = c & PMAPMASK;
 	int v = c >> PMAPBITS;
-	bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
-	if (steep)
-	{
-		std::swap(x1, y1);
-		std::swap(x2, y2);
-	}
-	if (x1 > x2)
-	{
-		std::swap(x1, x2);
-		std::swap(y1, y2);
-	}
-	auto create = [&](int major, int minor) {
-		if (steep)
+	WalkLine(x1, y1, x2, y2, [&](int x, int y, bool extra, bool passedEnd) {
+		if (!extra || !passedEnd)
 		{
-			CreateParticle(-1, minor, major, type, v);
+			CreateParticle(-1, x, y, type, v);
 		}
-		else
-		{
-			CreateParticle(-1, major, minor, type, v);
-		}
-	};
-	float slope = x1 == x2 ? 0.0f : float(std::abs(y2 - y1)) / float(x2 - x1);
-	float e = 0.0f;
-	int m = y1;
-	int s = y1 < y2 ? 1 : -1;
-	for (int a = x1; a <= x2; a++)
-	{
-		create(a, m);
-		e += slope;
-		if (e >= 0.5f)
-		{
-			m += s;
-			if (s > 0 ? m <= y2 : m >= y2)
-			{
-				create(a, m);
-			}
-			e -= 1.0f;
-		}
-	}
+	});
 }
 
 int Simulation::MidpointType(int i, int j, int t) const

@@ -334,7 +334,7 @@ void Simulation::PrepareStep()
 		}
 	}
 
-	if (PipeTriggerPending)
+	if (pipeTriggerPending)
 	{
 		for (int i = 0; i <= lastActiveIndex; i++)
 		{
@@ -344,7 +344,7 @@ void Simulation::PrepareStep()
 				parts[i].tmp = int((tmp & 0x1FFFFFFFU) | ((tmp >> 3) & 0x1C000000U));
 			}
 		}
-		PipeTriggerPending = false;
+		pipeTriggerPending = false;
 	}
 
 	if (elementCount[PT_LIFE] > 0)

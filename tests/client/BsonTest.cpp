@@ -237,6 +237,7 @@ TEST(BsonIteratorTest, LyingLengthsAreErrors)
 		{ "subdocument shorter than 5 bytes", { 12, 0, 0, 0, BSON_ARRAY, 'k', 0, 3, 0, 0, 0, 0 }, "subdocument shorter than its length word and terminator" },
 		{ "length word cut short", { 9, 0, 0, 0, BSON_STRING, 'k', 0, 1, 0 }, "element runs past the end of its document" },
 		{ "document of 4 bytes", { 4, 0, 0, 0 }, "document shorter than its length word and terminator" },
+		{ "no bytes at all", {}, "document shorter than its length word and terminator" },
 	};
 	for (auto &c : cases)
 	{

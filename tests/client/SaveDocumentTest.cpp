@@ -121,6 +121,7 @@ TEST(SaveDocumentTest, MinimumVersionRules)
 		{ "ETRD with tmp2", particle(With(PT_ETRD, [](Particle &p) { p.tmp2 = 1; })), { 98, 0 } },
 		{ "sign with {t}", [](GameSave &s) { s.signs.emplace_back(String("at {t}"), 1, 1, 0); }, { 95, 0 } },
 		{ "sign with {aheat}", [](GameSave &s) { s.signs.emplace_back(String("{aheat}"), 1, 1, 0); }, { 95, 0 } },
+		{ "sign with {type}", [](GameSave &s) { s.signs.emplace_back(String("{type}"), 1, 1, 0); }, { 95, 0 } },
 		{ "sign with {x}", [](GameSave &s) { s.signs.emplace_back(String("{x}"), 1, 1, 0); }, { 90, 2 } },
 		{ "link sign with a label", [](GameSave &s) { s.signs.emplace_back(String("{b|{t}}"), 1, 1, 0); }, { 90, 2 } },
 		{ "placeholder sign outside", [](GameSave &s) { s.signs.emplace_back(String("{t}"), 4, 1, 0); }, { 90, 2 } },

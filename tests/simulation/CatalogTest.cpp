@@ -1,4 +1,5 @@
 #include "SimulationTestSupport.h"
+#include "graphics/Renderer.h"
 
 namespace
 {
@@ -24,6 +25,15 @@ TEST_F(CatalogTest, WallAndMenuTables)
 	}
 }
 
+// Menus ask each wall row for its icon; a row without the painter shows a blank button.
+TEST_F(CatalogTest, EveryWallRowPaintsItsIconWithTheRenderer)
+{
+	for (const WallType &wall : catalog.wallTypes)
+	{
+		EXPECT_EQ(wall.textureGen, &Renderer::WallIcon) << wall.identifier;
+	}
+}
+
 TEST_F(CatalogTest, MovementTableByWeightAndSpecialRows)
 {
 	auto &canMove = catalog.canMove;
@@ -31,6 +41,15 @@ TEST_F(CatalogTest, MovementTableByWeightAndSpecialRows)
 	EXPECT_EQ(canMove[PT_SAND][PT_WATR], CANMOVE_SWAP);
 	EXPECT_EQ(canMove[PT_WATR][PT_SAND], CANMOVE_BOUNCE);
 	EXPECT_EQ(canMove[PT_STNE][PT_GEL], CANMOVE_BOUNCE);
+	// However heavy the mover, weight never lets it into GEL; only the neutron's own
+	// rules could.
+	for (int m = 1; m < PT_NUM; m++)
+	{
+		if (m != PT_NEUT)
+		{
+			EXPECT_NE(canMove[m][PT_GEL], CANMOVE_SWAP) << "type " << m;
+		}
+	}
 	// Row 0 and the empty destination.
 	EXPECT_EQ(canMove[0][PT_WATR], 0);
 	EXPECT_EQ(canMove[PT_SAND][0], CANMOVE_SWAP);

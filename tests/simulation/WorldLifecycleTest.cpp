@@ -75,6 +75,25 @@ TEST_F(LifecycleTest, RefusesBadArguments)
 	EXPECT_EQ(WalkFreeList(*sim), MAX_PARTS);
 }
 
+// Every defined type can be made in an empty cell; the one undefined id among them
+// cannot. A spark needs a conductor unless it is forced, so it is forced here.
+TEST_F(LifecycleTest, EveryDefinedTypeIsCreatedInAnEmptyCell)
+{
+	for (int t = 1; t <= PT_RSSS; t++)
+	{
+		int x = 10 + (t % 29) * 20, y = 20 + (t / 29) * 40;
+		int i = sim->CreateParticle(t == PT_SPRK ? -3 : -1, x, y, t, 0);
+		if (t == 146)
+		{
+			EXPECT_EQ(i, -1);
+			continue;
+		}
+		ASSERT_GE(i, 0) << "type " << t;
+		EXPECT_EQ(sim->parts[i].type, t) << "type " << t;
+		EXPECT_EQ(int(sim->parts[i].x + 0.5f), x) << "type " << t;
+	}
+}
+
 TEST_F(LifecycleTest, NewParticleStartsFromTheDefaultRecord)
 {
 	int i = sim->CreateParticle(-1, 50, 60, PT_WATR, 0);

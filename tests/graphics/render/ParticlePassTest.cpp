@@ -50,6 +50,16 @@ namespace
 		return 1;
 	}
 
+	int Burning(ElementGraphicsContext &, const Particle *, int, int, int &pixelMode, int &, int &, int &, int &, int &firea, int &firer, int &fireg, int &fireb)
+	{
+		pixelMode = PMODE_FLAT | FIRE_BLEND;
+		firea = 255;
+		firer = 200;
+		fireg = 100;
+		fireb = 50;
+		return 1;
+	}
+
 	constexpr Pixel DustColour = 0xFFE0A0;
 }
 
@@ -223,6 +233,31 @@ TEST_F(HighlightTest, ValueOfTheWrongKindThrowsAndReleasesTheLock)
 	lock->unlock();
 	settings.highlightQuery = HighlightQuery{ Particle::GetProperties()[FIELD_TEMP], 28 };
 	EXPECT_THROW(DrawSimulationFrame(*renderer, settings, *state), std::bad_variant_access);
+}
+
+// The fire a particle pours into the layer is highlighted too: red for a match, a fifth
+// of its colour otherwise (the particle colour itself is cut to a tenth).
+TEST_F(HighlightTest, FireColoursAreRedForMatchesAndAFifthOtherwise)
+{
+	// The dust at (12, 10) is alone in its air cell.
+	SetGraphics(PT_DUST, Burning);
+	SetGraphics(PT_GOLD, Burning);
+	Place(PT_GOLD, 30, 30);
+	settings.renderMode = RENDER_BASC | FIRE_BLEND;
+	settings.highlightQuery = HighlightQuery{ Particle::GetProperties()[FIELD_TYPE], PT_GOLD };
+	renderer->ApplySettings(settings);
+	renderer->sim = state.get();
+	renderer->Clear();
+	renderer->RenderParticles();
+	// Blended at half the fire alpha into empty maps: (127 x channel) >> 8.
+	EXPECT_EQ(int(renderer->fireR[30 / CELL][30 / CELL]), (127 * 255) >> 8);
+	EXPECT_EQ(int(renderer->fireG[30 / CELL][30 / CELL]), 0);
+	EXPECT_EQ(int(renderer->fireB[30 / CELL][30 / CELL]), 0);
+	EXPECT_EQ(int(renderer->fireR[10 / CELL][12 / CELL]), (127 * (200 / 5)) >> 8);
+	EXPECT_EQ(int(renderer->fireG[10 / CELL][12 / CELL]), (127 * (100 / 5)) >> 8);
+	EXPECT_EQ(int(renderer->fireB[10 / CELL][12 / CELL]), (127 * (50 / 5)) >> 8);
+	EXPECT_EQ(At(30, 30), 0xFF0000U);
+	renderer->sim = nullptr;
 }
 
 TEST_F(RenderTest, DrawingSequenceRunsTheScriptHookOutsideTheLock)

@@ -70,13 +70,18 @@ TEST_F(BasicMaterialsTest, CloneKeepsLavaOfMeltingTypes)
 		ASSERT_EQ(sim->parts[clone].ctype, PT_LAVA);
 		EXPECT_EQ(sim->parts[clone].tmp, c.molten);
 		sim->RemoveParticle(lava);
-		UpdateOf(*sim, clone);
+		// The clone picks one random neighbour cell per update and makes nothing when it
+		// picks its own, so update until the copy appears.
 		int made = -1;
-		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		for (int tries = 0; tries < 100 && made < 0; tries++)
 		{
-			if (sim->parts[i].type == PT_LAVA)
+			UpdateOf(*sim, clone);
+			for (int i = 0; i <= sim->lastActiveIndex; i++)
 			{
-				made = i;
+				if (sim->parts[i].type == PT_LAVA)
+				{
+					made = i;
+				}
 			}
 		}
 		ASSERT_GE(made, 0);

@@ -264,8 +264,8 @@ TEST_F(FrameDriverTest, PendingPipeTriggersMoveDown)
 {
 	int i = Add(PT_PPIP, 100, 100);
 	sim->parts[i].tmp = int(0x80000001U);
-	PipeTriggerPending = true;
+	sim->pipeTriggerPending = true;
 	sim->PrepareStep();
 	EXPECT_EQ(std::uint32_t(sim->parts[i].tmp), 0x10000001U);
-	EXPECT_FALSE(PipeTriggerPending);
+	EXPECT_FALSE(sim->pipeTriggerPending);
 }

@@ -1,0 +1,126 @@
+// The events the game screen raises into the script host, and the part of the host that
+// the game screen calls. LuaScriptInterface implements ScriptHost; until a host is set the
+// game raises no events and registers no tool indices.
+#pragma once
+#include "common/String.h"
+#include <optional>
+#include <variant>
+
+struct TextInputEvent
+{
+	String text;
+};
+
+struct TextEditingEvent
+{
+	String text;
+};
+
+struct KeyEvent
+{
+	int key;
+	int scan;
+	bool repeat;
+	bool shift;
+	bool ctrl;
+	bool alt;
+};
+
+struct KeyPressEvent : KeyEvent
+{
+};
+
+struct KeyReleaseEvent : KeyEvent
+{
+};
+
+struct MouseDownEvent
+{
+	int x;
+	int y;
+	unsigned int button;
+};
+
+// reason: 0 the button was released, 1 the view lost the focus, 2 the stroke was cut at
+// the edge of the zoom window.
+struct MouseUpEvent
+{
+	int x;
+	int y;
+	unsigned int button;
+	int reason;
+};
+
+struct MouseMoveEvent
+{
+	int x;
+	int y;
+	int dx;
+	int dy;
+};
+
+struct MouseWheelEvent
+{
+	int x;
+	int y;
+	int d;
+};
+
+struct TickEvent
+{
+};
+
+struct BlurEvent
+{
+};
+
+struct CloseEvent
+{
+};
+
+struct BeforeSimEvent
+{
+};
+
+struct AfterSimEvent
+{
+};
+
+struct BeforeSimDrawEvent
+{
+};
+
+struct AfterSimDrawEvent
+{
+};
+
+// The index of the alternative is the event number scripts register for (TEXTINPUT 0 to
+// AFTERSIMDRAW 14); keep the order.
+using ScriptEvent = std::variant<
+	TextInputEvent,
+	TextEditingEvent,
+	KeyPressEvent,
+	KeyReleaseEvent,
+	MouseDownEvent,
+	MouseUpEvent,
+	MouseMoveEvent,
+	MouseWheelEvent,
+	TickEvent,
+	BlurEvent,
+	CloseEvent,
+	BeforeSimEvent,
+	AfterSimEvent,
+	BeforeSimDrawEvent,
+	AfterSimDrawEvent>;
+
+class ScriptHost
+{
+public:
+	virtual ~ScriptHost() = default;
+
+	// Runs the handlers of the event's kind in order. False when a handler returned false,
+	// which consumes an input event; true when none did or none is registered.
+	virtual bool HandleEvent(const ScriptEvent &event) = 0;
+	// Sets tools.index[identifier] to the index, or to nil without one.
+	virtual void SetToolIndex(const ByteString &identifier, std::optional<int> index) = 0;
+};

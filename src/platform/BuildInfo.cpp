@@ -1,0 +1,8 @@
+#include "platform/BuildInfo.h"
+
+ByteString BuildInfoText()
+{
+	using namespace BuildInfo;
+	return std::to_string(versionMajor) + "." + std::to_string(versionMinor) + "." + std::to_string(versionBuild) + " " + identity +
+		" MOD " + std::to_string(modification) + " UPSTREAM " + std::to_string(upstreamBuild) + " LUACONSOLE HTTPS";
+}

@@ -1,0 +1,29 @@
+// What this build is: version, platform identity, source tag and where to report faults.
+#pragma once
+#include "common/String.h"
+
+namespace BuildInfo
+{
+	constexpr int versionMajor = 1;
+	constexpr int versionMinor = 5;
+	constexpr int versionBuild = 8;
+	constexpr int modification = 8;
+	constexpr int upstreamBuild = 387;
+	// The one platform identity of this build, for saves, the user agent and scripts.
+	constexpr const char *platform = "LIN64";
+	constexpr const char *identity = "X86_64-LINUX-GCC";
+	// Seven hexadecimal digits of the source revision; the build may set it.
+#ifdef VORLIX_SOURCE_TAG
+	constexpr const char *sourceTag = VORLIX_SOURCE_TAG;
+#else
+	constexpr const char *sourceTag = "0000000";
+#endif
+#ifdef VORLIX_WEBSITE
+	constexpr const char *website = VORLIX_WEBSITE;
+#else
+	constexpr const char *website = "https://vorlix.invalid/report";
+#endif
+}
+
+// "1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS"
+ByteString BuildInfoText();

@@ -1,0 +1,284 @@
+#include "platform/StartUp.h"
+#include "platform/WindowSettings.h"
+#include "client/GameSave.h"
+#include "graphics/Graphics.h"
+#include "interface/Engine.h"
+#include "interface/ErrorMessage.h"
+#include "platform/FaultScreen.h"
+#include "platform/MainLoop.h"
+#include "platform/NoGameScreenWindow.h"
+#include "platform/Platform.h"
+#include "platform/SaveClipboard.h"
+#include "platform/SdlFrontEnd.h"
+#include "platform/ServiceHolder.h"
+#include "preferences/PreferencesStore.h"
+#include "simulation/SimulationCatalog.h"
+#include <SDL.h>
+#include <cstdio>
+#include <vector>
+
+ByteString startDirectory;
+ByteString sharedDataDirectory;
+std::unique_ptr<ServiceHolder> services;
+NetworkSettings networkSettings;
+
+namespace
+{
+	std::unique_ptr<SdlFrontEnd> frontEnd;
+
+	int ReadScaleOption(const std::optional<ByteString> &option, int scale)
+	{
+		if (!option)
+		{
+			return scale;
+		}
+		try
+		{
+			scale = option->ToNumber<int>();
+			GlobalPrefs::Ref().SetInt("Scale", scale);
+		}
+		catch (const std::exception &e)
+		{
+			std::fprintf(stderr, "failed to set scale: %s\n", e.what());
+		}
+		return scale;
+	}
+
+	// Part of the online client's start: completes an update installed by the last run.
+	void FinishPendingUpdate(PreferencesStore &prefs)
+	{
+		if (prefs.GetBool("version.update", false))
+		{
+			prefs.SetBool("version.update", false);
+			Platform::UpdateFinish();
+		}
+	}
+}
+
+ByteString GetDefaultDataDirectory()
+{
+	char *path = SDL_GetPrefPath(nullptr, "The Vorlix");
+	if (!path)
+	{
+		return ByteString();
+	}
+	ByteString result = path;
+	SDL_free(path);
+	return result;
+}
+
+void ChooseDataDirectory(const std::optional<ByteString> &ddir, const ByteString &defaultDirectory)
+{
+	if (ddir)
+	{
+		if (Platform::ChangeDir(*ddir))
+		{
+			sharedDataDirectory = Platform::GetCwd();
+		}
+		else
+		{
+			std::perror("failed to chdir to requested ddir");
+		}
+		return;
+	}
+	auto directory = defaultDirectory;
+	if (!Platform::Stat("vorlix.pref") && !directory.empty() && !Platform::ChangeDir(directory))
+	{
+		std::perror("failed to chdir to default ddir");
+		directory.clear();
+	}
+	if (!directory.empty())
+	{
+		sharedDataDirectory = directory;
+	}
+}
+
+ByteString ResolveNetworkSetting(PreferencesStore &prefs, const std::optional<ByteString> &option, const ByteString &key, const ByteString &defaultValue)
+{
+	if (option)
+	{
+		auto value = option->empty() ? defaultValue : *option;
+		prefs.SetByteString(key, value);
+		return value;
+	}
+	return prefs.GetByteString(key, defaultValue);
+}
+
+void RedirectStandardStreams()
+{
+	if (!std::freopen("stdout.log", "w", stdout) || !std::freopen("stderr.log", "w", stderr))
+	{
+		Platform::Exit(42);
+	}
+	std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+void OpenFileArgument(const ByteString &path, const std::function<void(const ByteString &path, std::unique_ptr<GameSave> save)> &load)
+{
+	if (!Platform::Stat(path))
+	{
+		new ErrorMessage("Error", "Could not open file");
+		return;
+	}
+	std::vector<char> data;
+	if (!Platform::ReadFile(data, path))
+	{
+		new ErrorMessage("Error", "Could not read file");
+		return;
+	}
+	try
+	{
+		load(path, std::make_unique<GameSave>(data));
+	}
+	catch (const std::exception &e)
+	{
+		new ErrorMessage("Error", String("Could not open save file:\n") + StringFromUtf8(e.what()));
+	}
+}
+
+void OpenLinkArgument(const ByteString &link, const std::function<void(int id, int date)> &open)
+{
+	auto &graphics = *ui::Engine::Ref().graphics;
+	graphics.Clear();
+	graphics.DrawRect(Rect(Graphics::Width / 2 - 100, Graphics::Height / 2 - 25, 200, 50), 0xFFB4B4B4);
+	String text = "Loading save...";
+	graphics.BlendText(Vec2<int>(Graphics::Width / 2 - (Graphics::TextSize(text).x - 1) / 2, Graphics::Height / 2 - 5), text, 0xFF8C8CFF);
+	if (SdlFrontEnd::Exists() && SdlFrontEnd::Ref().SdlWindow())
+	{
+		SdlFrontEnd::Ref().PresentFrame(graphics.Data());
+	}
+	try
+	{
+		auto save = ParseSaveLink(link);
+		open(save.id, save.date);
+	}
+	catch (const std::exception &e)
+	{
+		new ErrorMessage("Error", StringFromUtf8(e.what()));
+	}
+}
+
+int ReportSdlInitFailure(const char *error)
+{
+	std::fprintf(stderr, "Initializing SDL: %s\n", error);
+	return 1;
+}
+
+int RunProgram(int argc, char *argv[])
+{
+	ExitCallbacks.push_back(OnShutdown);
+	services = std::make_unique<ServiceHolder>();
+	if (SDL_Init(0) != 0)
+	{
+		return ReportSdlInitFailure(SDL_GetError());
+	}
+	startDirectory = Platform::GetCwd();
+	std::vector<ByteString> argumentList(argv + std::min(argc, 1), argv + argc);
+	auto arguments = ParseCommandLine(argumentList);
+	// SDL makes the per-user folder when asked for it: only ask when it may be used.
+	auto ddir = GetArgument(arguments, "ddir");
+	ChooseDataDirectory(ddir, ddir ? ByteString() : GetDefaultDataDirectory());
+
+	using Slot = ServiceHolder::Slot;
+	auto &prefs = services->Put(Slot::preferences, std::make_unique<GlobalPrefs>());
+	bool firstStart = !prefs.IsLoaded();
+	WindowSettings window;
+	window.scale = prefs.GetInt("Scale", 1);
+	window.resizable = prefs.GetBool("Resizable", false);
+	window.fullscreen = prefs.GetBool("Fullscreen", false);
+	window.altFullscreen = prefs.GetBool("AltFullscreen", false);
+	window.forceIntegerScaling = prefs.GetBool("ForceIntegerScaling", true);
+	window.blurryScaling = prefs.GetBool("BlurryScaling", false);
+	bool graveExitsConsole = prefs.GetBool("GraveExitsConsole", true);
+	bool momentumScroll = prefs.GetBool("MomentumScroll", true);
+	bool showAvatars = prefs.GetBool("ShowAvatars", true);
+
+	if (auto kiosk = GetArgument(arguments, "kiosk"))
+	{
+		window.fullscreen = IsTruthy(*kiosk);
+		prefs.SetBool("Fullscreen", window.fullscreen);
+	}
+	bool redirectStd = prefs.GetBool("RedirectStd", false);
+	if (GetOptionalTruthy(GetArgument(arguments, "console")))
+	{
+		Platform::OpenConsole();
+	}
+	else if (GetOptionalTruthy(GetArgument(arguments, "redirect")) || redirectStd)
+	{
+		RedirectStandardStreams();
+	}
+	window.scale = ReadScaleOption(GetArgument(arguments, "scale"), window.scale);
+	networkSettings.proxy = ResolveNetworkSetting(prefs, GetArgument(arguments, "proxy"), "Proxy", "");
+	networkSettings.caFile = ResolveNetworkSetting(prefs, GetArgument(arguments, "cafile"), "CAFile", "");
+	networkSettings.caPath = ResolveNetworkSetting(prefs, GetArgument(arguments, "capath"), "CAPath", "");
+	networkSettings.disabled = GetOptionalTruthy(GetArgument(arguments, "disable-network"));
+
+	// Slot requestManager: the request manager, made from networkSettings, comes with the
+	// online client, and so does slot client, whose start finishes a pending update.
+	FinishPendingUpdate(prefs);
+	// Slots savePreviewRenderer and favorites come with the save preview and the game screen.
+	auto &engine = services->Put(Slot::engine, std::make_unique<ui::Engine>());
+	if (window.scale < 1 || window.scale > 10)
+	{
+		window.scale = 1;
+	}
+	engine.graphics = std::make_unique<Graphics>();
+	engine.graveExitsConsole = graveExitsConsole;
+	engine.momentumScroll = momentumScroll;
+	engine.showAvatars = showAvatars;
+	engine.running = true;
+	engine.fastQuit = prefs.GetBool("FastQuit", true);
+	engine.globalQuit = prefs.GetBool("GlobalQuit", true);
+	engine.touchUI = prefs.GetBool("TouchUI", false);
+	window.ToEngine(engine);
+
+	frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
+	frontEnd->StartVideo();
+	MainLoop mainLoop;
+	// The larger scale for large displays is only an offer: a scale given on the command
+	// line stands.
+	if (firstStart && !GetArgument(arguments, "scale"))
+	{
+		auto picked = PickDefaultScale(frontEnd->usableDisplay);
+		if (picked != engine.scale)
+		{
+			engine.scale = picked;
+			prefs.SetInt("Scale", picked);
+			mainLoop.largeScreenDialogArmed = true;
+		}
+	}
+	if (!GetOptionalTruthy(GetArgument(arguments, "disable-bluescreen")))
+	{
+		InstallFaultHandlers();
+	}
+	FlushDenormals();
+
+	services->Put(Slot::simulationCatalog, std::make_unique<SimulationCatalog>());
+	// Slot gameController: until the game screen exists the window says so.
+	engine.ShowWindow(new NoGameScreenWindow());
+
+	if (auto open = GetArgument(arguments, "open"))
+	{
+		OpenFileArgument(*open, [](const ByteString &, std::unique_ptr<GameSave>) {
+			new ErrorMessage("Error", "The save was read, but this build has no game screen to show it in yet.");
+		});
+	}
+	if (auto link = GetArgument(arguments, "vlxsave"))
+	{
+		OpenLinkArgument(*link, [](int id, int) {
+			new ErrorMessage("Error", String("Cannot show save ") + StringFromUtf8(std::to_string(id)) + String(": this build has no save preview yet."));
+		});
+	}
+	mainLoop.Run();
+	Platform::Exit(0);
+}
+
+void OnShutdown()
+{
+	// The backend lives on SDL's display connection; the window's end stores its position.
+	clipboardBackend.reset();
+	frontEnd.reset();
+	ResetFaultHandlers();
+	SDL_Quit();
+	services.reset();
+}

@@ -1,0 +1,58 @@
+// The program's start-up and shutdown: the data directory, the services in their fixed
+// order, the window, the fault handlers and the files or links given on the command line.
+#pragma once
+#include "common/String.h"
+#include "platform/CommandLine.h"
+#include <functional>
+#include <memory>
+#include <optional>
+
+class GameSave;
+class PreferencesStore;
+class ServiceHolder;
+
+// The working directory right after SDL started, before the data directory was entered.
+extern ByteString startDirectory;
+// The per-user data folder, or the "ddir" folder once the program moved into it.
+extern ByteString sharedDataDirectory;
+// Every service; deleted by OnShutdown.
+extern std::unique_ptr<ServiceHolder> services;
+
+// Prints "Initializing SDL: " and the error; the status RunProgram then returns.
+int ReportSdlInitFailure(const char *error);
+// Returns 1 when SDL cannot start; otherwise it ends the process through Platform::Exit.
+int RunProgram(int argc, char *argv[]);
+// The exit callback: stores the window position, resets the fault handlers, quits SDL and
+// deletes the services, last created first.
+void OnShutdown();
+
+// SDL's per-user folder for "The Vorlix", empty when there is none.
+ByteString GetDefaultDataDirectory();
+// Enters "ddir", else the per-user folder unless "vorlix.pref" lies in the working
+// directory; sets sharedDataDirectory.
+void ChooseDataDirectory(const std::optional<ByteString> &ddir, const ByteString &defaultDirectory);
+
+// The option's value when given (empty meaning the default), stored under key so that it
+// persists; else the stored value.
+ByteString ResolveNetworkSetting(PreferencesStore &prefs, const std::optional<ByteString> &option, const ByteString &key, const ByteString &defaultValue);
+
+// What the request manager is made with.
+struct NetworkSettings
+{
+	ByteString proxy;
+	ByteString caFile;
+	ByteString caPath;
+	bool disabled = false;
+};
+extern NetworkSettings networkSettings;
+
+// Standard output and error into "stdout.log" and "stderr.log"; ends the program with
+// status 42 when either cannot be opened.
+void RedirectStandardStreams();
+
+// Reads the file of the "open" option and hands the save to load; every failure is shown
+// in an ErrorMessage titled "Error".
+void OpenFileArgument(const ByteString &path, const std::function<void(const ByteString &path, std::unique_ptr<GameSave> save)> &load);
+// Shows "Loading save..." once, parses the "vlxsave" link and hands id and date to open;
+// a bad link is shown in an ErrorMessage titled "Error".
+void OpenLinkArgument(const ByteString &link, const std::function<void(int id, int date)> &open);

@@ -1,0 +1,27 @@
+#include "platform/StaticData.h"
+
+const ByteString saveClipboardFormat = "application/vnd.vorlix.save";
+
+const std::array<ConsoleCommand, 9> consoleCommands = { {
+	{ "set", ConsoleCommandHandler::setProperty },
+	{ "get", ConsoleCommandHandler::getProperty },
+	{ "create", ConsoleCommandHandler::createParticle },
+	{ "delete", ConsoleCommandHandler::deleteParticle },
+	{ "kill", ConsoleCommandHandler::deleteParticle },
+	{ "load", ConsoleCommandHandler::loadSave },
+	{ "reset", ConsoleCommandHandler::reset },
+	{ "bubble", ConsoleCommandHandler::bubble },
+	{ "quit", ConsoleCommandHandler::quit },
+} };
+
+const ConsoleCommand *FindConsoleCommand(const String &name)
+{
+	for (auto &command : consoleCommands)
+	{
+		if (command.name == name)
+		{
+			return &command;
+		}
+	}
+	return nullptr;
+}

@@ -1,0 +1,384 @@
+// The model of the game screen: it owns the world and its renderer, steps the world once
+// per simulation tick, and keeps every setting of the screen that outlives a frame (render
+// settings, tools and menus, brushes, the undo history, the decoration colour, the log).
+#pragma once
+#include "common/RGB.h"
+#include "common/String.h"
+#include "common/Vec2.h"
+#include "graphics/RenderSettings.h"
+#include "lua/ScriptEvents.h"
+#include "screens/game/BrushList.h"
+#include "simulation/LifeRules.h"
+#include "simulation/Simulation.h"
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ClientServices;
+class Favorites;
+class GameViewObserver;
+class Graphics;
+class Menu;
+class PreferencesStore;
+class Renderer;
+class ScriptHost;
+class Snapshot;
+class Tool;
+struct SnapshotDelta;
+
+// One step of the undo history: the newest entry holds a full snapshot, every older one
+// the delta that leads from the entry after it back to itself.
+struct HistoryEntry
+{
+	std::unique_ptr<Snapshot> snap;
+	std::unique_ptr<SnapshotDelta> delta;
+
+	HistoryEntry(std::unique_ptr<Snapshot> snap, std::unique_ptr<SnapshotDelta> delta);
+	HistoryEntry(HistoryEntry &&) noexcept;
+	HistoryEntry &operator=(HistoryEntry &&) noexcept;
+	~HistoryEntry();
+};
+
+// Tools of the left, right and middle mouse buttons and the replace-mode element.
+using ToolSet = std::array<Tool *, 4>;
+
+class GameModel
+{
+public:
+	static constexpr int maxLogLines = 100;
+	static constexpr unsigned int maxUndoHistoryLimit = 200;
+
+	// Reads the preferences, builds the world, the renderer, brushes, tools and menus, and
+	// clears the world. view may be null; it is not registered as an observer here.
+	GameModel(GameViewObserver *view, PreferencesStore &prefs, Favorites &favorites);
+	// Writes the render, simulation and decoration settings back in one write of the file.
+	~GameModel();
+	GameModel(const GameModel &) = delete;
+	GameModel &operator=(const GameModel &) = delete;
+
+	// Services that come up after the model. Until a script host is set no script event is
+	// raised and tool indices are not registered (the host registers every tool when it is
+	// built); until a client is set the world's author record is not cleared.
+	void SetScriptHost(ScriptHost *newScriptHost);
+	void SetClient(ClientServices *newClient);
+
+	void AddObserver(GameViewObserver *observer);
+
+	// Stepping.
+
+	// BEFORESIM (only while the world runs), then the frame preparation, also while paused.
+	void BeforeSim();
+	// Updates the particles up to, not including, the slot upTo and finishes the frame when
+	// it reaches the end of the particle array; an upTo below the open frame's next slot
+	// means the rest of the frame. A frame opens with BeforeSim and ends with AFTERSIM.
+	void UpdateUpTo(int upTo);
+	// Resuming with a frame open finishes that frame first and logs that it did.
+	void SetPaused(bool paused);
+	bool GetPaused() const;
+	void FrameStep(int frames);
+	// Empties the world with the model's edge mode and ambient air temperature.
+	void ClearSimulation();
+
+	Simulation &GetSimulation()
+	{
+		return *sim;
+	}
+
+	Renderer &GetRenderer()
+	{
+		return *ren;
+	}
+
+	RenderSettings &GetRenderSettings()
+	{
+		return renderSettings;
+	}
+
+	GameViewObserver *GetView() const
+	{
+		return view;
+	}
+
+	// Settings. None of these writes a preference.
+
+	void SetEdgeMode(int mode);
+	int GetEdgeMode() const
+	{
+		return edgeMode;
+	}
+	void SetAmbientAirTemp(float kelvin);
+	float GetAmbientAirTemp() const
+	{
+		return ambientAirTemp;
+	}
+	// Values outside 0..3 become 0.
+	void SetDecoSpace(int space);
+	int GetDecoSpace() const
+	{
+		return decoSpace;
+	}
+	void SetPerfectCircle(bool perfectCircle);
+	bool GetPerfectCircle() const
+	{
+		return perfectCircle;
+	}
+	void SetIncludePressure(bool includePressure);
+	bool GetIncludePressure() const
+	{
+		return includePressure;
+	}
+	void SetMouseClickRequired(bool mouseClickRequired);
+	bool GetMouseClickRequired() const
+	{
+		return mouseClickRequired;
+	}
+	void SetSeparateThread(bool separateThread);
+	bool GetSeparateThread() const
+	{
+		return separateThread;
+	}
+	void SetTemperatureScale(int scale);
+	int GetTemperatureScale() const
+	{
+		return temperatureScale;
+	}
+	void SetDecorationsEnabled(bool enabled);
+	bool GetDecorationsEnabled() const;
+	bool GetNewtonianGravity() const;
+
+	// Tools and menus.
+
+	// Builds the whole tool list, the custom life types, the default tools and the menus.
+	void BuildTools();
+	// Puts the tool into the first empty slot of the list, or appends it; returns the slot,
+	// which is the tool's script index.
+	int AllocTool(std::unique_ptr<Tool> tool);
+	// Removes and deletes the tool after clearing it from every active slot; null or a tool
+	// not in the list is ignored. The caller rebuilds the menus.
+	void FreeTool(Tool *tool);
+	int AllocElementTool(int element);
+	// Copies the element's record into its tool, when it has one.
+	void UpdateElementTool(int element);
+	Tool *FindToolByIdentifier(const ByteString &identifier) const;
+	void BuildMenus();
+	std::vector<Menu *> GetMenuList() const;
+	// The tools of the active menu; empty when the active menu is not a valid index.
+	std::vector<Tool *> GetToolList() const;
+	const std::vector<std::unique_ptr<Tool>> &GetTools() const
+	{
+		return toolList;
+	}
+
+	// 15, the decoration menu, switches to the decoration tool set and shows the colour
+	// sliders; every other menu switches back and hides them.
+	void SetActiveMenu(int menu);
+	int GetActiveMenu() const
+	{
+		return activeMenu;
+	}
+	void SetActiveTool(int slot, Tool *tool);
+	Tool *GetActiveTool(int slot) const
+	{
+		return (*activeTools)[slot];
+	}
+	const ToolSet &GetActiveTools() const
+	{
+		return *activeTools;
+	}
+	const ToolSet &GetRegularToolset() const
+	{
+		return regularToolset;
+	}
+	const ToolSet &GetDecoToolset() const
+	{
+		return decoToolset;
+	}
+	void SetLastTool(Tool *tool);
+	Tool *GetLastTool() const
+	{
+		return lastTool;
+	}
+	void SetToolStrength(float strength);
+	float GetToolStrength() const
+	{
+		return toolStrength;
+	}
+
+	// Decoration colour.
+
+	void SetDecoColour(RGBA newColour);
+	RGBA GetDecoColour() const
+	{
+		return colour;
+	}
+	void SetColourSelectorVisibility(bool visible);
+	bool GetColourSelectorVisibility() const
+	{
+		return colourSelector;
+	}
+	// The selected preset plus one, 0 for none.
+	void SetActiveColourPreset(std::size_t preset);
+	std::size_t GetActiveColourPreset() const
+	{
+		return activeColourPreset;
+	}
+	void SetColourPreset(std::size_t index, RGBA preset);
+	const std::vector<RGBA> &GetColourPresets() const
+	{
+		return colourPresets;
+	}
+
+	// Custom Game-of-Life types.
+
+	// The type a rule text, name and two colours describe, none when the name is not
+	// acceptable, the rule does not parse or the name is taken.
+	std::optional<CustomGol> CheckCustomGol(const String &ruleString, const String &name, RGB colour1, RGB colour2) const;
+	bool AddCustomGol(const String &ruleString, const String &name, RGB colour1, RGB colour2);
+	// Removes the type whose tool has the identifier; false, and nothing changes, when none
+	// has it.
+	bool RemoveCustomGol(const ByteString &identifier);
+
+	// Brushes.
+
+	void BuildBrushList();
+	// The index wraps around the number of brushes.
+	void SetBrushID(int index);
+	Brush &GetBrush() const
+	{
+		return brushList.Current();
+	}
+	int GetBrushID() const
+	{
+		return brushList.CurrentIndex();
+	}
+	BrushList &GetBrushList()
+	{
+		return brushList;
+	}
+
+	// Undo history.
+
+	// Records the state before an edit; a push after undos drops the steps that were undone.
+	void HistoryPush(std::unique_ptr<Snapshot> last);
+	// One step back; the state to restore is then in historyCurrent. Nothing at position 0.
+	void HistoryRestore();
+	// One step forward; historyCurrent is empty after the last step, where the caller
+	// restores its own snapshot of the present. Nothing at the end.
+	void HistoryForward();
+	const std::deque<HistoryEntry> &GetHistory() const
+	{
+		return history;
+	}
+	unsigned int GetHistoryPosition() const
+	{
+		return historyPosition;
+	}
+	const Snapshot *GetHistoryCurrent() const
+	{
+		return historyCurrent.get();
+	}
+	void SetHistoryCurrent(std::unique_ptr<Snapshot> current);
+	unsigned int GetUndoHistoryLimit() const
+	{
+		return undoHistoryLimit;
+	}
+
+	// Log and info tip.
+
+	// Newest first, at most maxLogLines; with echo also printed to standard output without
+	// its colour escapes. While a redirect is set the line goes there instead of the log.
+	void Log(String message, bool echo);
+	const std::deque<String> &GetLog() const
+	{
+		return consoleLog;
+	}
+	void SetLogRedirect(std::function<void(String)> redirect);
+	void SetInfoTip(String text);
+	const String &GetInfoTip() const
+	{
+		return infoTip;
+	}
+
+private:
+	// Raises the frame events of the world's frame driver as script events.
+	class FrameEvents : public Simulation::FrameObserver
+	{
+	public:
+		explicit FrameEvents(GameModel &model) : model(model)
+		{
+		}
+
+		void BeforeSim() override;
+		void AfterSim() override;
+
+	private:
+		GameModel &model;
+	};
+
+	void RaiseScriptEvent(const ScriptEvent &event);
+	// The state of history entry index, rebuilt from the newest snapshot.
+	std::unique_ptr<Snapshot> HistoryStateAt(unsigned int index) const;
+	// historyCurrent, which should hold the state of entry index; rebuilt when a caller
+	// emptied it.
+	const Snapshot &HistoryCurrentAt(unsigned int index);
+	void LoadPreferences();
+	void SavePreferences();
+	void FillDefaultTools();
+	void AllocCustomGolTool(const CustomGol &gol);
+	void LoadCustomGol();
+	void SaveCustomGol();
+	// Sends NotifyActiveToolsChanged and then refreshes the find query from each view.
+	void NotifyActiveToolsChanged();
+	void SetActiveToolset(ToolSet *toolset);
+
+	PreferencesStore &prefs;
+	Favorites &favorites;
+	ScriptHost *scriptHost = nullptr;
+	ClientServices *client = nullptr;
+	FrameEvents frameEvents{ *this };
+
+	std::deque<String> consoleLog;
+	std::vector<GameViewObserver *> observers;
+	std::vector<std::unique_ptr<Tool>> toolList;
+	std::unique_ptr<Simulation> sim;
+	std::unique_ptr<Renderer> ren;
+	RenderSettings renderSettings;
+	std::vector<std::unique_ptr<Menu>> menuList;
+	int activeMenu = SC_POWDERS;
+	BrushList brushList;
+	Tool *lastTool = nullptr;
+	ToolSet decoToolset{};
+	ToolSet regularToolset{};
+	ToolSet *activeTools = &regularToolset;
+	float toolStrength = 1.0f;
+	std::deque<HistoryEntry> history;
+	std::unique_ptr<Snapshot> historyCurrent;
+	unsigned int historyPosition = 0;
+	unsigned int undoHistoryLimit = 5;
+	bool mouseClickRequired = false;
+	bool includePressure = true;
+	bool perfectCircle = true;
+	int temperatureScale = 1;
+	std::size_t activeColourPreset = 0;
+	std::vector<RGBA> colourPresets;
+	bool colourSelector = false;
+	RGBA colour{ 255, 0, 0, 255 };
+	int edgeMode = EDGE_VOID;
+	float ambientAirTemp = 295.15f;
+	int decoSpace = 0;
+	String infoTip;
+	bool separateThread = true;
+	GameViewObserver *view;
+	std::function<void(String)> logRedirect;
+};
+
+// The world point under a window point: through the zoom window when zoom is shown and
+// the point lies on it, else the point itself.
+Vec2<int> AdjustCoordsForZoom(const Graphics &graphics, Vec2<int> point);
+// The same with the zoom state of the interface engine's buffer; the point unchanged while
+// no engine runs.
+Vec2<int> AdjustCoordsForZoom(Vec2<int> point);

@@ -1,0 +1,61 @@
+#include "simulation/SavePreviewRenderer.h"
+#include "client/GameSave.h"
+#include "graphics/Renderer.h"
+#include "graphics/VideoBuffer.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+
+namespace
+{
+	// Passes of the particle and fire layers that warm the fire up before the picture.
+	constexpr int fireWarmUpPasses = 15;
+	// Every preview starts its world and its renderer from these generator states, so that
+	// a save always gives the same picture, also where element looks are random.
+	constexpr RNG::State previewRngState = { 0x9E3779B97F4A7C15ULL, 614 };
+}
+
+SavePreviewRenderer::SavePreviewRenderer() :
+	simulation(std::make_unique<Simulation>()),
+	renderer(std::make_unique<Renderer>())
+{
+}
+
+SavePreviewRenderer::~SavePreviewRenderer() = default;
+
+std::unique_ptr<VideoBuffer> SavePreviewRenderer::Render(const GameSave &save, bool fire, RenderSettings settings)
+{
+	auto renderLock = SimulationCatalog::Ref().LockRenderShared();
+	std::lock_guard lock(mutex);
+	// The renderer reads the world only while it is pointed at it.
+	struct StateScope
+	{
+		Renderer &renderer;
+		~StateScope()
+		{
+			renderer.sim = nullptr;
+		}
+	} stateScope{ *renderer };
+
+	renderer->ApplySettings(settings);
+	renderer->rng.SetState(previewRngState);
+	simulation->rng.SetState(previewRngState);
+	simulation->ClearAll();
+	simulation->PasteSave(save, true, { 0, 0 });
+	renderer->sim = simulation.get();
+	renderer->ClearAccumulation();
+	renderer->Clear();
+	if (fire)
+	{
+		for (int pass = 0; pass < fireWarmUpPasses; pass++)
+		{
+			renderer->RenderParticles();
+			renderer->RenderFire();
+			renderer->Clear();
+		}
+	}
+	renderer->RenderSimulation();
+
+	auto picture = std::make_unique<VideoBuffer>(save.blockSize * CELL);
+	picture->DrawImage(renderer->frame.Data(), { 0, 0, RendererFrame::Width, RendererFrame::Height }, RendererFrame::Width);
+	return picture;
+}

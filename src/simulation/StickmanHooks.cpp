@@ -1,0 +1,4 @@
+#include "simulation/StickmanHooks.h"
+
+void (*ResetStickman)(Simulation *sim, Stickman &figure, int i) = nullptr;
+int (*Element_FIGH_Allocate)(Simulation *sim) = nullptr;

@@ -1,0 +1,83 @@
+// Closing the program's window the way a window manager asks a client to close: the
+// WM_DELETE_WINDOW protocol message.
+#include "ProgramSupport.h"
+#include "platform/TestDirectory.h"
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <memory>
+
+namespace
+{
+	using namespace e2e;
+
+	struct DisplayCloser
+	{
+		void operator()(Display *display) const
+		{
+			XCloseDisplay(display);
+		}
+	};
+
+	// The program's mapped window, by its title.
+	std::optional<Window> FindProgramWindow()
+	{
+		Window window = 0;
+		bool found = WaitFor([&window] {
+			auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' 2>/dev/null");
+			if (status != 0 || output.empty())
+			{
+				return false;
+			}
+			window = Window(std::stoul(output.substr(0, output.find('\n'))));
+			return true;
+		}, 15s);
+		if (!found)
+		{
+			return std::nullopt;
+		}
+		return window;
+	}
+
+	void SendCloseRequest(Display *display, Window window)
+	{
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = window;
+		event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+		event.xclient.data.l[1] = CurrentTime;
+		XSendEvent(display, window, False, NoEventMask, &event);
+		XFlush(display);
+	}
+
+	TEST(VerifyCloseTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
+	{
+		unsetenv("SDL_VIDEODRIVER");
+		if (!HaveTool("xdotool"))
+		{
+			GTEST_SKIP() << "xdotool is not installed";
+		}
+		std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+		if (!display)
+		{
+			GTEST_SKIP() << "no X display";
+		}
+		TestDirectory data;
+		TestDirectory work;
+		auto log = work / "program.log";
+		Program program(data.Path(), log);
+		ASSERT_GT(program.pid, 0);
+		auto window = FindProgramWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		// The request waits on the program's X connection until SDL reads its events.
+		SendCloseRequest(display.get(), *window);
+		auto status = program.Wait(10s);
+		ASSERT_TRUE(status) << "no exit after the close request\n" << TakeFile(log);
+		EXPECT_EQ(*status, 0) << TakeFile(log);
+		auto prefs = TakeFile(data / "vorlix.pref");
+		EXPECT_NE(prefs.find("\"WindowX\""), std::string::npos) << prefs;
+		EXPECT_NE(prefs.find("\"WindowY\""), std::string::npos) << prefs;
+		EXPECT_EQ(TakeFile(data / "crash.log"), "");
+	}
+}

@@ -1,0 +1,59 @@
+// Helpers of the capture and paste tests: a world fixture that places particles and finds
+// them again by cell, and hand-made saves.
+#pragma once
+#include "client/SaveTestSupport.h"
+#include "simulation/SimulationTestSupport.h"
+#include "client/GameSave.h"
+#include "simulation/AirField.h"
+#include <memory>
+
+class SaveWorldTest : public WorldTest
+{
+protected:
+	// A forced particle of the type at the cell; its slot.
+	int Place(Simulation &world, int type, int x, int y)
+	{
+		int i = world.CreateParticle(-3, x, y, type, 0);
+		EXPECT_GE(i, 0) << "type " << type << " at " << x << "," << y;
+		return i;
+	}
+
+	int Place(int type, int x, int y)
+	{
+		return Place(*sim, type, x, y);
+	}
+
+	// The particle of the world's maps at the cell (photons first when energy is asked
+	// for), null when there is none.
+	static const Particle *At(const Simulation &world, int x, int y, bool energy = false)
+	{
+		int entry = energy ? world.photons[y][x] : world.pmap[y][x];
+		return entry ? &world.parts[ID(entry)] : nullptr;
+	}
+
+	static int CountType(const Simulation &world, int type)
+	{
+		int count = 0;
+		for (int i = 0; i <= world.lastActiveIndex; i++)
+		{
+			if (world.parts[i].type == type)
+			{
+				count++;
+			}
+		}
+		return count;
+	}
+
+	std::unique_ptr<GameSave> CaptureWorld(bool includePressure)
+	{
+		return sim->CaptureSave(includePressure, Rect(0, 0, XRES, YRES));
+	}
+
+	// The save after a trip through the file format.
+	static std::unique_ptr<GameSave> ThroughFile(const GameSave &save)
+	{
+		auto [newer, bytes] = save.Serialise();
+		EXPECT_FALSE(bytes.empty());
+		return savetest::Parse(bytes);
+	}
+};
