@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
 #include "simulation/StickmanController.h"
+#include "simulation/StickmanHooks.h"
 
 ELEMENT_NUMBER(STKM, 55)
 
@@ -36,6 +37,7 @@ void Element::Element_STKM()
 	Create = &Element_STKM_Create;
 	CreateAllowed = &Element_STKM_CreateAllowed;
 	ChangeType = &Element_STKM_ChangeType;
+	::ResetStickman = &ResetStickmanLegs;
 
 	DefaultProperties.life = 100;
 	DefaultProperties.temp = 309.75f;
