@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/BIZR.h"
 
 ELEMENT_NUMBER(BIZRG, 104)
 
@@ -25,6 +26,9 @@ void Element::Element_BIZRG()
 	Properties = TYPE_GAS;
 	HighTemperature = 100.0f;
 	HighTemperatureTransition = PT_BIZR;
+
+	Update = &Element_BIZR_Update;
+	Graphics = &Element_BIZR_Graphics;
 
 	DefaultProperties.ctype = 0x47FFFF; // wavelength mask of its colour
 	DefaultProperties.temp = 273.15f - 178.0f;

@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/BIZR.h"
 
 ELEMENT_NUMBER(BIZRS, 105)
 
@@ -22,6 +23,9 @@ void Element::Element_BIZRS()
 	Properties = TYPE_SOLID;
 	LowTemperature = 400.0f;
 	LowTemperatureTransition = PT_BIZR;
+
+	Update = &Element_BIZR_Update;
+	Graphics = &Element_BIZR_Graphics;
 
 	DefaultProperties.ctype = 0x47FFFF; // wavelength mask of its colour
 	DefaultProperties.temp = 595.15f;

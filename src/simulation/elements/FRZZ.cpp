@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(FRZZ, 100)
+
+static int Element_FRZZ_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_FRZZ()
 {
@@ -32,5 +35,29 @@ void Element::Element_FRZZ()
 	HighTemperature = 273.15f;
 	HighTemperatureTransition = PT_FRZW;
 
+	Update = &Element_FRZZ_Update;
+
 	DefaultProperties.temp = 253.15f;
+}
+
+static int Element_FRZZ_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			int r = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || TYP(r) != PT_WATR || !sim->rng.Chance(1, 20))
+			{
+				continue;
+			}
+			if (!sim->ChangeParticleType(ID(r), x + dx, y + dy, PT_FRZW))
+			{
+				parts[ID(r)].life = 100;
+			}
+			sim->RemoveParticle(i);
+			return 1;
+		}
+	}
+	return 0;
 }

@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/ISOZ.h"
 
 ELEMENT_NUMBER(ISZS, 108)
 
@@ -24,6 +25,8 @@ void Element::Element_ISZS()
 	Properties = TYPE_SOLID | PROP_PHOTPASS;
 	HighTemperature = 300.0f;
 	HighTemperatureTransition = PT_ISOZ;
+
+	Update = &Element_ISOZ_Update;
 
 	DefaultProperties.temp = 140.0f;
 }

@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include <algorithm>
 
 ELEMENT_NUMBER(TESC, 88)
+
+static void Element_TESC_Create(Simulation *sim, int i, int x, int y, int t, int v);
 
 void Element::Element_TESC()
 {
@@ -20,4 +24,15 @@ void Element::Element_TESC()
 	Description = "Tesla coil! Creates lightning when sparked.";
 
 	Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_HOT_GLOW | PROP_LIFE_DEC;
+
+	Create = &Element_TESC_Create;
+}
+
+// v is the brush size: the strength of the bolts that sparks make on the coil.
+static void Element_TESC_Create(Simulation *sim, int i, int, int, int, int v)
+{
+	if (v >= 0)
+	{
+		sim->parts[i].tmp = std::min(v, 300);
+	}
 }

@@ -1,0 +1,122 @@
+// Every element of the first half together in one world, stepped and drawn for a while:
+// run under the sanitizer build this finds stray reads and writes and undefined arithmetic
+// in the callbacks; twice from one seed it must give the same world.
+#include "../fire/ElementTestSupport.h"
+#include "graphics/RenderSettings.h"
+#include "graphics/Renderer.h"
+
+class AllElementsTest : public ElementTest
+{
+protected:
+	// Blocks of 4 by 4 cells of every type 1 to 116 in rows, with some fields set so that
+	// the rarer paths run: charged coils and pipes, bolts, hot fireworks, portal pairs.
+	void BuildScene()
+	{
+		int x = 12;
+		int y = 20;
+		for (int t = 1; t <= 116; t++)
+		{
+			for (int dx = 0; dx < 4; dx++)
+			{
+				for (int dy = 0; dy < 4; dy++)
+				{
+					int i = sim->CreateParticle(-3, x + dx, y + dy, t, 8);
+					if (i < 0)
+					{
+						continue;
+					}
+					Particle &part = sim->parts[i];
+					switch (t)
+					{
+					case PT_PIPE:
+						part.ctype = PT_WATR;
+						part.tmp = int(0x40000U | (dx == 0 ? 0x1U : 0U));
+						part.life = dy;
+						break;
+					case PT_TESC:
+						part.tmp = 300;
+						break;
+					case PT_FWRK:
+						part.temp = 3000.0f;
+						part.ctype = dy == 0 ? 1 : 0;
+						break;
+					case PT_WARP:
+						part.tmp2 = 3000;
+						break;
+					case PT_BIZR:
+						part.dcolour = 0xFF20A040;
+						break;
+					case PT_PUMP:
+						part.life = 10;
+						part.tmp = dx & 1;
+						break;
+					case PT_INVIS:
+						part.tmp = dx * 3 - 2;
+						break;
+					}
+				}
+			}
+			x += 10;
+			if (x > XRES - 20)
+			{
+				x = 12;
+				y += 24;
+			}
+		}
+		sim->CreateParticle(-1, 300, 300, PT_STKM, -1);
+		sim->stickman1.element = PT_LIGH;
+		sim->stickman1.command = 4 | 8 | 2;
+		sim->stickman1.previousCommand = 2;
+		sim->stickman1.rocketBoots = true;
+		for (int k = 0; k < 6; k++)
+		{
+			sim->CreateParticle(-3, 40 + k, 340, PT_PRTI, -1);
+			sim->CreateParticle(-3, 40 + k, 341, PT_DUST, -1);
+			sim->CreateParticle(-3, 500 + k, 340, PT_PRTO, -1);
+		}
+		for (int bx = 20; bx < 40; bx++)
+		{
+			sim->pressure[90][bx] = -40.0f;
+			sim->pressure[91][bx] = 30.0f;
+		}
+		sim->aheat_enable = 1;
+	}
+
+	std::uint64_t RunScene(int frames, bool draw)
+	{
+		sim->ClearAll();
+		sim->gravityMode = GRAV_VERTICAL;
+		sim->rng.SetState({ 0xC0FFEEULL, 614 });
+		BuildScene();
+		Renderer renderer;
+		renderer.rng.SetState({ 5, 614 });
+		RenderSettings settings;
+		for (int k = 0; k < frames; k++)
+		{
+			if (k == frames / 2)
+			{
+				sim->gravityMode = GRAV_RADIAL;
+				sim->stickman1.command = 1 | 4;
+			}
+			Frames(1);
+			if (draw)
+			{
+				settings.renderMode = k % 2 ? RENDER_DEFAULT : RENDER_FIRE | RENDER_EFFE;
+				DrawSimulationFrame(renderer, settings, *sim);
+			}
+		}
+		return WorldHash(*sim);
+	}
+};
+
+TEST_F(AllElementsTest, EveryElementStepsAndDraws)
+{
+	std::uint64_t first = RunScene(40, true);
+	EXPECT_GT(CountLive(), 0);
+	for (int t = 1; t <= 116; t++)
+	{
+		EXPECT_TRUE(catalog.elements[t].Enabled) << t;
+	}
+	std::uint64_t second = RunScene(40, false);
+	EXPECT_EQ(first, second) << "drawing changes nothing, and one seed gives one world";
+}
