@@ -145,8 +145,10 @@ TEST_F(GraphicsCacheTest, MissingCallbackCachesThePresets)
 TEST_F(RenderTest, EnergyParticlesHideWhatLiesUnderThem)
 {
 	SetGraphics(PT_NEUT, Invisible);
-	// The photon drawn flat in its record colour, so the pixel shows which particle won.
+	// The photon and the stickman drawn flat in their record colours, so the pixel shows
+	// which particle won.
 	SetGraphics(PT_PHOT, nullptr);
+	SetGraphics(PT_STKM, nullptr);
 	Place(PT_DUST, 10, 10);
 	Place(PT_NEUT, 10, 10);
 	Place(PT_STKM, 20, 20);

@@ -199,9 +199,11 @@ TEST_F(PasteSaveTest, OnlyOneOfEachPlayerAndSpawnPoint)
 	EXPECT_TRUE(sim->stickman1.spawned);
 	EXPECT_TRUE(sim->stickman2.spawned);
 	EXPECT_EQ(sim->stickman1.element, PT_DUST);
+	// Creating the stickman makes its spawn point at its own cell, so the saved SPAWNs
+	// are skipped: one of the type is already there.
 	const Particle &spawn = sim->parts[sim->stickman1.spawnPoint];
 	EXPECT_EQ(spawn.type, PT_SPAWN);
-	EXPECT_EQ(spawn.x, 34.0f);
+	EXPECT_EQ(spawn.x, 22.0f);
 	EXPECT_EQ(sim->parts[sim->stickman2.spawnPoint].type, PT_SPAWN2);
 	int first = -1;
 	for (int i = 0; i <= sim->lastActiveIndex; i++)

@@ -297,6 +297,8 @@ TEST_F(SparkTest, TeslaCoilThrowsLightningOnlyAboveStrengthFour)
 	SeedWhere([](RNG &r) { return r.Chance(1, 300 * 300 / 20 + 6); });
 	expected = Replay();
 	expected.Chance(1, 4506);
+	// The new bolt's own Create draws a direction where the world has no gravity.
+	expected.Between(0, 6283);
 	int life = expected.Between(0, 300 / 15 + 2) + 300 / 7;
 	Update(spark);
 	EXPECT_EQ(sim->parts[spark].tmp, 300) << "the strength is clamped";
