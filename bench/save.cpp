@@ -1,8 +1,10 @@
 // Save encode and decode: an empty save, a full world of minimal records and a full world
 // with every particle field and map set. Counters: document and compressed sizes in bytes.
+// bzip2 alone on the same documents shows how much of each time is the codec's own.
 #include "client/Bson.h"
 #include "client/Bzip2.h"
 #include "client/GameSave.h"
+#include "client/SaveFormat.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
 #include <benchmark/benchmark.h>
@@ -111,6 +113,45 @@ namespace
 		}
 		SetSizes(state, bytes);
 	}
+
+	// The world's document as the writer builds it, before compression.
+	std::vector<char> Document(World world)
+	{
+		auto bytes = MakeWorld(world)->Serialise().second;
+		std::vector<char> document;
+		Bz2Decompress(document, bytes.data() + saveHeaderSize, bytes.size() - saveHeaderSize);
+		return document;
+	}
+
+	// bzip2 alone on the same document, so that the writer's and reader's own share is the
+	// Serialise or Parse time minus these.
+	void CompressOnly(benchmark::State &state, World world)
+	{
+		auto document = Document(world);
+		std::vector<char> compressed;
+		for (auto _ : state)
+		{
+			Bz2Compress(compressed, document.data(), document.size());
+			benchmark::DoNotOptimize(compressed.data());
+		}
+		state.counters["document_bytes"] = double(document.size());
+		state.counters["compressed_bytes"] = double(compressed.size());
+	}
+
+	void DecompressOnly(benchmark::State &state, World world)
+	{
+		auto document = Document(world);
+		std::vector<char> compressed;
+		Bz2Compress(compressed, document.data(), document.size());
+		std::vector<char> output;
+		for (auto _ : state)
+		{
+			Bz2Decompress(output, compressed.data(), compressed.size(), document.size());
+			benchmark::DoNotOptimize(output.data());
+		}
+		state.counters["document_bytes"] = double(document.size());
+		state.counters["compressed_bytes"] = double(compressed.size());
+	}
 }
 
 BENCHMARK_CAPTURE(Serialise, Empty, World::Empty)->Unit(benchmark::kMillisecond);
@@ -119,3 +160,7 @@ BENCHMARK_CAPTURE(Serialise, EveryFieldFullWorld, World::Full)->Unit(benchmark::
 BENCHMARK_CAPTURE(Parse, Empty, World::Empty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
