@@ -174,9 +174,23 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 	{
 		return 1;
 	}
-	const auto &elements = SimulationCatalog::Ref().elements;
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const auto &elements = catalog.elements;
 	Particle &mover = parts[i];
 	int t = mover.type;
+	// The common refusal without the full evaluation: an occupied cell outside any wall
+	// whose occupant plainly bounces a mover that is no energy particle. EvaluateMove gives
+	// 0 there, and nothing below acts on a refusal for these types.
+	int seen = pmap[ny][nx];
+	if (seen && !wallMap[ny / CELL][nx / CELL] && t > 0 && t < PT_NUM && t != PT_PHOT)
+	{
+		int seenType = TYP(PMAP(ID(seen), parts[ID(seen)].type));
+		if (catalog.canMove[t][seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD &&
+			!(elements[t].Properties & TYPE_ENERGY))
+		{
+			return 0;
+		}
+	}
 	int r;
 	int e = EvaluateMove(t, nx, ny, &r);
 	int rt = TYP(r);
