@@ -43,13 +43,18 @@ void ForEachEdgeBlock(Visit visit)
 // set; the window must lie inside the map.
 bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t bits, int y, int x)
 {
-	std::uint8_t any = 0;
+	std::uint32_t head = 0;
+	std::uint16_t tail = 0;
 	for (int j = -1; j <= 1; j++)
 	{
-		const std::uint8_t *row = &blockMap[y + j][x - 1];
-		any |= row[0] | row[1] | row[2] | row[3] | row[4] | row[5];
+		std::uint32_t rowHead;
+		std::uint16_t rowTail;
+		std::memcpy(&rowHead, &blockMap[y + j][x - 1], sizeof(rowHead));
+		std::memcpy(&rowTail, &blockMap[y + j][x + 3], sizeof(rowTail));
+		head |= rowHead;
+		tail |= rowTail;
 	}
-	return any & bits;
+	return (head & bits * 0x01010101U) || (tail & bits * 0x0101U);
 }
 
 // Sources further in than these take part in the bilinear carry (2 <= i <= 149 and
@@ -189,6 +194,16 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 {
 	float weights[3][3];
 	std::memcpy(weights, kernel, sizeof(weights));
+#ifdef __SSE2__
+	__m128 weightLanes[3][3];
+	for (int j = 0; j < 3; j++)
+	{
+		for (int i = 0; i < 3; i++)
+		{
+			weightLanes[j][i] = _mm_set1_ps(weights[j][i]);
+		}
+	}
+#endif
 	auto sumAt = [&](int y, int x, auto inWindow) {
 		float centre = map[y][x];
 		float sum = 0.0f;
@@ -228,14 +243,14 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 				__m128 sum = _mm_setzero_ps();
 				if (!BlocksNearFour(blockMap, blockBits, y, x))
 				{
-					// Every neighbour is open: the same products and sums without the masks.
-					for (int j = -1; j <= 1; j++)
+					// Every neighbour is open: the same products and sums without the masks,
+					// row by row and left to right as in the scalar loop.
+					for (int j = 0; j < 3; j++)
 					{
-						for (int i = -1; i <= 1; i++)
-						{
-							__m128 value = _mm_loadu_ps(&map[y + j][x + i]);
-							sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[j + 1][i + 1]), value));
-						}
+						const float *row = &map[y + j - 1][x - 1];
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][0], _mm_loadu_ps(row)));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][1], _mm_loadu_ps(row + 1)));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][2], _mm_loadu_ps(row + 2)));
 					}
 					_mm_storeu_ps(&out[y][x], sum);
 					continue;
@@ -253,7 +268,7 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 						__m128 open = _mm_castsi128_ps(_mm_cmpeq_epi32(blocked, zero));
 						__m128 value = _mm_loadu_ps(&map[y + j][x + i]);
 						__m128 chosen = _mm_or_ps(_mm_and_ps(open, value), _mm_andnot_ps(open, centre));
-						sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[j + 1][i + 1]), chosen));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j + 1][i + 1], chosen));
 					}
 				}
 				_mm_storeu_ps(&out[y][x], sum);
