@@ -39,6 +39,18 @@ void ForEachEdgeBlock(Visit visit)
 	}
 }
 
+#ifdef __SSE2__
+// All ones in the lanes of the four blocks from blocks[0] that are non-zero.
+__m128 BlockLanes(const std::uint8_t *blocks)
+{
+	std::int32_t bytes;
+	std::memcpy(&bytes, blocks, sizeof(bytes));
+	__m128i zero = _mm_setzero_si128();
+	__m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+	return _mm_castsi128_ps(_mm_xor_si128(_mm_cmpeq_epi32(lanes, zero), _mm_set1_epi32(-1)));
+}
+#endif
+
 // Whether any block of the 3 by 6 window around blocks x..x + 3 of row y has one of bits
 // set; the window must lie inside the map.
 bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t bits, int y, int x)
@@ -157,7 +169,18 @@ void AirField::ApplyDivergence()
 	auto &p = sim.pressure;
 	for (int y = 1; y < YCELLS - 1; y++)
 	{
-		for (int x = 1; x < XCELLS - 1; x++)
+		int x = 1;
+#ifdef __SSE2__
+		// Four blocks at a time in the scalar order of operations.
+		for (; x + 4 <= XCELLS - 1; x += 4)
+		{
+			__m128 divergence = _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(&vy[y - 1][x]), _mm_loadu_ps(&vy[y + 1][x])),
+			                               _mm_sub_ps(_mm_loadu_ps(&vx[y][x - 1]), _mm_loadu_ps(&vx[y][x + 1])));
+			__m128 kept = _mm_mul_ps(_mm_loadu_ps(&p[y][x]), _mm_set1_ps(0.9999f));
+			_mm_storeu_ps(&p[y][x], _mm_add_ps(_mm_mul_ps(divergence, _mm_set1_ps(0.15f)), kept));
+		}
+#endif
+		for (; x < XCELLS - 1; x++)
 		{
 			float divergence = (vy[y - 1][x] - vy[y + 1][x]) + (vx[y][x - 1] - vx[y][x + 1]);
 			p[y][x] = divergence * 0.15f + p[y][x] * 0.9999f;
@@ -172,7 +195,24 @@ void AirField::ApplyPressureGradient()
 	auto &p = sim.pressure;
 	for (int y = 1; y < YCELLS - 1; y++)
 	{
-		for (int x = 1; x < XCELLS - 1; x++)
+		int x = 1;
+#ifdef __SSE2__
+		// Four blocks at a time in the scalar order of operations; a blocked lane ends 0.
+		for (; x + 4 <= XCELLS - 1; x += 4)
+		{
+			__m128 nextX = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&p[y][x - 1]), _mm_loadu_ps(&p[y][x + 1])), _mm_set1_ps(0.2f)),
+			                          _mm_mul_ps(_mm_loadu_ps(&vx[y][x]), _mm_set1_ps(0.999f)));
+			__m128 nextY = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&p[y - 1][x]), _mm_loadu_ps(&p[y + 1][x])), _mm_set1_ps(0.2f)),
+			                          _mm_mul_ps(_mm_loadu_ps(&vy[y][x]), _mm_set1_ps(0.999f)));
+			__m128 stopX = _mm_or_ps(_mm_or_ps(BlockLanes(&airBlockMap[y][x - 1]), BlockLanes(&airBlockMap[y][x])),
+			                         BlockLanes(&airBlockMap[y][x + 1]));
+			__m128 stopY = _mm_or_ps(_mm_or_ps(BlockLanes(&airBlockMap[y - 1][x]), BlockLanes(&airBlockMap[y][x])),
+			                         BlockLanes(&airBlockMap[y + 1][x]));
+			_mm_storeu_ps(&vx[y][x], _mm_andnot_ps(stopX, nextX));
+			_mm_storeu_ps(&vy[y][x], _mm_andnot_ps(stopY, nextY));
+		}
+#endif
+		for (; x < XCELLS - 1; x++)
 		{
 			vx[y][x] = (p[y][x - 1] - p[y][x + 1]) * 0.2f + vx[y][x] * 0.999f;
 			vy[y][x] = (p[y - 1][x] - p[y + 1][x]) * 0.2f + vy[y][x] * 0.999f;
