@@ -26,7 +26,7 @@ namespace
 	// outside any wall whose occupant plainly bounces a mover of type t that is no energy
 	// particle. EvaluateMove gives 0 there, and AttemptMove does nothing more for such a
 	// refusal.
-	bool PlainBounce(const Simulation &sim, const SimulationCatalog &catalog, int t, int nx, int ny)
+	[[gnu::always_inline]] inline bool PlainBounce(const Simulation &sim, const SimulationCatalog &catalog, int t, int nx, int ny)
 	{
 		int seen = sim.pmap[ny][nx];
 		if (!seen || sim.wallMap[ny / CELL][nx / CELL] || t <= 0 || t >= PT_NUM || t == PT_PHOT)
