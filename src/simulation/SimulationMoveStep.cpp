@@ -388,8 +388,32 @@ namespace
 		{
 			steps = side > 0 ? std::min(clearX + reach, XRES) - start : start - std::max(clearX - reach, -1);
 		}
+		// Runs of cells where every row read holds the own liquid without a wall change
+		// nothing and are passed over in one tight loop.
+		const int *finCells = finRow.cells;
+		const int *clearCells = clearRow.cells;
+		const std::uint8_t *finWalls = finRow.walls;
+		const std::uint8_t *clearWalls = clearRow.walls;
+		auto passable = [t](const int *cells, const std::uint8_t *walls, int cx) {
+			return TYP(cells[cx]) == t && !walls[unsigned(cx) / CELL];
+		};
 		for (int nx = start; steps > 0; steps--, nx += side)
 		{
+			if (finCells && (!twoRows || clearCells))
+			{
+				while (passable(finCells, finWalls, nx) && (!twoRows || passable(clearCells, clearWalls, nx)))
+				{
+					nx += side;
+					if (--steps == 0)
+					{
+						break;
+					}
+				}
+				if (!steps)
+				{
+					break;
+				}
+			}
 			bool tried = false;
 			if (!finRow.SameLiquidWithoutWall(nx, t))
 			{
