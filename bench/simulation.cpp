@@ -71,6 +71,21 @@ namespace
 		FillArea(sim, PT_DUST, 150, 100, 450, 280);
 	}
 
+	// One measured frame, kept out of line so that an instruction-counting profiler can
+	// collect exactly the measured frames (callgrind --toggle-collect='*MeasuredFrame*').
+	[[gnu::noinline]] void MeasuredFrame(Simulation &sim, double &prepare, double &step)
+	{
+		using Clock = std::chrono::steady_clock;
+		auto start = Clock::now();
+		sim.PrepareStep();
+		auto prepared = Clock::now();
+		sim.StepParticles(0, MAX_PARTS);
+		auto stepped = Clock::now();
+		sim.frameCount++;
+		prepare += std::chrono::duration<double, std::micro>(prepared - start).count();
+		step += std::chrono::duration<double, std::micro>(stepped - prepared).count();
+	}
+
 	void RunWorld(benchmark::State &state, void (*build)(Simulation &))
 	{
 		Catalog();
@@ -83,19 +98,11 @@ namespace
 		{
 			sim->UpdateUpTo(MAX_PARTS);
 		}
-		using Clock = std::chrono::steady_clock;
 		double prepare = 0.0;
 		double step = 0.0;
 		for (auto _ : state)
 		{
-			auto start = Clock::now();
-			sim->PrepareStep();
-			auto prepared = Clock::now();
-			sim->StepParticles(0, MAX_PARTS);
-			auto stepped = Clock::now();
-			sim->frameCount++;
-			prepare += std::chrono::duration<double, std::micro>(prepared - start).count();
-			step += std::chrono::duration<double, std::micro>(stepped - prepared).count();
+			MeasuredFrame(*sim, prepare, step);
 		}
 		state.counters["prepare_us"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
 		state.counters["step_us"] = benchmark::Counter(step, benchmark::Counter::kAvgIterations);

@@ -39,6 +39,36 @@ void ForEachEdgeBlock(Visit visit)
 	}
 }
 
+#ifdef __SSE2__
+// All ones in the lanes of the four blocks from blocks[0] that are non-zero.
+__m128 BlockLanes(const std::uint8_t *blocks)
+{
+	std::int32_t bytes;
+	std::memcpy(&bytes, blocks, sizeof(bytes));
+	__m128i zero = _mm_setzero_si128();
+	__m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+	return _mm_castsi128_ps(_mm_xor_si128(_mm_cmpeq_epi32(lanes, zero), _mm_set1_epi32(-1)));
+}
+#endif
+
+// Whether any block of the 3 by 6 window around blocks x..x + 3 of row y has one of bits
+// set; the window must lie inside the map.
+bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t bits, int y, int x)
+{
+	std::uint32_t head = 0;
+	std::uint16_t tail = 0;
+	for (int j = -1; j <= 1; j++)
+	{
+		std::uint32_t rowHead;
+		std::uint16_t rowTail;
+		std::memcpy(&rowHead, &blockMap[y + j][x - 1], sizeof(rowHead));
+		std::memcpy(&rowTail, &blockMap[y + j][x + 3], sizeof(rowTail));
+		head |= rowHead;
+		tail |= rowTail;
+	}
+	return (head & bits * 0x01010101U) || (tail & bits * 0x0101U);
+}
+
 // Sources further in than these take part in the bilinear carry (2 <= i <= 149 and
 // 2 <= j <= 92 for the truncated source block); tested on the float so that a NaN or
 // a huge value never reaches an int conversion.
@@ -139,7 +169,18 @@ void AirField::ApplyDivergence()
 	auto &p = sim.pressure;
 	for (int y = 1; y < YCELLS - 1; y++)
 	{
-		for (int x = 1; x < XCELLS - 1; x++)
+		int x = 1;
+#ifdef __SSE2__
+		// Four blocks at a time in the scalar order of operations.
+		for (; x + 4 <= XCELLS - 1; x += 4)
+		{
+			__m128 divergence = _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(&vy[y - 1][x]), _mm_loadu_ps(&vy[y + 1][x])),
+			                               _mm_sub_ps(_mm_loadu_ps(&vx[y][x - 1]), _mm_loadu_ps(&vx[y][x + 1])));
+			__m128 kept = _mm_mul_ps(_mm_loadu_ps(&p[y][x]), _mm_set1_ps(0.9999f));
+			_mm_storeu_ps(&p[y][x], _mm_add_ps(_mm_mul_ps(divergence, _mm_set1_ps(0.15f)), kept));
+		}
+#endif
+		for (; x < XCELLS - 1; x++)
 		{
 			float divergence = (vy[y - 1][x] - vy[y + 1][x]) + (vx[y][x - 1] - vx[y][x + 1]);
 			p[y][x] = divergence * 0.15f + p[y][x] * 0.9999f;
@@ -154,7 +195,24 @@ void AirField::ApplyPressureGradient()
 	auto &p = sim.pressure;
 	for (int y = 1; y < YCELLS - 1; y++)
 	{
-		for (int x = 1; x < XCELLS - 1; x++)
+		int x = 1;
+#ifdef __SSE2__
+		// Four blocks at a time in the scalar order of operations; a blocked lane ends 0.
+		for (; x + 4 <= XCELLS - 1; x += 4)
+		{
+			__m128 nextX = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&p[y][x - 1]), _mm_loadu_ps(&p[y][x + 1])), _mm_set1_ps(0.2f)),
+			                          _mm_mul_ps(_mm_loadu_ps(&vx[y][x]), _mm_set1_ps(0.999f)));
+			__m128 nextY = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&p[y - 1][x]), _mm_loadu_ps(&p[y + 1][x])), _mm_set1_ps(0.2f)),
+			                          _mm_mul_ps(_mm_loadu_ps(&vy[y][x]), _mm_set1_ps(0.999f)));
+			__m128 stopX = _mm_or_ps(_mm_or_ps(BlockLanes(&airBlockMap[y][x - 1]), BlockLanes(&airBlockMap[y][x])),
+			                         BlockLanes(&airBlockMap[y][x + 1]));
+			__m128 stopY = _mm_or_ps(_mm_or_ps(BlockLanes(&airBlockMap[y - 1][x]), BlockLanes(&airBlockMap[y][x])),
+			                         BlockLanes(&airBlockMap[y + 1][x]));
+			_mm_storeu_ps(&vx[y][x], _mm_andnot_ps(stopX, nextX));
+			_mm_storeu_ps(&vy[y][x], _mm_andnot_ps(stopY, nextY));
+		}
+#endif
+		for (; x < XCELLS - 1; x++)
 		{
 			vx[y][x] = (p[y][x - 1] - p[y][x + 1]) * 0.2f + vx[y][x] * 0.999f;
 			vy[y][x] = (p[y - 1][x] - p[y + 1][x]) * 0.2f + vy[y][x] * 0.999f;
@@ -176,6 +234,16 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 {
 	float weights[3][3];
 	std::memcpy(weights, kernel, sizeof(weights));
+#ifdef __SSE2__
+	__m128 weightLanes[3][3];
+	for (int j = 0; j < 3; j++)
+	{
+		for (int i = 0; i < 3; i++)
+		{
+			weightLanes[j][i] = _mm_set1_ps(weights[j][i]);
+		}
+	}
+#endif
 	auto sumAt = [&](int y, int x, auto inWindow) {
 		float centre = map[y][x];
 		float sum = 0.0f;
@@ -212,8 +280,22 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 			// sums are bit for bit those of the loop below.
 			for (; x + 4 <= lastColumn; x += 4)
 			{
-				__m128 centre = _mm_loadu_ps(&map[y][x]);
 				__m128 sum = _mm_setzero_ps();
+				if (!BlocksNearFour(blockMap, blockBits, y, x))
+				{
+					// Every neighbour is open: the same products and sums without the masks,
+					// row by row and left to right as in the scalar loop.
+					for (int j = 0; j < 3; j++)
+					{
+						const float *row = &map[y + j - 1][x - 1];
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][0], _mm_loadu_ps(row)));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][1], _mm_loadu_ps(row + 1)));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][2], _mm_loadu_ps(row + 2)));
+					}
+					_mm_storeu_ps(&out[y][x], sum);
+					continue;
+				}
+				__m128 centre = _mm_loadu_ps(&map[y][x]);
 				for (int j = -1; j <= 1; j++)
 				{
 					for (int i = -1; i <= 1; i++)
@@ -226,7 +308,7 @@ void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELL
 						__m128 open = _mm_castsi128_ps(_mm_cmpeq_epi32(blocked, zero));
 						__m128 value = _mm_loadu_ps(&map[y + j][x + i]);
 						__m128 chosen = _mm_or_ps(_mm_and_ps(open, value), _mm_andnot_ps(open, centre));
-						sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[j + 1][i + 1]), chosen));
+						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j + 1][i + 1], chosen));
 					}
 				}
 				_mm_storeu_ps(&out[y][x], sum);
@@ -300,60 +382,146 @@ void AirField::SmoothAndAdvect()
 	KernelSums(vx, nextVelocityX, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
 	KernelSums(vy, nextVelocityY, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
 	KernelSums(p, nextPressure, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
+	bool keepPressure = airMode != AIR_PRESSUREOFF && airMode != AIR_OFF;
+	bool keepVelocity = airMode != AIR_VELOCITYOFF && airMode != AIR_OFF;
+	auto advectBlock = [&](int y, int x) {
+		float dx = nextVelocityX[y][x], dy = nextVelocityY[y][x], dp = nextPressure[y][x];
+
+		float tx, ty;
+		TraceSource(x, y, dx, dy, airBlocked, tx, ty);
+		if (!airBlockMap[y][x] && InterpolationRange(tx, ty))
+		{
+			int i = int(tx), j = int(ty);
+			float fx = tx - float(i), fy = ty - float(j);
+			float w00 = (1.0f - fx) * (1.0f - fy);
+			float w10 = fx * (1.0f - fy);
+			float w01 = (1.0f - fx) * fy;
+			float w11 = fx * fy;
+			dx = dx * 0.7f + 0.3f * (w00 * vx[j][i] + w10 * vx[j][i + 1] + w01 * vx[j + 1][i] + w11 * vx[j + 1][i + 1]);
+			dy = dy * 0.7f + 0.3f * (w00 * vy[j][i] + w10 * vy[j][i + 1] + w01 * vy[j + 1][i] + w11 * vy[j + 1][i + 1]);
+		}
+
+		if (sim.wallMap[y][x] == WL_FAN)
+		{
+			dx += sim.fanVelocityX[y][x];
+			dy += sim.fanVelocityY[y][x];
+		}
+		dx = Clamp(dx, -256.0f, 256.0f);
+		dy = Clamp(dy, -256.0f, 256.0f);
+		dp = Clamp(dp, -256.0f, 256.0f);
+		nextVelocityX[y][x] = keepVelocity ? dx : 0.0f;
+		nextVelocityY[y][x] = keepVelocity ? dy : 0.0f;
+		nextPressure[y][x] = keepPressure ? dp : 0.0f;
+	};
 	for (int y = 0; y < YCELLS; y++)
 	{
-		for (int x = 0; x < XCELLS; x++)
+		int x = 0;
+#ifdef __SSE2__
+		for (; x + 4 <= XCELLS; x += 4)
 		{
-			float dx = nextVelocityX[y][x], dy = nextVelocityY[y][x], dp = nextPressure[y][x];
-
-			float tx, ty;
-			TraceSource(x, y, dx, dy, airBlocked, tx, ty);
-			if (!airBlockMap[y][x] && InterpolationRange(tx, ty))
+			if (!AdvectFour(y, x, keepVelocity, keepPressure))
 			{
-				int i = int(tx), j = int(ty);
-				float fx = tx - float(i), fy = ty - float(j);
-				float w00 = (1.0f - fx) * (1.0f - fy);
-				float w10 = fx * (1.0f - fy);
-				float w01 = (1.0f - fx) * fy;
-				float w11 = fx * fy;
-				dx = dx * 0.7f + 0.3f * (w00 * vx[j][i] + w10 * vx[j][i + 1] + w01 * vx[j + 1][i] + w11 * vx[j + 1][i + 1]);
-				dy = dy * 0.7f + 0.3f * (w00 * vy[j][i] + w10 * vy[j][i + 1] + w01 * vy[j + 1][i] + w11 * vy[j + 1][i + 1]);
+				for (int k = 0; k < 4; k++)
+				{
+					advectBlock(y, x + k);
+				}
 			}
-
-			if (sim.wallMap[y][x] == WL_FAN)
-			{
-				dx += sim.fanVelocityX[y][x];
-				dy += sim.fanVelocityY[y][x];
-			}
-			dx = Clamp(dx, -256.0f, 256.0f);
-			dy = Clamp(dy, -256.0f, 256.0f);
-			dp = Clamp(dp, -256.0f, 256.0f);
-			switch (airMode)
-			{
-			case AIR_PRESSUREOFF:
-				dp = 0.0f;
-				break;
-			case AIR_VELOCITYOFF:
-				dx = 0.0f;
-				dy = 0.0f;
-				break;
-			case AIR_OFF:
-				dx = 0.0f;
-				dy = 0.0f;
-				dp = 0.0f;
-				break;
-			default:
-				break;
-			}
-			nextVelocityX[y][x] = dx;
-			nextVelocityY[y][x] = dy;
-			nextPressure[y][x] = dp;
+		}
+#endif
+		for (; x < XCELLS; x++)
+		{
+			advectBlock(y, x);
 		}
 	}
 	std::memcpy(vx, nextVelocityX, sizeof(nextVelocityX));
 	std::memcpy(vy, nextVelocityY, sizeof(nextVelocityY));
 	std::memcpy(p, nextPressure, sizeof(nextPressure));
 }
+
+#ifdef __SSE2__
+bool AirField::AdvectFour(int y, int x, bool keepVelocity, bool keepPressure)
+{
+	std::uint32_t blocked;
+	std::memcpy(&blocked, &airBlockMap[y][x], sizeof(blocked));
+	const std::uint8_t *walls = &sim.wallMap[y][x];
+	if (blocked || walls[0] == WL_FAN || walls[1] == WL_FAN || walls[2] == WL_FAN || walls[3] == WL_FAN)
+	{
+		return false;
+	}
+	__m128 dx = _mm_loadu_ps(&nextVelocityX[y][x]);
+	__m128 dy = _mm_loadu_ps(&nextVelocityY[y][x]);
+	__m128 seventenths = _mm_set1_ps(0.7f);
+	__m128 one = _mm_set1_ps(1.0f);
+	__m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+	__m128 shiftX = _mm_mul_ps(dx, seventenths);
+	__m128 shiftY = _mm_mul_ps(dy, seventenths);
+	// A lane that would trace its source along a path goes the scalar way.
+	__m128 long_ = _mm_or_ps(_mm_cmpgt_ps(_mm_and_ps(shiftX, absMask), one), _mm_cmpgt_ps(_mm_and_ps(shiftY, absMask), one));
+	if (_mm_movemask_ps(long_))
+	{
+		return false;
+	}
+	__m128 tx = _mm_sub_ps(_mm_setr_ps(float(x), float(x + 1), float(x + 2), float(x + 3)), shiftX);
+	__m128 ty = _mm_sub_ps(_mm_set1_ps(float(y)), shiftY);
+	__m128 inRange = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(tx, _mm_set1_ps(2.0f)), _mm_cmplt_ps(tx, _mm_set1_ps(float(XCELLS - 3)))),
+	                            _mm_and_ps(_mm_cmpge_ps(ty, _mm_set1_ps(2.0f)), _mm_cmplt_ps(ty, _mm_set1_ps(float(YCELLS - 3)))));
+	if (_mm_movemask_ps(inRange) != 0xF)
+	{
+		return false;
+	}
+	__m128i ii = _mm_cvttps_epi32(tx);
+	__m128i jj = _mm_cvttps_epi32(ty);
+	__m128 fx = _mm_sub_ps(tx, _mm_cvtepi32_ps(ii));
+	__m128 fy = _mm_sub_ps(ty, _mm_cvtepi32_ps(jj));
+	__m128 gx = _mm_sub_ps(one, fx);
+	__m128 gy = _mm_sub_ps(one, fy);
+	__m128 w00 = _mm_mul_ps(gx, gy);
+	__m128 w10 = _mm_mul_ps(fx, gy);
+	__m128 w01 = _mm_mul_ps(gx, fy);
+	__m128 w11 = _mm_mul_ps(fx, fy);
+	alignas(16) std::int32_t is[4], js[4];
+	_mm_store_si128(reinterpret_cast<__m128i *>(is), ii);
+	_mm_store_si128(reinterpret_cast<__m128i *>(js), jj);
+	int offsets[4];
+	for (int k = 0; k < 4; k++)
+	{
+		offsets[k] = js[k] * XCELLS + is[k];
+	}
+	// The bilinear blend of one map, summed in the scalar order. Each lane's two corner
+	// pairs are adjacent floats: two 8-byte loads per lane, then a transpose.
+	auto blend = [&](const float (&map)[YCELLS][XCELLS]) {
+		const float *base = &map[0][0];
+		auto pair = [base](int offset) {
+			return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(base + offset)));
+		};
+		__m128 top01 = _mm_unpacklo_ps(pair(offsets[0]), pair(offsets[1]));
+		__m128 top23 = _mm_unpacklo_ps(pair(offsets[2]), pair(offsets[3]));
+		__m128 bottom01 = _mm_unpacklo_ps(pair(offsets[0] + XCELLS), pair(offsets[1] + XCELLS));
+		__m128 bottom23 = _mm_unpacklo_ps(pair(offsets[2] + XCELLS), pair(offsets[3] + XCELLS));
+		__m128 v00 = _mm_movelh_ps(top01, top23);
+		__m128 v10 = _mm_movehl_ps(top23, top01);
+		__m128 v01 = _mm_movelh_ps(bottom01, bottom23);
+		__m128 v11 = _mm_movehl_ps(bottom23, bottom01);
+		__m128 sum = _mm_add_ps(_mm_mul_ps(w00, v00), _mm_mul_ps(w10, v10));
+		sum = _mm_add_ps(sum, _mm_mul_ps(w01, v01));
+		return _mm_add_ps(sum, _mm_mul_ps(w11, v11));
+	};
+	__m128 threetenths = _mm_set1_ps(0.3f);
+	dx = _mm_add_ps(_mm_mul_ps(dx, seventenths), _mm_mul_ps(threetenths, blend(sim.velocityX)));
+	dy = _mm_add_ps(_mm_mul_ps(dy, seventenths), _mm_mul_ps(threetenths, blend(sim.velocityY)));
+	// min then max: the order of Clamp, so that a NaN ends as the upper bound.
+	__m128 low = _mm_set1_ps(-256.0f);
+	__m128 high = _mm_set1_ps(256.0f);
+	auto clamp = [&](__m128 value) {
+		return _mm_max_ps(_mm_min_ps(value, high), low);
+	};
+	__m128 dp = clamp(_mm_loadu_ps(&nextPressure[y][x]));
+	_mm_storeu_ps(&nextVelocityX[y][x], keepVelocity ? clamp(dx) : _mm_setzero_ps());
+	_mm_storeu_ps(&nextVelocityY[y][x], keepVelocity ? clamp(dy) : _mm_setzero_ps());
+	_mm_storeu_ps(&nextPressure[y][x], keepPressure ? dp : _mm_setzero_ps());
+	return true;
+}
+#endif
 
 void AirField::UpdateHeat()
 {

@@ -69,6 +69,12 @@ private:
 	// The block the air that arrives at (x, y) comes from, (x - dx * 0.7, y - dy * 0.7),
 	// shortened to the last block before a blocking one on the way when the move spans
 	// more than one block. blocked(y, x) tests a block.
+#ifdef __SSE2__
+	// The carry of SmoothAndAdvect for blocks x..x + 3 of row y at once, bit for bit the
+	// scalar result; false, with nothing written, when one of them needs the scalar way
+	// (a blocking block or fan, a traced path, a source near the edge).
+	bool AdvectFour(int y, int x, bool keepVelocity, bool keepPressure);
+#endif
 	template<typename Blocked>
 	static void TraceSource(int x, int y, float dx, float dy, Blocked blocked, float &tx, float &ty);
 };

@@ -5,16 +5,27 @@
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <cmath>
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
 
 // Truncation toward zero of a float that may be NaN, infinite or beyond the int range;
 // such values give `fallback`.
 inline int FloatToInt(float value, int fallback = 0)
 {
+#ifdef __SSE2__
+	// The hardware truncation gives INT_MIN for NaN and values out of range, and within
+	// the open float range (-2147483520, 2147483520) truncation stays within the same
+	// integer range: testing the integer gives exactly the float test, without branches.
+	int truncated = _mm_cvttss_si32(_mm_set_ss(value));
+	return truncated > -2147483520 && truncated < 2147483520 ? truncated : fallback;
+#else
 	if (!(value > -2147483520.0f && value < 2147483520.0f))
 	{
 		return fallback;
 	}
 	return int(value);
+#endif
 }
 
 // The cell of a particle coordinate, (int)(position + 0.5). A position that has no cell

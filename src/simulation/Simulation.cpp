@@ -448,7 +448,31 @@ void Simulation::DeleteParticleAt(int x, int y)
 
 void Simulation::RebuildFreeList(bool applyLifeRules)
 {
-	auto &elements = SimulationCatalog::Ref().elements;
+	// The few record fields the pass reads, per type, taken once from the live records;
+	// out-of-range types keep the zero entry (no properties, not enabled).
+	struct TypeEntry
+	{
+		std::uint32_t properties;
+		bool enabled;
+		// Neither an energy particle nor one of the types with their own map rules.
+		bool plainMap;
+		// Enabled, with none of the life rules: nothing happens to it here.
+		bool lifeless;
+	};
+	TypeEntry types[PT_NUM];
+	{
+		const auto &elements = SimulationCatalog::Ref().elements;
+		types[0] = {};
+		for (int t = 1; t < PT_NUM; t++)
+		{
+			std::uint32_t properties = elements[t].Properties;
+			bool enabled = elements[t].Enabled;
+			bool ownRules = (properties & TYPE_ENERGY) || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR ||
+				t == PT_EMBR || t == PT_FIGH;
+			bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
+			types[t] = { properties, enabled, !ownRules, lifeless };
+		}
+	}
 	std::memset(pmap, 0, sizeof(pmap));
 	std::memset(pmapCount, 0, sizeof(pmapCount));
 	std::memset(photons, 0, sizeof(photons));
@@ -456,6 +480,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	int lastFree = -1;
 	int newLastActiveIndex = 0;
 	bool running = IsRunning();
+	bool lifeRules = applyLifeRules && running;
 	auto inUnchargedStasis = [this](int x, int y) {
 		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
 	};
@@ -480,18 +505,24 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			continue;
 		}
 		bool validType = t > 0 && t < PT_NUM;
-		std::uint32_t properties = validType ? elements[t].Properties : 0;
+		const TypeEntry &type = types[validType ? t : 0];
+		std::uint32_t properties = type.properties;
 		int x = RoundCoordinate(part.x);
 		int y = RoundCoordinate(part.y);
 		if (InBounds(x, y))
 		{
-			bool written = false;
-			if (properties & TYPE_ENERGY)
+			if (type.plainMap)
+			{
+				pmap[y][x] = PMAP(i, t);
+				pmapCount[y][x]++;
+			}
+			else if (properties & TYPE_ENERGY)
 			{
 				photons[y][x] = PMAP(i, t);
 			}
 			else
 			{
+				bool written = false;
 				if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
 				{
 					pmap[y][x] = PMAP(i, t);
@@ -505,17 +536,16 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		}
 		partCount++;
 		newLastActiveIndex = i;
-		bool enabled = validType && elements[t].Enabled;
-		if (elementRecountPending && enabled)
+		if (elementRecountPending && type.enabled)
 		{
 			elementCount[t]++;
 		}
 
-		if (!applyLifeRules || !running)
+		if (!lifeRules || type.lifeless)
 		{
 			continue;
 		}
-		if (!enabled)
+		if (!type.enabled)
 		{
 			RemoveParticle(i);
 		}

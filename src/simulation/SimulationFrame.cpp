@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -186,6 +189,53 @@ namespace
 		return sim.wallMap[y / CELL][x / CELL] == WL_STASIS && sim.elecMap[y / CELL][x / CELL] < 8;
 	}
 
+	// Over the NCELL blocks of the four block maps: lowers every wall charge by one, then
+	// marks the blocks whose wall stops air (1 in airBlock) or heat (8 in heatBlock).
+	void DischargeWalls(std::uint8_t *elec, const std::uint8_t *wall, std::uint8_t *airBlock, std::uint8_t *heatBlock)
+	{
+		int k = 0;
+#ifdef __SSE2__
+		const __m128i one = _mm_set1_epi8(1);
+		for (; k + 16 <= NCELL; k += 16)
+		{
+			__m128i charge = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(elec + k)), one);
+			_mm_storeu_si128(reinterpret_cast<__m128i *>(elec + k), charge);
+			__m128i walls = _mm_loadu_si128(reinterpret_cast<const __m128i *>(wall + k));
+			auto is = [walls](int type) {
+				return _mm_cmpeq_epi8(walls, _mm_set1_epi8(char(type)));
+			};
+			__m128i uncharged = _mm_cmpeq_epi8(charge, _mm_setzero_si128());
+			__m128i blocksAir = _mm_or_si128(_mm_or_si128(is(WL_WALLELEC), is(WL_WALL)),
+			                                 _mm_or_si128(is(WL_BLOCKAIR), _mm_and_si128(is(WL_EWALL), uncharged)));
+			_mm_storeu_si128(reinterpret_cast<__m128i *>(airBlock + k), _mm_and_si128(blocksAir, one));
+			__m128i blocksHeat = _mm_or_si128(blocksAir, is(WL_GRAV));
+			_mm_storeu_si128(reinterpret_cast<__m128i *>(heatBlock + k), _mm_and_si128(blocksHeat, _mm_set1_epi8(8)));
+		}
+#endif
+		for (; k < NCELL; k++)
+		{
+			if (elec[k])
+			{
+				elec[k]--;
+			}
+			int type = wall[k];
+			bool blocksAir = type == WL_WALLELEC || type == WL_WALL || type == WL_BLOCKAIR || (type == WL_EWALL && !elec[k]);
+			airBlock[k] = blocksAir ? 1 : 0;
+			heatBlock[k] = blocksAir || type == WL_GRAV ? 8 : 0;
+		}
+	}
+
+	// Whether any of the four counts from counts[0] exceeds 5.
+	bool AnyOverstacked(const int *counts)
+	{
+#ifdef __SSE2__
+		__m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(counts));
+		return _mm_movemask_epi8(_mm_cmpgt_epi32(four, _mm_set1_epi32(5)));
+#else
+		return counts[0] > 5 || counts[1] > 5 || counts[2] > 5 || counts[3] > 5;
+#endif
+	}
+
 	void RegisterLifeNeighbour(std::uint32_t (&words)[golWords], std::uint32_t id, int dx, int dy)
 	{
 		words[0] += 1U << golTotalShift;
@@ -293,21 +343,7 @@ void Simulation::PrepareStep()
 		return;
 	}
 
-	for (int by = 0; by < YCELLS; by++)
-	{
-		for (int bx = 0; bx < XCELLS; bx++)
-		{
-			if (elecMap[by][bx])
-			{
-				elecMap[by][bx]--;
-			}
-			int wall = wallMap[by][bx];
-			bool blocksAir = wall == WL_WALLELEC || wall == WL_WALL || wall == WL_BLOCKAIR ||
-				(wall == WL_EWALL && !elecMap[by][bx]);
-			airField->airBlockMap[by][bx] = blocksAir ? 1 : 0;
-			airField->heatBlockMap[by][bx] = blocksAir || wall == WL_GRAV ? 8 : 0;
-		}
-	}
+	DischargeWalls(&elecMap[0][0], &wallMap[0][0], &airField->airBlockMap[0][0], &airField->heatBlockMap[0][0]);
 
 	if (forceStackingCheck || !(rng.Next() % 10))
 	{
@@ -382,28 +418,37 @@ void Simulation::CheckOverstacking()
 {
 	forceStackingCheck = false;
 	bool marked = false;
+	static_assert(XRES % 4 == 0);
 	for (int y = 0; y < YRES; y++)
 	{
-		for (int x = 0; x < XRES; x++)
+		for (int quad = 0; quad < XRES; quad += 4)
 		{
-			int count = pmapCount[y][x];
-			if (count <= 5)
+			// Most cells hold at most one particle: four of them are tested at once.
+			if (!AnyOverstacked(&pmapCount[y][quad]))
 			{
 				continue;
 			}
-			bool collapse;
-			if (wallMap[y / CELL][x / CELL] == WL_EHOLE)
+			for (int x = quad; x < quad + 4; x++)
 			{
-				collapse = count > 1500;
-			}
-			else
-			{
-				collapse = count > 1500 || rng() % 1600U <= std::uint32_t(count + 100);
-			}
-			if (collapse)
-			{
-				pmapCount[y][x] += MAX_PARTS;
-				marked = true;
+				int count = pmapCount[y][x];
+				if (count <= 5)
+				{
+					continue;
+				}
+				bool collapse;
+				if (wallMap[y / CELL][x / CELL] == WL_EHOLE)
+				{
+					collapse = count > 1500;
+				}
+				else
+				{
+					collapse = count > 1500 || rng() % 1600U <= std::uint32_t(count + 100);
+				}
+				if (collapse)
+				{
+					pmapCount[y][x] += MAX_PARTS;
+					marked = true;
+				}
 			}
 		}
 	}

@@ -310,7 +310,7 @@ namespace
 
 		int Wall(int x) const
 		{
-			return walls[x / CELL];
+			return walls[unsigned(x) / CELL];
 		}
 
 		// The cell holds the walker's own liquid in a block without a wall; such cells
@@ -376,25 +376,73 @@ namespace
 		int moved = 0;
 		WalkRow finRow(sim, plan.finY);
 		WalkRow clearRow(sim, plan.clearY);
-		for (int nx = plan.clearX + side; std::abs(nx - plan.clearX) < reach && nx >= 0 && nx < XRES; nx += side)
+		int t = fall.t;
+		int clearX = plan.clearX;
+		bool twoRows = plan.finY != plan.clearY;
+		float finYf = plan.finYf;
+		float clearYf = plan.clearYf;
+		// The cells within reach of the clear point on this side that lie in the grid.
+		int start = clearX + side;
+		int steps = 0;
+		if (start >= 0 && start < XRES)
 		{
-			if (!finRow.SameLiquidWithoutWall(nx, fall.t))
+			steps = side > 0 ? std::min(clearX + reach, XRES) - start : start - std::max(clearX - reach, -1);
+		}
+		// Runs of cells where every row read holds the own liquid without a wall change
+		// nothing and are passed over in one tight loop.
+		const int *finCells = finRow.cells;
+		const int *clearCells = clearRow.cells;
+		const std::uint8_t *finWalls = finRow.walls;
+		const std::uint8_t *clearWalls = clearRow.walls;
+		auto passable = [t](const int *cells, const std::uint8_t *walls, int cx) {
+			return TYP(cells[cx]) == t && !walls[unsigned(cx) / CELL];
+		};
+		for (int nx = start; steps > 0; steps--, nx += side)
+		{
+			if (finCells && (!twoRows || clearCells))
 			{
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.finYf);
+				while (passable(finCells, finWalls, nx) && (!twoRows || passable(clearCells, clearWalls, nx)))
+				{
+					nx += side;
+					if (--steps == 0)
+					{
+						break;
+					}
+				}
+				if (!steps)
+				{
+					break;
+				}
+			}
+			bool tried = false;
+			if (!finRow.SameLiquidWithoutWall(nx, t))
+			{
+				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), finYf);
+				if (moved)
+				{
+					break;
+				}
+				tried = true;
+			}
+			if (twoRows)
+			{
+				if (clearRow.SameLiquidWithoutWall(nx, t))
+				{
+					// Own liquid without a wall, just read: the walk goes on.
+					continue;
+				}
+				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), clearYf);
 				if (moved)
 				{
 					break;
 				}
 			}
-			if (plan.finY != plan.clearY && !clearRow.SameLiquidWithoutWall(nx, fall.t))
+			else if (!tried)
 			{
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), plan.clearYf);
-				if (moved)
-				{
-					break;
-				}
+				// The one row held the own liquid without a wall, and nothing has moved since.
+				continue;
 			}
-			if (!clearRow.WalkContinues(nx, fall.t))
+			if (!clearRow.WalkContinues(nx, t))
 			{
 				break;
 			}

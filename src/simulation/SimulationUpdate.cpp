@@ -387,6 +387,9 @@ namespace
 			count++;
 		}
 		bool exclusions = HasHeatExclusions(t);
+		// The particle conducts (it got past the insulator test above), so a neighbour of its
+		// own type conducts too unless that type's conduction depends on the particle.
+		bool ownTypeConducts = t != PT_HSWC && !IsPipe(t);
 		for (int n = 0; n < 8; n++)
 		{
 			int r = neighbours[n];
@@ -396,7 +399,8 @@ namespace
 			}
 			int nt = TYP(r);
 			const Particle &neighbour = sim.parts[ID(r)];
-			if (IsHeatInsulatorIn(elements, neighbour) || (exclusions && HeatExcluded(t, part, nt, neighbour)))
+			bool insulator = !(ownTypeConducts && neighbour.type == t) && IsHeatInsulatorIn(elements, neighbour);
+			if (insulator || (exclusions && HeatExcluded(t, part, nt, neighbour)))
 			{
 				continue;
 			}
