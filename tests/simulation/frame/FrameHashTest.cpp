@@ -1,6 +1,8 @@
 // Whole-world hashes of fixed seeded worlds after 30 frames. The constants were recorded
 // from the straightforward frame step; any change to the frame code that moves a random
-// draw, reorders the particle visits or rounds one float differently changes a hash.
+// draw, reorders the particle visits or rounds one float differently changes a hash. The
+// worlds hold elements with behaviour of their own (fire, wood): a deliberate change of an
+// element's rules changes their hash too, and is re-recorded with that change.
 #include "FrameTestSupport.h"
 #include "simulation/AirField.h"
 #include "simulation/ElementNumbers.h"
@@ -100,7 +102,7 @@ namespace
 	const HashCase hashCases[] = {
 		{ "dust pile", &DustPile, 604439546568424213ULL },
 		{ "water body", &WaterBody, 9046221104479943070ULL },
-		{ "mixed with walls and ambient heat", &MixedWithWalls, 15321937552360030101ULL },
+		{ "mixed with walls and ambient heat", &MixedWithWalls, 12765158913059704298ULL },
 		{ "radial gravity on a looping edge", &RadialLoop, 16493822375495654395ULL },
 	};
 
