@@ -3,6 +3,7 @@
 #include "simulation/CoordStack.h"
 #include "simulation/GravitySolver.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/SparkHeating.h"
 #include <algorithm>
 #include <cstring>
 #include <iostream>
@@ -18,23 +19,6 @@ namespace
 	int RoundCoordinate(float coordinate)
 	{
 		return int(coordinate + 0.5f);
-	}
-
-	bool IsElectronicMetal(int type)
-	{
-		switch (type)
-		{
-		case PT_METL:
-		case PT_BMTL:
-		case PT_BRMT:
-		case PT_PSCN:
-		case PT_NSCN:
-		case PT_ETRD:
-		case PT_NBLE:
-		case PT_IRON:
-			return true;
-		}
-		return false;
 	}
 
 	bool IsStickmanType(int type)
@@ -200,10 +184,7 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 			target.life = 4;
 			target.ctype = type;
 			pmap[y][x] = (r & ~PMAPMASK) | PT_SPRK;
-			if (target.temp + 10.0f < 673.0f && !legacyEnable && IsElectronicMetal(type))
-			{
-				target.temp = target.temp + 10.0f;
-			}
+			WarmSparkedConductor(target.temp, type, legacyEnable);
 			return ID(r);
 		}
 	}

@@ -2,6 +2,7 @@
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +37,45 @@ void Element::Element_FIRW()
 	Graphics = &Element_FIRW_Graphics;
 }
 
+Vec2<float> FireworkLaunchGravity(Simulation *sim, int t, int x, int y)
+{
+	float strength = SimulationCatalog::Ref().elements[t].Gravity;
+	Vec2<float> gravity = sim->GravityAt(x, y, strength, 1.0f);
+	if (gravity.x * gravity.x + gravity.y * gravity.y < 0.001f)
+	{
+		float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
+		gravity.x += std::sin(angle) * strength * 0.5f;
+		gravity.y += std::cos(angle) * strength * 0.5f;
+	}
+	return gravity;
+}
+
+int FireworkBurst(Simulation *sim, int i, int x, int y, int colour)
+{
+	const Particle &self = sim->parts[i];
+	for (int spark = 0; spark < 40; spark++)
+	{
+		int j = sim->CreateParticle(-3, x, y, PT_EMBR, -1);
+		if (j < 0)
+		{
+			continue;
+		}
+		float speed = float(sim->rng.Between(40, 99)) * 0.05f;
+		float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
+		Particle &ember = sim->parts[j];
+		ember.vx = std::cos(angle) * speed + self.vx * 0.5f;
+		ember.vy = std::sin(angle) * speed + self.vy * 0.5f;
+		ember.ctype = colour;
+		ember.tmp = 1;
+		ember.life = sim->rng.Between(70, 109);
+		ember.temp = float(sim->rng.Between(5750, 6249));
+		ember.dcolour = self.dcolour;
+	}
+	sim->pressure[y / CELL][x / CELL] += 8.0f;
+	sim->RemoveParticle(i);
+	return 1;
+}
+
 // tmp: 0 waiting for fire, 1 rising while life counts down, 2 bursting into embers.
 static int Element_FIRW_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
@@ -51,16 +91,9 @@ static int Element_FIRW_Update(Simulation *sim, int i, int x, int y, int, int, P
 				{
 					continue;
 				}
-				float strength = SimulationCatalog::Ref().elements[PT_FIRW].Gravity;
-				Vec2<float> gravity = sim->GravityAt(x, y, strength, 1.0f);
+				Vec2<float> gravity = FireworkLaunchGravity(sim, PT_FIRW, x, y);
 				float gx = gravity.x;
 				float gy = gravity.y;
-				if (gx * gx + gy * gy < 0.001f)
-				{
-					float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
-					gx += std::sin(angle) * strength * 0.5f;
-					gy += std::cos(angle) * strength * 0.5f;
-				}
 				self.tmp = 1;
 				self.life = sim->rng.Between(20, 29);
 				// Without any gravity there is no direction to launch against: the
@@ -92,28 +125,7 @@ static int Element_FIRW_Update(Simulation *sim, int i, int x, int y, int, int, P
 	Renderer::BuildColourTables();
 	const auto &colours = Renderer::fireworksGradient;
 	int entry = std::min(sim->rng.Between(0, 199), int(colours.size()) - 1);
-	int colour = int(colours[entry].Pack() & 0xFFFFFF);
-	for (int spark = 0; spark < 40; spark++)
-	{
-		int j = sim->CreateParticle(-3, x, y, PT_EMBR, -1);
-		if (j < 0)
-		{
-			continue;
-		}
-		float magnitude = float(sim->rng.Between(40, 99)) * 0.05f;
-		float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
-		Particle &ember = parts[j];
-		ember.vx = std::cos(angle) * magnitude + self.vx * 0.5f;
-		ember.vy = std::sin(angle) * magnitude + self.vy * 0.5f;
-		ember.ctype = colour;
-		ember.tmp = 1;
-		ember.life = sim->rng.Between(70, 109);
-		ember.temp = float(sim->rng.Between(5750, 6249));
-		ember.dcolour = self.dcolour;
-	}
-	sim->pressure[y / CELL][x / CELL] += 8.0f;
-	sim->RemoveParticle(i);
-	return 1;
+	return FireworkBurst(sim, i, x, y, int(colours[entry].Pack() & 0xFFFFFF));
 }
 
 static int Element_FIRW_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &, int &, int &, int &, int &, int &, int &)

@@ -2,6 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -39,16 +40,9 @@ namespace
 	// Lights the firework: a kick against gravity, spread in strength and sideways.
 	void Launch(Simulation *sim, Particle &self, int x, int y)
 	{
-		float strength = SimulationCatalog::Ref().elements[PT_FWRK].Gravity;
-		Vec2<float> gravity = sim->GravityAt(x, y, strength, 1.0f);
+		Vec2<float> gravity = FireworkLaunchGravity(sim, PT_FWRK, x, y);
 		float gx = gravity.x;
 		float gy = gravity.y;
-		if (gx * gx + gy * gy < 0.001f)
-		{
-			float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
-			gx += std::sin(angle) * strength * 0.5f;
-			gy += std::cos(angle) * strength * 0.5f;
-		}
 		float largest = std::max(std::fabs(gx), std::fabs(gy));
 		// Without any gravity (the record's Gravity 0 and no field) there is no direction
 		// to launch against: the firework rises nowhere and bursts where it stands.
@@ -103,28 +97,7 @@ static int Element_FWRK_Update(Simulation *sim, int i, int x, int y, int surroun
 		int red = sim->rng.Between(11, 255);
 		int green = sim->rng.Between(11, 255);
 		int blue = sim->rng.Between(11, 255);
-		int colour = red << 16 | green << 8 | blue;
-		for (int spark = 0; spark < 40; spark++)
-		{
-			int j = sim->CreateParticle(-3, x, y, PT_EMBR, -1);
-			if (j < 0)
-			{
-				continue;
-			}
-			Particle &ember = parts[j];
-			float speed = float(sim->rng.Between(40, 99)) * 0.05f;
-			float angle = float(sim->rng.Between(0, 6283)) * 0.001f;
-			ember.vx = std::cos(angle) * speed + 0.5f * self.vx;
-			ember.vy = std::sin(angle) * speed + 0.5f * self.vy;
-			ember.ctype = colour;
-			ember.tmp = 1;
-			ember.life = sim->rng.Between(70, 109);
-			ember.temp = float(sim->rng.Between(5750, 6249));
-			ember.dcolour = self.dcolour;
-		}
-		sim->pressure[y / CELL][x / CELL] += 8.0f;
-		sim->RemoveParticle(i);
-		return 1;
+		return FireworkBurst(sim, i, x, y, red << 16 | green << 8 | blue);
 	}
 	if (self.life >= 45)
 	{

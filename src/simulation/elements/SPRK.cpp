@@ -2,6 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/SparkHeating.h"
 #include "simulation/elements/SecondHalfSeams.h"
 #include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
@@ -150,24 +151,6 @@ namespace
 		return GeneralRule(rt);
 	}
 
-	// Conductors that warm by 10 K when sparked.
-	bool HeatsWhenSparked(int t)
-	{
-		switch (t)
-		{
-		case PT_METL:
-		case PT_BMTL:
-		case PT_BRMT:
-		case PT_PSCN:
-		case PT_NSCN:
-		case PT_ETRD:
-		case PT_NBLE:
-		case PT_IRON:
-			return true;
-		}
-		return false;
-	}
-
 	// Sets the neighbour's life and ctype, then makes it a spark; false when that removed it.
 	bool Spark(Simulation *sim, int ri, int nx, int ny, int life, int ctype)
 	{
@@ -220,9 +203,9 @@ namespace
 				}
 				break;
 			}
-			if (Spark(sim, ri, nx, ny, 4, rt) && n.temp + 10.0f < 673.0f && !sim->legacyEnable && HeatsWhenSparked(rt))
+			if (Spark(sim, ri, nx, ny, 4, rt))
 			{
-				n.temp = n.temp + 10.0f;
+				WarmSparkedConductor(n.temp, rt, sim->legacyEnable);
 			}
 			break;
 		case Conduction::Water:

@@ -44,6 +44,13 @@ int Element_ETRD_FindNearest(Simulation *sim, int i);
 // so that the caller writes nothing into the freed slot.
 bool RetypeKeeps(Simulation *sim, int i, int x, int y, int t);
 
+// The gravity a firework of type t at (x, y) launches against: the field there for the
+// record's Gravity, pushed half that strength in a random direction where it is nearly zero.
+Vec2<float> FireworkLaunchGravity(Simulation *sim, int t, int x, int y);
+// Bursts firework i at (x, y) into up to 40 embers of the colour (0xRRGGBB) that keep the
+// firework's decoration and half its velocity, then removes it. Always 1.
+int FireworkBurst(Simulation *sim, int i, int x, int y, int colour);
+
 // A colour shift min(max(amount, 0), cap) truncated; 0 when that is not finite.
 inline int ColourShift(float amount, float cap)
 {

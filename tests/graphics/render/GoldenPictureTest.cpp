@@ -4,13 +4,10 @@
 // VORLIX_REGENERATE_GOLDENS=1, which writes the pictures instead of comparing), then look
 // at every changed picture before committing it.
 #include "RenderTestSupport.h"
-#include "graphics/ImageFiles.h"
+#include "graphics/GoldenPictureSupport.h"
 #include "graphics/RenderPresets.h"
 #include "graphics/VideoBuffer.h"
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -18,12 +15,6 @@ namespace
 	std::string GoldenPath(const std::string &name)
 	{
 		return std::string(VORLIX_TEST_DATA_DIR) + "/graphics/render/" + name + ".png";
-	}
-
-	bool Regenerating()
-	{
-		const char *flag = std::getenv("VORLIX_REGENERATE_GOLDENS");
-		return flag && std::string(flag) == "1";
 	}
 
 	// Like a burning gas: additive fire that the fire layer spreads.
@@ -64,37 +55,7 @@ protected:
 	{
 		VideoBuffer picture(area.Size());
 		picture.DrawImage(renderer->frame.Data() + area.y * RendererFrame::Width + area.x, picture.Size().OriginRect(), RendererFrame::Width);
-		std::string path = GoldenPath(name);
-		if (Regenerating())
-		{
-			auto encoded = EncodePNG(picture);
-			ASSERT_TRUE(encoded);
-			std::ofstream out(path, std::ios::binary);
-			out.write(encoded->data(), std::streamsize(encoded->size()));
-			ASSERT_TRUE(out.good()) << path;
-			return;
-		}
-		std::ifstream in(path, std::ios::binary);
-		ASSERT_TRUE(in.good()) << "missing " << path;
-		std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-		auto golden = DecodePNG(bytes);
-		ASSERT_TRUE(golden) << path;
-		ASSERT_EQ(golden->Size(), picture.Size()) << name;
-		int differing = 0;
-		Vec2<int> first{ -1, -1 };
-		for (int y = 0; y < area.h; y++)
-		{
-			for (int x = 0; x < area.w; x++)
-			{
-				Pixel expected = golden->Data()[y * area.w + x] & 0xFFFFFF;
-				Pixel actual = picture.Data()[y * area.w + x] & 0xFFFFFF;
-				if (expected != actual && !differing++)
-				{
-					first = { x, y };
-				}
-			}
-		}
-		EXPECT_EQ(differing, 0) << name << ": first difference at " << first.x << "," << first.y;
+		CheckGoldenPicture(picture, GoldenPath(name), name);
 	}
 
 	// A pile of powder, a pool of liquid, radioactive grains, gas, photons and decorations.

@@ -1,4 +1,5 @@
 // The built element records of types 0 to 116, checked against tables written out by hand.
+#include "RecordTestSupport.h"
 #include "simulation/Element.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -145,19 +146,6 @@ namespace
 	};
 	constexpr int firstHalfCount = 117;
 	static_assert(std::size(records) == firstHalfCount);
-
-	struct TransitionRow
-	{
-		int id;
-		float lowPressure;
-		int lowPressureTransition;
-		float highPressure;
-		int highPressureTransition;
-		float lowTemperature;
-		int lowTemperatureTransition;
-		float highTemperature;
-		int highTemperatureTransition;
-	};
 
 	// Every type of the first half with a transition; the others keep all four defaults.
 	const TransitionRow transitions[] = {
@@ -308,9 +296,7 @@ TEST(RecordsFirstHalfTest, Transitions)
 	for (int id = 0; id < firstHalfCount; id++)
 	{
 		SCOPED_TRACE(elements[id].Identifier.c_str());
-		auto *row = FindRow(transitions, id);
-		TransitionRow none{ id, IPL, NT, IPH, NT, ITL, NT, ITH, NT };
-		auto &want = row ? *row : none;
+		TransitionRow want = ExpectedTransitions(transitions, id);
 		auto &el = elements[id];
 		EXPECT_EQ(el.LowPressure, want.lowPressure);
 		EXPECT_EQ(el.LowPressureTransition, want.lowPressureTransition);

@@ -1,4 +1,5 @@
 // The records of element types 117 to 193, checked row by row against their stated values.
+#include "RecordTestSupport.h"
 #include "simulation/Element.h"
 #include <gtest/gtest.h>
 #include <ostream>
@@ -165,19 +166,6 @@ namespace
 		EXPECT_EQ(el.Graphics, &Element::DefaultGraphics);
 	}
 
-	struct TransitionRow
-	{
-		int id;
-		float lowPressure;
-		int lowPressureTransition;
-		float highPressure;
-		int highPressureTransition;
-		float lowTemperature;
-		int lowTemperatureTransition;
-		float highTemperature;
-		int highTemperatureTransition;
-	};
-
 	// Every type of the range that has a threshold or target other than the defaults;
 	// the rest are checked to keep the default thresholds and NT.
 	const TransitionRow transitions[] = {
@@ -227,15 +215,7 @@ namespace
 		for (const RecordRow &record : records)
 		{
 			SCOPED_TRACE(record.identifier);
-			TransitionRow row{ record.id, IPL, NT, IPH, NT, ITL, NT, ITH, NT };
-			for (const TransitionRow &listed : transitions)
-			{
-				if (listed.id == record.id)
-				{
-					row = listed;
-				}
-			}
-			ExpectTransitions(elements[record.id], row);
+			ExpectTransitions(elements[record.id], ExpectedTransitions(transitions, record.id));
 		}
 	}
 

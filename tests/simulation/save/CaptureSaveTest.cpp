@@ -75,24 +75,7 @@ TEST_F(CaptureSaveTest, SoapLinksFollowTheCapturedChainAndBreakAtItsEdge)
 	Place(PT_DUST, 16, 16);
 	// A chain of four across x = 20..23; the capture takes the first three.
 	int slots[4];
-	for (int k = 0; k < 4; k++)
-	{
-		slots[k] = Place(PT_SOAP, 20 + k, 20);
-	}
-	for (int k = 0; k < 4; k++)
-	{
-		Particle &part = sim->parts[slots[k]];
-		if (k < 3)
-		{
-			part.ctype |= 2;
-			part.tmp = slots[k + 1];
-		}
-		if (k > 0)
-		{
-			part.ctype |= 4;
-			part.tmp2 = slots[k - 1];
-		}
-	}
+	PlaceSoapChain(20, 20, slots, 4);
 
 	auto save = sim->CaptureSave(false, Rect(16, 16, 7, 8));
 	ASSERT_EQ(save->particleCount, 4);

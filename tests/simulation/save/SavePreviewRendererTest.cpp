@@ -2,14 +2,11 @@
 // this suite with VORLIX_REGENERATE_GOLDENS=1 (which writes the picture instead of
 // comparing) and look at the picture before committing it.
 #include "SaveWorldSupport.h"
-#include "graphics/ImageFiles.h"
+#include "graphics/GoldenPictureSupport.h"
 #include "graphics/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/ElementHooks.h"
 #include "simulation/SavePreviewRenderer.h"
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -100,28 +97,7 @@ TEST_F(SavePreviewRendererTest, ShowsTheSaveAsTheGoldenPicture)
 {
 	auto picture = previews->Render(*SceneSave(), false, RenderSettings{});
 	std::string path = std::string(VORLIX_TEST_DATA_DIR) + "/simulation/save_preview.png";
-	const char *regenerate = std::getenv("VORLIX_REGENERATE_GOLDENS");
-	if (regenerate && std::string(regenerate) == "1")
-	{
-		auto encoded = EncodePNG(*picture);
-		ASSERT_TRUE(encoded);
-		std::ofstream out(path, std::ios::binary);
-		out.write(encoded->data(), std::streamsize(encoded->size()));
-		ASSERT_TRUE(out.good()) << path;
-		return;
-	}
-	std::ifstream in(path, std::ios::binary);
-	ASSERT_TRUE(in.good()) << "missing " << path;
-	std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	auto golden = DecodePNG(bytes);
-	ASSERT_TRUE(golden);
-	ASSERT_EQ(golden->Size(), picture->Size());
-	int differing = 0;
-	for (int k = 0; k < picture->Size().x * picture->Size().y; k++)
-	{
-		differing += (golden->Data()[k] & 0xFFFFFF) != (picture->Data()[k] & 0xFFFFFF);
-	}
-	EXPECT_EQ(differing, 0);
+	CheckGoldenPicture(*picture, path, "save_preview");
 }
 
 TEST_F(SavePreviewRendererTest, EachPreviewStartsFromAnEmptyWorldAndFireLayer)

@@ -53,24 +53,7 @@ namespace
 			photon.vx = 3.0f;
 			photon.temp = 1195.0f;
 			Place(PT_STNE, XRES - 5, YRES - 5);
-			for (int k = 0; k < 3; k++)
-			{
-				soap[k] = Place(PT_SOAP, 30 + k, 30);
-			}
-			for (int k = 0; k < 3; k++)
-			{
-				Particle &part = sim->parts[soap[k]];
-				if (k < 2)
-				{
-					part.ctype |= 2;
-					part.tmp = soap[k + 1];
-				}
-				if (k > 0)
-				{
-					part.ctype |= 4;
-					part.tmp2 = soap[k - 1];
-				}
-			}
+			PlaceSoapChain(30, 30, soap, 3);
 		}
 
 		void BuildMaps()

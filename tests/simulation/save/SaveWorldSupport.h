@@ -23,6 +23,30 @@ protected:
 		return Place(*sim, type, x, y);
 	}
 
+	// A SOAP chain of count particles from (x, y) rightwards, each bonded to the next (ctype
+	// bit 2, tmp) and to the one before (bit 4, tmp2); slots gets their slots in chain order.
+	void PlaceSoapChain(int x, int y, int *slots, int count)
+	{
+		for (int k = 0; k < count; k++)
+		{
+			slots[k] = Place(PT_SOAP, x + k, y);
+		}
+		for (int k = 0; k < count; k++)
+		{
+			Particle &part = sim->parts[slots[k]];
+			if (k < count - 1)
+			{
+				part.ctype |= 2;
+				part.tmp = slots[k + 1];
+			}
+			if (k > 0)
+			{
+				part.ctype |= 4;
+				part.tmp2 = slots[k - 1];
+			}
+		}
+	}
+
 	// The particle of the world's maps at the cell (photons first when energy is asked
 	// for), null when there is none.
 	static const Particle *At(const Simulation &world, int x, int y, bool energy = false)

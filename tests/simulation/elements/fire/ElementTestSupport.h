@@ -50,7 +50,9 @@ protected:
 		return update ? update(sim.get(), i, x, y, empty, other, sim->parts, sim->pmap) : 0;
 	}
 
-	Look Graphics(int i)
+	// The look of particle i; renderer is the one whose settings the callback may read, none
+	// by default.
+	Look Graphics(int i, const Renderer *renderer = nullptr)
 	{
 		Renderer::BuildColourTables();
 		const Particle &part = sim->parts[i];
@@ -59,7 +61,7 @@ protected:
 		look.red = element.Colour.Red;
 		look.green = element.Colour.Green;
 		look.blue = element.Colour.Blue;
-		ElementGraphicsContext context{ nullptr, sim.get(), RNG({ 1, 1 }), { nullptr, nullptr } };
+		ElementGraphicsContext context{ renderer, sim.get(), RNG({ 1, 1 }), { nullptr, nullptr } };
 		EXPECT_NE(element.Graphics, nullptr);
 		look.result = element.Graphics(context, &part, CellCoordinate(part.x), CellCoordinate(part.y), look.pixelMode,
 			look.alpha, look.red, look.green, look.blue, look.fireAlpha, look.fireRed, look.fireGreen, look.fireBlue);

@@ -15,17 +15,7 @@ protected:
 		RenderSettings settings;
 		settings.decorationLevel = decorationLevel;
 		renderer->ApplySettings(settings);
-		const Particle &part = sim->parts[i];
-		const Element &element = catalog.elements[part.type];
-		Look look;
-		look.red = element.Colour.Red;
-		look.green = element.Colour.Green;
-		look.blue = element.Colour.Blue;
-		ElementGraphicsContext context{ renderer.get(), sim.get(), RNG({ 1, 1 }), { nullptr, nullptr } };
-		EXPECT_NE(element.Graphics, nullptr);
-		look.result = element.Graphics(context, &part, CellCoordinate(part.x), CellCoordinate(part.y), look.pixelMode,
-			look.alpha, look.red, look.green, look.blue, look.fireAlpha, look.fireRed, look.fireGreen, look.fireBlue);
-		return look;
+		return Graphics(i, renderer.get());
 	}
 
 	// A photon at (x, y) with the given mask and velocity, placed as the frame would leave it.
