@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include <array>
 #include <cmath>
 
 ELEMENT_NUMBER(WATR, 2)
@@ -38,8 +39,27 @@ void Element::Element_WATR()
 	DefaultProperties.temp = 293.15f;
 }
 
+// Neighbour types water reacts with. Water among anything else changes nothing and draws
+// nothing, so the common case is one branch-free read of the 3x3 block (its own cell included:
+// a false hit only takes the full walk, which gives the same result).
+static constexpr std::array<bool, PT_NUM> reactsWithWater = [] {
+	std::array<bool, PT_NUM> reacts{};
+	reacts[PT_SALT] = reacts[PT_RBDM] = reacts[PT_LRBD] = reacts[PT_FIRE] = reacts[PT_SLTW] = reacts[PT_ROCK] = true;
+	return reacts;
+}();
+
 static int Element_WATR_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
+	bool reactive = false;
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		const int *row = pmap[y + ry];
+		reactive |= reactsWithWater[TYP(row[x - 1])] | reactsWithWater[TYP(row[x])] | reactsWithWater[TYP(row[x + 1])];
+	}
+	if (!reactive)
+	{
+		return 0;
+	}
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
