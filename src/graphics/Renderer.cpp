@@ -1,4 +1,5 @@
 #include "graphics/Renderer.h"
+#include "simulation/ParticleMath.h"
 #include "graphics/Graphics.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
@@ -76,7 +77,7 @@ void Renderer::UpdateHeatRange()
 				{
 					continue;
 				}
-				if (area.Contains({ int(part.x + 0.5f), int(part.y + 0.5f) }))
+				if (area.Contains({ CellCoordinate(part.x), CellCoordinate(part.y) }))
 				{
 					sample(part.temp);
 				}

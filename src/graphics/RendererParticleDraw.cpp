@@ -1,6 +1,7 @@
 // Drawing one particle whose look is final, in every pixel mode it keeps, and pouring its
 // fire colour into the fire layer.
 #include "graphics/ElementGraphicsContext.h"
+#include "simulation/ParticleMath.h"
 #include "graphics/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
@@ -16,7 +17,7 @@ void Renderer::DrawParticle(int i, const Particle &part, ParticleLook &look, Ele
 	if ((pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS)
 	{
 		const Particle &next = sim->parts[part.tmp];
-		frame.BlendLine({ nx, ny }, { int(next.x + 0.5f), int(next.y + 0.5f) }, look.Colour(look.cola));
+		frame.BlendLine({ nx, ny }, { CellCoordinate(next.x), CellCoordinate(next.y) }, look.Colour(look.cola));
 	}
 	if ((pm & PSPEC_STICKMAN) && !DrawStickman(part, look))
 	{
@@ -190,7 +191,7 @@ void Renderer::DrawDebugLines(int i, int nx, int ny, const Particle &part)
 		const Particle &other = sim->parts[j];
 		if (other.type == partner && channel(other.temp) == own)
 		{
-			frame.XorLine({ nx, ny }, { int(other.x + 0.5f), int(other.y + 0.5f) });
+			frame.XorLine({ nx, ny }, { CellCoordinate(other.x), CellCoordinate(other.y) });
 		}
 	}
 }

@@ -1,6 +1,7 @@
 // The particle pass: each particle's look from its element, changed by the render, colour
 // and decoration settings and the highlight query, then handed to the drawing.
 #include "graphics/ElementGraphicsContext.h"
+#include "simulation/ParticleMath.h"
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-	bool IsStickmanType(int type)
-	{
-		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
-	}
-
 	int Clamp255(int value)
 	{
 		return std::clamp(value, 0, 255);
@@ -172,8 +168,8 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		int nx = int(part.x + 0.5f);
-		int ny = int(part.y + 0.5f);
+		int nx = CellCoordinate(part.x);
+		int ny = CellCoordinate(part.y);
 		if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
 		{
 			continue;

@@ -1,4 +1,5 @@
 #include "simulation/AirField.h"
+#include "simulation/ParticleMath.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
@@ -613,12 +614,14 @@ void AirField::EstimateBlockMaps()
 		{
 			continue;
 		}
-		int bx = int(part.x + 0.5f) / CELL;
-		int by = int(part.y + 0.5f) / CELL;
-		if (bx < 0 || by < 0 || bx >= XCELLS || by >= YCELLS)
+		int x = CellCoordinate(part.x);
+		int y = CellCoordinate(part.y);
+		if (!InGrid(x, y))
 		{
 			continue;
 		}
+		int bx = x / CELL;
+		int by = y / CELL;
 		if (type == PT_TTAN)
 		{
 			airBlockMap[by][bx] = 1;

@@ -116,5 +116,12 @@ private:
 
 using ElementTable = std::array<Element, PT_NUM>;
 
+// The stick-figure types: drawn from their Stickman record and not entered into pmap when
+// they are created.
+constexpr bool IsStickmanType(int type)
+{
+	return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+}
+
 // The table built from the element definitions, once, in ascending type order.
 const ElementTable &GetElements();

@@ -1,4 +1,5 @@
 #include "simulation/Simulation.h"
+#include "simulation/ParticleMath.h"
 #include "simulation/AirField.h"
 #include "simulation/CoordStack.h"
 #include "simulation/GravitySolver.h"
@@ -14,16 +15,6 @@ namespace
 	bool EntryNames(int entry, int i)
 	{
 		return entry && ID(entry) == i;
-	}
-
-	int RoundCoordinate(float coordinate)
-	{
-		return int(coordinate + 0.5f);
-	}
-
-	bool IsStickmanType(int type)
-	{
-		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 	}
 }
 
@@ -250,8 +241,8 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 		}
 		i = p;
 		oldType = parts[p].type;
-		int oldX = RoundCoordinate(parts[p].x);
-		int oldY = RoundCoordinate(parts[p].y);
+		int oldX = CellCoordinate(parts[p].x);
+		int oldY = CellCoordinate(parts[p].y);
 		ClearMapEntries(p, oldX, oldY);
 		if (oldType > 0 && oldType < PT_NUM)
 		{
@@ -329,8 +320,8 @@ void Simulation::RemoveParticle(int i)
 	}
 	auto &elements = SimulationCatalog::Ref().elements;
 	int t = parts[i].type;
-	int x = RoundCoordinate(parts[i].x);
-	int y = RoundCoordinate(parts[i].y);
+	int x = CellCoordinate(parts[i].x);
+	int y = CellCoordinate(parts[i].y);
 	bool validType = t > 0 && t < PT_NUM;
 	if (validType && elements[t].ChangeType)
 	{
@@ -488,8 +479,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool validType = t > 0 && t < PT_NUM;
 		const TypeEntry &type = types[validType ? t : 0];
 		std::uint32_t properties = type.properties;
-		int x = RoundCoordinate(part.x);
-		int y = RoundCoordinate(part.y);
+		int x = CellCoordinate(part.x);
+		int y = CellCoordinate(part.y);
 		if (InBounds(x, y))
 		{
 			if (type.plainMap)

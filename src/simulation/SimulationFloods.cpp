@@ -1,6 +1,7 @@
 // The property and liquid floods, the wall charge fill, particle lines and the type
 // between two particles.
 #include "simulation/CoordStack.h"
+#include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/StructProperty.h"
@@ -309,8 +310,8 @@ int Simulation::MidpointType(int i, int j, int t) const
 	const Particle &b = parts[j];
 	if (t == PT_INSL)
 	{
-		int x = (int(a.x + 0.5f) + int(b.x + 0.5f)) / 2;
-		int y = (int(a.y + 0.5f) + int(b.y + 0.5f)) / 2;
+		int x = (CellCoordinate(a.x) + CellCoordinate(b.x)) / 2;
+		int y = (CellCoordinate(a.y) + CellCoordinate(b.y)) / 2;
 		return TYP(pmap[y][x]);
 	}
 	int x = int((a.x + b.x + 1.0f) * 0.5f);

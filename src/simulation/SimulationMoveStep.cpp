@@ -11,11 +11,6 @@
 
 namespace
 {
-	bool IsStickmanType(int type)
-	{
-		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
-	}
-
 	bool IsGlassAt(const Simulation &sim, int x, int y)
 	{
 		if (!InGrid(x, y))

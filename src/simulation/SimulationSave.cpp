@@ -1,5 +1,6 @@
 // Turning an area of the world into a save, and placing a save into the world.
 #include "client/GameSave.h"
+#include "simulation/ParticleMath.h"
 #include "client/SaveFormat.h"
 #include "simulation/AirField.h"
 #include "simulation/Simulation.h"
@@ -15,7 +16,7 @@ namespace
 	// The cell a particle occupies.
 	Vec2<int> ParticleCell(const Particle &part)
 	{
-		return { int(part.x + 0.5f), int(part.y + 0.5f) };
+		return { CellCoordinate(part.x), CellCoordinate(part.y) };
 	}
 
 	// Saves of these versions stored a stickman's fan as a special held element.

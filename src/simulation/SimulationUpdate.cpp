@@ -21,11 +21,6 @@ namespace
 		return sim.GravityAt(x, y, gravity, newtonianGravity);
 	}
 
-	bool IsStickmanType(int type)
-	{
-		return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
-	}
-
 	bool IsValidEnabled(const ElementTable &elements, int type)
 	{
 		return type > 0 && type < PT_NUM && elements[type].Enabled;

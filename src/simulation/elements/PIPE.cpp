@@ -543,7 +543,7 @@ int Element_PIPE_Graphics(ElementGraphicsContext &gfctx, const Particle *cpart, 
 		}
 		return 0;
 	}
-	if (s == PT_STKM || s == PT_STKM2 || s == PT_FIGH)
+	if (IsStickmanType(s))
 	{
 		return 0;
 	}

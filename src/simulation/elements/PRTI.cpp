@@ -124,7 +124,7 @@ static int Element_PRTI_Update(Simulation *sim, int i, int x, int y, int, int, P
 			}
 		}
 		int ct = TYP(candidate);
-		if (ct == PT_STKM || ct == PT_STKM2 || ct == PT_FIGH)
+		if (IsStickmanType(ct))
 		{
 			continue;
 		}
