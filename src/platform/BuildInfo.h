@@ -12,7 +12,8 @@ namespace BuildInfo
 	// The one platform identity of this build, for saves, the user agent and scripts.
 	constexpr const char *platform = "LIN64";
 	constexpr const char *identity = "X86_64-LINUX-GCC";
-	// Seven hexadecimal digits of the source revision; the build may set it.
+	// Seven hexadecimal digits of the source revision (the build sets it from git) and the
+	// web site shown in the fault report (a build setting; this project has none yet).
 #ifdef VORLIX_SOURCE_TAG
 	constexpr const char *sourceTag = VORLIX_SOURCE_TAG;
 #else
