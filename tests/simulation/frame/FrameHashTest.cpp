@@ -92,6 +92,17 @@ namespace
 		Fill(sim, PT_GAS, 250, 250, 350, 300);
 	}
 
+	// The live area filled wall to wall: every particle is boxed in by its own kind.
+	void FullDust(Simulation &sim)
+	{
+		Fill(sim, PT_DUST, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
+	}
+
+	void FullWater(Simulation &sim)
+	{
+		Fill(sim, PT_WATR, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
+	}
+
 	struct HashCase
 	{
 		const char *name;
@@ -104,6 +115,8 @@ namespace
 		{ "water body", &WaterBody, 9046221104479943070ULL },
 		{ "mixed with walls and ambient heat", &MixedWithWalls, 12765158913059704298ULL },
 		{ "radial gravity on a looping edge", &RadialLoop, 16493822375495654395ULL },
+		{ "live area full of dust", &FullDust, 16860334500202277889ULL },
+		{ "live area full of water", &FullWater, 18060548167269183119ULL },
 	};
 
 	using FrameHashTest = FrameTest;
