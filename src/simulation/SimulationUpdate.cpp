@@ -7,6 +7,9 @@
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -96,30 +99,162 @@ namespace
 		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
 	}
 
+	// Plain downward gravity without a Newtonian field: the gravity at every cell is
+	// (0, gravity).
+	bool PlainGravity(const Simulation &sim)
+	{
+		return sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver;
+	}
+
+	// Types whose heat exchange follows rules of their own: GEL scales its conduction,
+	// pipes and HSWC conduct depending on their state, the others take part in pairs
+	// that never exchange heat.
+	bool HasOwnHeatRules(int type)
+	{
+		return type == PT_GEL || type == PT_HSWC || IsPipe(type) || HasHeatExclusions(type);
+	}
+
+	// The eight neighbour entries of pmap around (x, y), column by column, top to bottom:
+	// the order that the heat step and the element callbacks see.
+	void GatherNeighbours(const Simulation &sim, int x, int y, int (&entries)[8])
+	{
+		const int *above = &sim.pmap[y - 1][x];
+		const int *row = &sim.pmap[y][x];
+		const int *below = &sim.pmap[y + 1][x];
+		entries[0] = above[-1];
+		entries[1] = row[-1];
+		entries[2] = below[-1];
+		entries[3] = above[0];
+		entries[4] = below[0];
+		entries[5] = above[1];
+		entries[6] = row[1];
+		entries[7] = below[1];
+	}
+
+	// Counts the empty neighbour cells of (x, y) and those whose entry is not of type t
+	// (empty cells included).
+	void CountNeighbours(const Simulation &sim, int x, int y, int t, int &empty, int &otherType)
+	{
+#ifdef __SSE2__
+		// Three entries from each of the three rows; the fourth lane of each load and the
+		// cell itself are masked out.
+		__m128i zero = _mm_setzero_si128();
+		__m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		__m128i own = _mm_set1_epi32(t);
+		auto rowBits = [&](const int *cells, int &emptyBits, int &otherBits) {
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
+			emptyBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(entries, zero)));
+			otherBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own))) ^ 0xF;
+		};
+		int emptyAbove, otherAbove, emptyRow, otherRow, emptyBelow, otherBelow;
+		rowBits(&sim.pmap[y - 1][x - 1], emptyAbove, otherAbove);
+		rowBits(&sim.pmap[y][x - 1], emptyRow, otherRow);
+		rowBits(&sim.pmap[y + 1][x - 1], emptyBelow, otherBelow);
+		// Set bits of a four-lane mask; the build has no population count instruction.
+		static constexpr std::uint8_t bitCount[16] = { 0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4 };
+		empty = bitCount[emptyAbove & 7] + bitCount[emptyRow & 5] + bitCount[emptyBelow & 7];
+		otherType = bitCount[otherAbove & 7] + bitCount[otherRow & 5] + bitCount[otherBelow & 7];
+#else
+		int entries[8];
+		GatherNeighbours(sim, x, y, entries);
+		empty = 0;
+		otherType = 0;
+		for (int r : entries)
+		{
+			empty += !r;
+			otherType += TYP(r) != t;
+		}
+#endif
+	}
+
+	// Steps of the update that a type takes part in, as bits of TypeTraits::steps.
+	constexpr std::uint32_t STEP_HOT_AIR = 0x1;
+	constexpr std::uint32_t STEP_FALLS = 0x2;
+	constexpr std::uint32_t STEP_DIFFUSES = 0x4;
+	constexpr std::uint32_t STEP_SPONGE = 0x8;
+	constexpr std::uint32_t STEP_LIQUID = 0x10;
+	constexpr std::uint32_t STEP_OWN_HEAT_RULES = 0x20;
+	constexpr std::uint32_t STEP_LIFE = 0x40;
+	constexpr std::uint32_t STEP_WALL_ELECTRICITY = 0x80;
+	constexpr std::uint32_t STEP_PRESSURE_EXPLOSION = 0x100;
+	constexpr std::uint32_t STEP_PRESSURE_TRANSITION = 0x200;
+
+	// The fields of a record that the update of every particle reads, side by side, and
+	// which of the optional steps apply to the type. Taken from the records at the start
+	// of every particle pass.
+	struct TypeTraits
+	{
+		float airLoss;
+		float airDrag;
+		float advection;
+		float loss;
+		float gravity;
+		float newtonianGravity;
+		float hotAir;
+		float diffusion;
+		std::uint32_t steps;
+		// The conduction out of 250 for a type without heat rules of its own; -1 when it
+		// never conducts.
+		int heatConduct;
+		UpdateFunc update;
+	};
+
+	void TakeTypeTraits(const ElementTable &elements, TypeTraits (&traits)[PT_NUM])
+	{
+		for (int t = 0; t < PT_NUM; t++)
+		{
+			const Element &element = elements[t];
+			std::uint32_t steps = 0;
+			auto set = [&steps](bool applies, std::uint32_t bit) {
+				if (applies)
+				{
+					steps |= bit;
+				}
+			};
+			set(element.HotAir != 0.0f, STEP_HOT_AIR);
+			set(!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f), STEP_FALLS);
+			set(element.Diffusion != 0.0f, STEP_DIFFUSES);
+			set(t == PT_SPNG, STEP_SPONGE);
+			set(element.Properties & TYPE_LIQUID, STEP_LIQUID);
+			set(HasOwnHeatRules(t), STEP_OWN_HEAT_RULES);
+			set(t == PT_LIFE, STEP_LIFE);
+			set((element.Properties & PROP_CONDUCTS) || t == PT_SPRK, STEP_WALL_ELECTRICITY);
+			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
+			set(element.HighPressureTransition != NT || element.LowPressureTransition != NT, STEP_PRESSURE_TRANSITION);
+			traits[t] = { element.AirLoss, element.AirDrag, element.Advection, element.Loss, element.Gravity,
+				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
+				element.HeatConduct ? int(element.HeatConduct) : -1, element.Update };
+		}
+	}
+
 	// The per-particle values that the steps of the update share.
 	struct ParticleStep
 	{
 		Simulation &sim;
 		const ElementTable &elements;
+		Particle &part;
+		// The record of the particle's current type.
+		const Element *record;
 		int i;
 		int t;
 		int x;
 		int y;
 		int bx;
 		int by;
-		int neighbours[8];
 		int emptyNeighbours = 0;
 		int otherTypeNeighbours = 0;
 		bool transitioned = false;
 
-		Particle &Part() const
-		{
-			return sim.parts[i];
-		}
-
 		const Element &Record() const
 		{
-			return elements[t];
+			return *record;
+		}
+
+		// Takes the type the particle has now.
+		void Retype()
+		{
+			t = part.type;
+			record = &elements[t];
 		}
 
 		// Changes the particle's type as a transition; false when it was removed.
@@ -130,17 +265,20 @@ namespace
 				sim.RemoveParticle(i);
 				return false;
 			}
-			if (sim.ChangeParticleType(i, x, y, newType) || !Part().type)
+			if (sim.ChangeParticleType(i, x, y, newType) || !part.type)
 			{
 				return false;
 			}
-			t = Part().type;
+			Retype();
 			return true;
 		}
 
-		void AirAndGravity(Vec2<float> &gravity);
-		// False when the particle was removed.
-		bool Heat();
+		// The liquid's upward temperature swap with the cell that the reversed gravity
+		// points to.
+		void SwapWithCellAbove();
+		// The exchange with the neighbours and the air once the particle conducts, then the
+		// temperature transitions; false when it was removed.
+		bool Conduct();
 		int HighTemperatureTarget(float ch, float pt);
 		int LowTemperatureTarget(float ch, float pt);
 		bool WallElectricity();
@@ -148,66 +286,34 @@ namespace
 		bool PressureTransition();
 	};
 
-	void ParticleStep::AirAndGravity(Vec2<float> &gravity)
+	// Hot air raises the pressure of the particle's block and of the blocks below and to
+	// the right of it; GAS and NBLE pull it towards 3.5 instead.
+	[[gnu::noinline]] void ApplyHotAir(Simulation &sim, int t, float hotAir, int x, int y, int bx, int by)
 	{
-		Particle &part = Part();
-		const Element &element = Record();
-		float &airX = sim.velocityX[by][bx];
-		float &airY = sim.velocityY[by][bx];
-		airX = airX * element.AirLoss + element.AirDrag * part.vx;
-		airY = airY * element.AirLoss + element.AirDrag * part.vy;
-
-		if (element.HotAir != 0.0f)
+		bool below = y + CELL < YRES;
+		bool right = x + CELL < XRES;
+		float *affected[4] = { &sim.pressure[by][bx], below ? &sim.pressure[by + 1][bx] : nullptr,
+			right ? &sim.pressure[by][bx + 1] : nullptr, below && right ? &sim.pressure[by + 1][bx + 1] : nullptr };
+		bool pullsToward = t == PT_GAS || t == PT_NBLE;
+		for (float *value : affected)
 		{
-			bool below = y + CELL < YRES;
-			bool right = x + CELL < XRES;
-			float *affected[4] = { &sim.pressure[by][bx], below ? &sim.pressure[by + 1][bx] : nullptr,
-				right ? &sim.pressure[by][bx + 1] : nullptr, below && right ? &sim.pressure[by + 1][bx + 1] : nullptr };
-			bool pullsToward = t == PT_GAS || t == PT_NBLE;
-			for (float *value : affected)
+			if (!value)
 			{
-				if (!value)
-				{
-					continue;
-				}
-				if (!pullsToward)
-				{
-					*value += element.HotAir;
-				}
-				else if (*value < 3.5f)
-				{
-					*value += (3.5f - *value) * element.HotAir;
-				}
+				continue;
 			}
-		}
-
-		if (sim.gravitySolver)
-		{
-			sim.gravityInput.mass[by][bx] += element.NewtonianGravity;
-		}
-		if (!(element.Properties & TYPE_SOLID) && (element.Gravity != 0.0f || element.NewtonianGravity != 0.0f))
-		{
-			gravity = GravityAtCell(sim, x, y, element.Gravity, element.NewtonianGravity);
-		}
-
-		if (!(t == PT_SPNG && (part.flags & FLAG_MOVABLE)))
-		{
-			part.vx *= element.Loss;
-			part.vy *= element.Loss;
-		}
-		part.vx = airX * element.Advection + gravity.x + part.vx;
-		part.vy = airY * element.Advection + gravity.y + part.vy;
-
-		if (element.Diffusion != 0.0f)
-		{
-			part.vx += (sim.rng.Uniform01() * 2.0f - 1.0f) * element.Diffusion;
-			part.vy += (sim.rng.Uniform01() * 2.0f - 1.0f) * element.Diffusion;
+			if (!pullsToward)
+			{
+				*value += hotAir;
+			}
+			else if (*value < 3.5f)
+			{
+				*value += (3.5f - *value) * hotAir;
+			}
 		}
 	}
 
 	int ParticleStep::HighTemperatureTarget(float ch, float pt)
 	{
-		Particle &part = Part();
 		const Element &element = Record();
 		int target = element.HighTemperatureTransition;
 		if (target != ST)
@@ -262,7 +368,6 @@ namespace
 
 	int ParticleStep::LowTemperatureTarget(float ch, float pt)
 	{
-		Particle &part = Part();
 		int target = Record().LowTemperatureTransition;
 		if (target != ST)
 		{
@@ -327,42 +432,36 @@ namespace
 		return c;
 	}
 
-	bool ParticleStep::Heat()
+	void ParticleStep::SwapWithCellAbove()
 	{
-		Particle &part = Part();
-		const Element &element = Record();
-		float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
-
-		if (element.Properties & TYPE_LIQUID)
+		int tx;
+		int ty;
+		if (PlainGravity(sim))
 		{
-			if (t != PT_GEL || float(sim.rng() % 255U + 1U) < g)
+			// The reversed gravity (0, -2) points straight up.
+			tx = x;
+			ty = y - 1;
+		}
+		else
+		{
+			Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
+			tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
+			ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
+			if (tx == x && ty == y)
 			{
-				Vec2<float> h = GravityAtCell(sim, x, y, -2.0f, -2.0f);
-				int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
-				int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
-				if (tx != x || ty != y)
-				{
-					int r = sim.pmap[ty][tx];
-					if (r && TYP(r) == t && sim.parts[ID(r)].temp < part.temp)
-					{
-						std::swap(sim.parts[ID(r)].temp, part.temp);
-					}
-				}
+				return;
 			}
 		}
-
-		int k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(element.HeatConduct) * g, -1);
-		if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
+		int r = sim.pmap[ty][tx];
+		if (r && TYP(r) == t && sim.parts[ID(r)].temp < part.temp)
 		{
-			std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
-			if (!(heatBlock & 8))
-			{
-				heatBlock++;
-			}
-			part.temp = ClampTemperature(part.temp);
-			return true;
+			std::swap(sim.parts[ID(r)].temp, part.temp);
 		}
+	}
 
+	[[gnu::noinline]] bool ParticleStep::Conduct()
+	{
+		const Element &element = *record;
 		if (sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT))
 		{
 			float &ambient = sim.ambientHeat[by][bx];
@@ -372,7 +471,9 @@ namespace
 			ambient = float(ambient - c);
 		}
 
-		int participants[8];
+		int neighbours[8];
+		GatherNeighbours(sim, x, y, neighbours);
+		Particle *participants[8];
 		int participantCount = 0;
 		int count = 1;
 		float sum = part.temp;
@@ -381,11 +482,34 @@ namespace
 			sum += part.temp;
 			count++;
 		}
+		bool ownRules = HasOwnHeatRules(t);
 		bool exclusions = HasHeatExclusions(t);
 		// The particle conducts (it got past the insulator test above), so a neighbour of its
 		// own type conducts too unless that type's conduction depends on the particle.
 		bool ownTypeConducts = t != PT_HSWC && !IsPipe(t);
-		for (int n = 0; n < 8; n++)
+		int first = 0;
+		if (!ownRules && !otherTypeNeighbours)
+		{
+			// Every entry around holds the particle's own plain type: when the particles
+			// agree, all eight take part, in order.
+			bool allOwn = true;
+			for (int n = 0; n < 8; n++)
+			{
+				participants[n] = &sim.parts[ID(neighbours[n])];
+				allOwn &= participants[n]->type == t;
+			}
+			if (allOwn)
+			{
+				for (Particle *neighbour : participants)
+				{
+					sum += neighbour->temp;
+				}
+				count = 9;
+				participantCount = 8;
+				first = 8;
+			}
+		}
+		for (int n = first; n < 8; n++)
 		{
 			int r = neighbours[n];
 			if (!r)
@@ -393,26 +517,30 @@ namespace
 				continue;
 			}
 			int nt = TYP(r);
-			const Particle &neighbour = sim.parts[ID(r)];
-			bool insulator = !(ownTypeConducts && neighbour.type == t) && IsHeatInsulatorIn(elements, neighbour);
-			if (insulator || (exclusions && HeatExcluded(t, part, nt, neighbour)))
+			Particle &neighbour = sim.parts[ID(r)];
+			// A neighbour of the same plain type always takes part, once.
+			if (!(!ownRules && nt == t && neighbour.type == t))
 			{
-				continue;
+				bool insulator = !(ownTypeConducts && neighbour.type == t) && IsHeatInsulatorIn(elements, neighbour);
+				if (insulator || (exclusions && HeatExcluded(t, part, nt, neighbour)))
+				{
+					continue;
+				}
+				if (IsPipe(nt) && neighbour.ctype)
+				{
+					sum += neighbour.temp;
+					count++;
+				}
 			}
-			participants[participantCount++] = ID(r);
+			participants[participantCount++] = &neighbour;
 			sum += neighbour.temp;
 			count++;
-			if (IsPipe(nt) && neighbour.ctype)
-			{
-				sum += neighbour.temp;
-				count++;
-			}
 		}
 		float average = ClampTemperature(sum / float(count));
 		part.temp = average;
 		for (int n = 0; n < participantCount; n++)
 		{
-			sim.parts[participants[n]].temp = average;
+			participants[n]->temp = average;
 		}
 
 		float ch = average;
@@ -517,7 +645,6 @@ namespace
 
 	bool ParticleStep::WallElectricity()
 	{
-		Particle &part = Part();
 		if (!(Record().Properties & PROP_CONDUCTS) && t != PT_SPRK)
 		{
 			return true;
@@ -549,14 +676,13 @@ namespace
 				part.life = 4;
 				part.ctype = old;
 			}
-			t = part.type;
+			Retype();
 		}
 		return true;
 	}
 
 	bool ParticleStep::PressureExplosion()
 	{
-		Particle &part = Part();
 		const Element &element = Record();
 		if (!(element.Explosive & 2) || !(sim.pressure[by][bx] > 2.5f))
 		{
@@ -568,14 +694,13 @@ namespace
 		{
 			return false;
 		}
-		t = part.type;
+		Retype();
 		sim.pressure[by][bx] += 0.25f;
 		return true;
 	}
 
 	bool ParticleStep::PressureTransition()
 	{
-		Particle &part = Part();
 		const Element &element = Record();
 		int high = element.HighPressureTransition;
 		int low = element.LowPressureTransition;
@@ -626,7 +751,27 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const ElementTable &elements, int i)
+	// The wall rules of a particle in a block with a wall; false when the update ends here.
+	[[gnu::noinline]] bool PassWall(Simulation &sim, int i, int wall, int x, int y, int bx, int by, int t)
+	{
+		int charge = sim.elecMap[by][bx];
+		if (WallDestroys(sim, wall, x, y, t) && !IsStickmanType(t))
+		{
+			sim.RemoveParticle(i);
+			return false;
+		}
+		if (wall == WL_STASIS && charge < 8)
+		{
+			return false;
+		}
+		if (wall == WL_DETECT && charge < 8)
+		{
+			sim.FillWallCharge(bx, by);
+		}
+		return true;
+	}
+
+	void UpdateParticle(Simulation &sim, const ElementTable &elements, const TypeTraits (&traits)[PT_NUM], int i)
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
@@ -637,71 +782,131 @@ namespace
 			sim.RemoveParticle(i);
 			return;
 		}
-		ParticleStep step{ sim, elements, i, part.type, x, y, x / CELL, y / CELL, {} };
-		int wall = sim.wallMap[step.by][step.bx];
-		if (wall)
-		{
-			int charge = sim.elecMap[step.by][step.bx];
-			if (WallDestroys(sim, wall, x, y, step.t) && !IsStickmanType(step.t))
-			{
-				sim.RemoveParticle(i);
-				return;
-			}
-			if (wall == WL_STASIS && charge < 8)
-			{
-				return;
-			}
-			if (wall == WL_DETECT && charge < 8)
-			{
-				sim.FillWallCharge(step.bx, step.by);
-			}
-		}
-
-		Vec2<float> gravity;
-		step.AirAndGravity(gravity);
-
-		// Column by column, top to bottom: the order that the heat step and the element
-		// callbacks see.
-		const int *above = &sim.pmap[y - 1][x];
-		const int *row = &sim.pmap[y][x];
-		const int *below = &sim.pmap[y + 1][x];
-		const int entries[8] = { above[-1], row[-1], below[-1], above[0], below[0], above[1], row[1], below[1] };
-		for (int n = 0; n < 8; n++)
-		{
-			int r = entries[n];
-			step.neighbours[n] = r;
-			step.emptyNeighbours += !r;
-			step.otherTypeNeighbours += TYP(r) != step.t;
-		}
-
-		if (!sim.legacyEnable && !step.Heat())
+		// Inside the live area both coordinates are positive.
+		int bx = int(unsigned(x) / CELL);
+		int by = int(unsigned(y) / CELL);
+		int t = part.type;
+		int wall = sim.wallMap[by][bx];
+		if (wall && !PassWall(sim, i, wall, x, y, bx, by, t))
 		{
 			return;
 		}
-		if (step.t == PT_LIFE)
+
+		// The air and gravity. The velocity is held in locals: the stores into the air maps
+		// could otherwise force it to be read again.
+		const TypeTraits *type = &traits[t];
+		std::uint32_t steps = type->steps;
+		float vx = part.vx;
+		float vy = part.vy;
+		float &airX = sim.velocityX[by][bx];
+		float &airY = sim.velocityY[by][bx];
+		float newAirX = airX * type->airLoss + type->airDrag * vx;
+		float newAirY = airY * type->airLoss + type->airDrag * vy;
+		airX = newAirX;
+		airY = newAirY;
+		if (steps & STEP_HOT_AIR)
+		{
+			ApplyHotAir(sim, t, type->hotAir, x, y, bx, by);
+		}
+		if (sim.gravitySolver)
+		{
+			sim.gravityInput.mass[by][bx] += type->newtonianGravity;
+		}
+		Vec2<float> gravity;
+		if (steps & STEP_FALLS)
+		{
+			gravity = GravityAtCell(sim, x, y, type->gravity, type->newtonianGravity);
+		}
+		if (!((steps & STEP_SPONGE) && (part.flags & FLAG_MOVABLE)))
+		{
+			vx *= type->loss;
+			vy *= type->loss;
+		}
+		vx = newAirX * type->advection + gravity.x + vx;
+		vy = newAirY * type->advection + gravity.y + vy;
+		if (steps & STEP_DIFFUSES)
+		{
+			vx += (sim.rng.Uniform01() * 2.0f - 1.0f) * type->diffusion;
+			vy += (sim.rng.Uniform01() * 2.0f - 1.0f) * type->diffusion;
+		}
+		part.vx = vx;
+		part.vy = vy;
+
+		ParticleStep step{ sim, elements, part, &elements[t], i, t, x, y, bx, by };
+		CountNeighbours(sim, x, y, t, step.emptyNeighbours, step.otherTypeNeighbours);
+
+		if (!sim.legacyEnable)
+		{
+			// Heat: the liquid's swap upwards, then the draw whether the particle conducts
+			// this frame.
+			bool ownRules = steps & STEP_OWN_HEAT_RULES;
+			float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
+			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < g))
+			{
+				step.SwapWithCellAbove();
+			}
+			int k = type->heatConduct;
+			if (ownRules)
+			{
+				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * g, -1);
+			}
+			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
+			{
+				std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
+				if (!(heatBlock & HEAT_BLOCKED))
+				{
+					heatBlock++;
+				}
+				part.temp = ClampTemperature(part.temp);
+			}
+			else
+			{
+				if (!step.Conduct())
+				{
+					return;
+				}
+				if (step.t != t)
+				{
+					type = &traits[step.t];
+					steps = type->steps;
+				}
+			}
+		}
+		if (steps & STEP_LIFE)
 		{
 			part.temp = ClampTemperature(part.temp - 50.0f);
 		}
-		if (!step.WallElectricity() || !step.PressureExplosion() || !step.PressureTransition())
+		// Each of these steps may change the type: the next one looks at the new type.
+		if ((steps & STEP_WALL_ELECTRICITY) && !step.WallElectricity())
+		{
+			return;
+		}
+		if ((traits[step.t].steps & STEP_PRESSURE_EXPLOSION) && !step.PressureExplosion())
+		{
+			return;
+		}
+		if ((traits[step.t].steps & STEP_PRESSURE_TRANSITION) && !step.PressureTransition())
 		{
 			return;
 		}
 
-		const Element &element = elements[step.t];
-		if (element.Update)
+		UpdateFunc update = traits[step.t].update;
+		bool inLiveArea = true;
+		if (update)
 		{
-			if (element.Update(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap))
+			if (update(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap))
 			{
 				return;
 			}
 			x = CellCoordinate(part.x);
 			y = CellCoordinate(part.y);
+			inLiveArea = InLiveArea(x, y);
 		}
 		if (sim.legacyEnable)
 		{
 			Element::LegacyUpdate(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		if (part.type && !step.transitioned && (part.vx != 0.0f || part.vy != 0.0f) && InLiveArea(x, y))
+		if (part.type && !step.transitioned && (part.vx != 0.0f || part.vy != 0.0f) && inLiveArea)
 		{
 			sim.MoveParticle(i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, gravity);
 		}
@@ -711,11 +916,18 @@ namespace
 void Simulation::StepParticles(int start, int end)
 {
 	const ElementTable &elements = SimulationCatalog::Ref().elements;
+	TypeTraits traits[PT_NUM];
+	bool traitsTaken = false;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
 		if (parts[i].type)
 		{
-			UpdateParticle(*this, elements, i);
+			if (!traitsTaken)
+			{
+				TakeTypeTraits(elements, traits);
+				traitsTaken = true;
+			}
+			UpdateParticle(*this, elements, traits, i);
 		}
 	}
 	if (frameRender)
