@@ -649,8 +649,12 @@ namespace
 		{
 			return true;
 		}
-		int nbx = x % CELL == 0 ? bx - 1 : (x % CELL == CELL - 1 ? bx + 1 : bx);
-		int nby = y % CELL == 0 ? by - 1 : (y % CELL == CELL - 1 ? by + 1 : by);
+		// The block beyond the nearest block edge when the cell lies on one; x and y are
+		// positive here.
+		unsigned cellX = unsigned(x) % CELL;
+		unsigned cellY = unsigned(y) % CELL;
+		int nbx = bx + (cellX == CELL - 1) - (cellX == 0);
+		int nby = by + (cellY == CELL - 1) - (cellY == 0);
 		if (nbx < 0 || nby < 0 || nbx >= XCELLS || nby >= YCELLS)
 		{
 			return true;
