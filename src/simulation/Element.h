@@ -74,6 +74,10 @@ public:
 	int HighTemperatureTransition = NT;
 
 	UpdateFunc Update = nullptr;
+	// An Update callback that changes nothing and draws nothing while all eight neighbour
+	// cells hold the particle's own type. The particle pass does not call Update then, as
+	// long as Update is still this callback.
+	UpdateFunc QuietAmongOwnKind = nullptr;
 	GraphicsFunc Graphics = &Element::DefaultGraphics;
 	CreateFunc Create = nullptr;
 	CreateAllowedFunc CreateAllowed = nullptr;

@@ -178,6 +178,7 @@ namespace
 	constexpr std::uint32_t STEP_WALL_ELECTRICITY = 0x80;
 	constexpr std::uint32_t STEP_PRESSURE_EXPLOSION = 0x100;
 	constexpr std::uint32_t STEP_PRESSURE_TRANSITION = 0x200;
+	constexpr std::uint32_t STEP_QUIET_AMONG_OWN_KIND = 0x400;
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
@@ -221,6 +222,7 @@ namespace
 			set((element.Properties & PROP_CONDUCTS) || t == PT_SPRK, STEP_WALL_ELECTRICITY);
 			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
 			set(element.HighPressureTransition != NT || element.LowPressureTransition != NT, STEP_PRESSURE_TRANSITION);
+			set(element.Update && element.Update == element.QuietAmongOwnKind, STEP_QUIET_AMONG_OWN_KIND);
 			traits[t] = { element.AirLoss, element.AirDrag, element.Advection, element.Loss, element.Gravity,
 				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
 				element.HeatConduct ? int(element.HeatConduct) : -1, element.Update };
@@ -894,9 +896,13 @@ namespace
 			return;
 		}
 
-		UpdateFunc update = traits[step.t].update;
+		const TypeTraits &current = traits[step.t];
+		UpdateFunc update = current.update;
+		// The neighbours were counted for type t: when the particle still has it and every
+		// neighbour holds it too, a quiet callback has nothing to do.
+		bool quiet = (current.steps & STEP_QUIET_AMONG_OWN_KIND) && step.t == t && !step.otherTypeNeighbours;
 		bool inLiveArea = true;
-		if (update)
+		if (update && !quiet)
 		{
 			if (update(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap))
 			{

@@ -35,6 +35,8 @@ void Element::Element_WATR()
 	HighTemperatureTransition = PT_WTRV;
 
 	Update = &Element_WATR_Update;
+	// Water reacts with none of its own kind.
+	QuietAmongOwnKind = &Element_WATR_Update;
 
 	DefaultProperties.temp = 293.15f;
 }

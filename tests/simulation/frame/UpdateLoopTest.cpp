@@ -255,3 +255,28 @@ TEST_F(UpdateLoopTest, NewTypeUpdatesInTheFrameOfItsTransition)
 	EXPECT_EQ(sim->parts[i].type, PT_WTRV);
 	EXPECT_EQ(wtrvUpdates, 1);
 }
+
+TEST_F(UpdateLoopTest, QuietCallbackIsSkippedOnlyAmongItsOwnKind)
+{
+	static int calls;
+	// A callback marked quiet among its own kind, counting the calls it gets.
+	auto counting = [](Simulation *, int, int, int, int, int, Particle *, int(*)[XRES]) -> int {
+		calls++;
+		return 0;
+	};
+	catalog.elements[PT_DMND].Update = counting;
+	catalog.elements[PT_DMND].QuietAmongOwnKind = counting;
+	Fill(PT_DMND, 99, 99, 101, 101);
+	calls = 0;
+	sim->StepParticles(0, MAX_PARTS);
+	EXPECT_EQ(calls, 8) << "only the centre has nothing but diamond around it";
+
+	// A callback that replaced the quiet one (as a script does) is always called.
+	catalog.elements[PT_DMND].Update = [](Simulation *, int, int, int, int, int, Particle *, int(*)[XRES]) -> int {
+		calls++;
+		return 0;
+	};
+	calls = 0;
+	sim->StepParticles(0, MAX_PARTS);
+	EXPECT_EQ(calls, 9);
+}
