@@ -95,6 +95,8 @@ void Simulation::ClearAll()
 	std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
 	std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
 	std::memset(photons, 0, sizeof(photons));
+	mapsClear = true;
+	photonsClear = true;
 	std::memset(wireless, 0, sizeof(wireless));
 	std::memset(golNeighbours, 0, sizeof(golNeighbours));
 	std::memset(portalParticles, 0, sizeof(portalParticles));
@@ -266,9 +268,11 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 	parts[i].x = float(x);
 	parts[i].y = float(y);
 
+	mapsClear = false;
 	if (elements[t].Properties & TYPE_ENERGY)
 	{
 		photons[y][x] = PMAP(i, t);
+		photonsClear = false;
 	}
 	else if (!IsStickmanType(t))
 	{
@@ -383,9 +387,11 @@ bool Simulation::ChangeParticleType(int i, int x, int y, int t)
 	}
 	elementCount[t]++;
 	parts[i].type = t;
+	mapsClear = false;
 	if (elements[t].Properties & TYPE_ENERGY)
 	{
 		photons[y][x] = PMAP(i, t);
+		photonsClear = false;
 		if (EntryNames(pmap[y][x], i))
 		{
 			pmap[y][x] = 0;
@@ -430,8 +436,10 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool plainMap;
 		// Enabled, with none of the life rules: nothing happens to it here.
 		bool lifeless;
+		bool energy;
 	};
 	TypeEntry types[PT_NUM];
+	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
 	{
 		const auto &elements = SimulationCatalog::Ref().elements;
 		types[0] = {};
@@ -439,16 +447,41 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		{
 			std::uint32_t properties = elements[t].Properties;
 			bool enabled = elements[t].Enabled;
-			bool ownRules = (properties & TYPE_ENERGY) || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR ||
-				t == PT_EMBR || t == PT_FIGH;
+			bool isEnergy = properties & TYPE_ENERGY;
+			bool ownRules = isEnergy || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR || t == PT_EMBR ||
+				t == PT_FIGH;
 			bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
-			types[t] = { properties, enabled, !ownRules, lifeless };
+			types[t] = { properties, enabled, !ownRules, lifeless, isEnergy };
+			energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
 		}
 	}
-	std::memset(pmap, 0, sizeof(pmap));
-	std::memset(pmapCount, 0, sizeof(pmapCount));
-	std::memset(photons, 0, sizeof(photons));
-	partCount = 0;
+	// Movement writes photons for the types that are energy types when it runs.
+	bool sameEnergyTypes = std::equal(std::begin(energy), std::end(energy), std::begin(energyTypes));
+	std::copy(std::begin(energy), std::end(energy), std::begin(energyTypes));
+	if (!mapsClear)
+	{
+		std::memset(pmap, 0, sizeof(pmap));
+		if (!photonsClear || !sameEnergyTypes)
+		{
+			std::memset(photons, 0, sizeof(photons));
+		}
+	}
+	if (countRowFirst <= countRowLast)
+	{
+		std::memset(pmapCount[countRowFirst], 0, sizeof(pmapCount[0]) * std::size_t(countRowLast - countRowFirst + 1));
+	}
+	mapsClear = true;
+	photonsClear = true;
+	bool anyLive = false;
+	bool anyEnergy = false;
+	int firstRow = YRES;
+	int lastRow = -1;
+	auto counted = [this, &firstRow, &lastRow](int x, int y) {
+		pmapCount[y][x]++;
+		firstRow = std::min(firstRow, y);
+		lastRow = std::max(lastRow, y);
+	};
+
 	int lastFree = -1;
 	int newLastActiveIndex = 0;
 	bool running = IsRunning();
@@ -457,9 +490,20 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
 	};
 
-	// lastActiveIndex is read anew for every slot: callbacks of removed particles may
-	// create others.
-	for (int i = 0; i <= lastActiveIndex; i++)
+	// The counters live in locals between calls out: the map stores could alias the
+	// members. Callbacks of removed particles may create others, remove more or recount,
+	// so the members are handed over around every removal and read back after it.
+	int count = 0;
+	int last = lastActiveIndex;
+	bool recount = elementRecountPending;
+	auto remove = [&](int i) {
+		partCount = count;
+		RemoveParticle(i);
+		count = partCount;
+		last = lastActiveIndex;
+		recount = elementRecountPending;
+	};
+	for (int i = 0; i <= last; i++)
 	{
 		Particle &part = parts[i];
 		int t = part.type;
@@ -479,6 +523,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool validType = t > 0 && t < PT_NUM;
 		const TypeEntry &type = types[validType ? t : 0];
 		std::uint32_t properties = type.properties;
+		anyLive = true;
+		anyEnergy |= type.energy;
 		int x = CellCoordinate(part.x);
 		int y = CellCoordinate(part.y);
 		if (InBounds(x, y))
@@ -486,9 +532,9 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			if (type.plainMap)
 			{
 				pmap[y][x] = PMAP(i, t);
-				pmapCount[y][x]++;
+				counted(x, y);
 			}
-			else if (properties & TYPE_ENERGY)
+			else if (type.energy)
 			{
 				photons[y][x] = PMAP(i, t);
 			}
@@ -502,13 +548,13 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 				}
 				if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
 				{
-					pmapCount[y][x]++;
+					counted(x, y);
 				}
 			}
 		}
-		partCount++;
+		count++;
 		newLastActiveIndex = i;
-		if (elementRecountPending && type.enabled)
+		if (recount && type.enabled)
 		{
 			elementCount[t]++;
 		}
@@ -519,7 +565,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		}
 		if (!type.enabled)
 		{
-			RemoveParticle(i);
+			remove(i);
 		}
 		else if (part.life > 0 && (properties & PROP_LIFE_DEC))
 		{
@@ -528,15 +574,21 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 				part.life--;
 				if (part.life <= 0 && (properties & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC)))
 				{
-					RemoveParticle(i);
+					remove(i);
 				}
 			}
 		}
 		else if (part.life <= 0 && (properties & PROP_LIFE_KILL) && !inUnchargedStasis(x, y))
 		{
-			RemoveParticle(i);
+			remove(i);
 		}
 	}
+	partCount = count;
+	// Particles made by callbacks during the pass cleared the flags themselves.
+	mapsClear = mapsClear && !anyLive;
+	photonsClear = photonsClear && !anyEnergy;
+	countRowFirst = firstRow;
+	countRowLast = lastRow;
 
 	int end = lastActiveIndex == MAX_PARTS - 1 ? -1 : lastActiveIndex + 1;
 	if (lastFree == -1)
