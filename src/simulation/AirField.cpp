@@ -52,6 +52,36 @@ __m128 BlockLanes(const std::uint8_t *blocks)
 }
 #endif
 
+// Whether every float of the map is +0.0 (all bits clear).
+bool AllBitsClear(const float (&map)[YCELLS][XCELLS])
+{
+	const float *values = &map[0][0];
+	int k = 0;
+#ifdef __SSE2__
+	for (; k + 16 <= NCELL; k += 16)
+	{
+		__m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k)),
+		                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 4)));
+		__m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 8)),
+		                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 12)));
+		if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), _mm_setzero_si128())) != 0xFFFF)
+		{
+			return false;
+		}
+	}
+#endif
+	for (; k < NCELL; k++)
+	{
+		std::uint32_t bits;
+		std::memcpy(&bits, values + k, sizeof(bits));
+		if (bits)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
 // Whether any block of the 3 by 6 window around blocks x..x + 3 of row y has one of bits
 // set; the window must lie inside the map.
 bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t bits, int y, int x)
@@ -119,7 +149,7 @@ void AirField::Clear()
 
 void AirField::UpdateAir()
 {
-	if (airMode == AIR_NOUPDATE)
+	if (airMode == AIR_NOUPDATE || IsStill())
 	{
 		return;
 	}
@@ -128,6 +158,25 @@ void AirField::UpdateAir()
 	ApplyDivergence();
 	ApplyPressureGradient();
 	SmoothAndAdvect();
+}
+
+bool AirField::IsStill() const
+{
+	if (!AllBitsClear(sim.pressure) || !AllBitsClear(sim.velocityX) || !AllBitsClear(sim.velocityY))
+	{
+		return false;
+	}
+	const std::uint8_t *walls = &sim.wallMap[0][0];
+	const std::uint8_t *end = walls + NCELL;
+	for (auto fan = walls; (fan = static_cast<const std::uint8_t *>(std::memchr(fan, WL_FAN, std::size_t(end - fan)))); fan++)
+	{
+		std::ptrdiff_t k = fan - walls;
+		if ((&sim.fanVelocityX[0][0])[k] != 0.0f || (&sim.fanVelocityY[0][0])[k] != 0.0f)
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void AirField::DampEdges()

@@ -39,8 +39,11 @@ public:
 	explicit AirField(Simulation &sim);
 
 	// The pressure and velocity step of one frame: the five stages below in order, none
-	// of them under AIR_NOUPDATE.
+	// of them under AIR_NOUPDATE or while the air is still.
 	void UpdateAir();
+	// Pressure and velocity are +0.0 everywhere and no fan blows: every stage of the step
+	// would give +0.0 again.
+	bool IsStill() const;
 	// Damps pressure and velocity in the two outermost rows and columns; corners twice.
 	void DampEdges();
 	// Stops the air on both sides of every blocking block.
