@@ -64,11 +64,6 @@ public:
 	void Clear();
 
 private:
-	// out = the kernel sums of map, where a neighbour outside rows 1..lastRow, columns
-	// 1..lastColumn or with (blockMap & blockBits) set counts as the block itself.
-	void KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELLS][XCELLS],
-	                const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t blockBits, int lastRow,
-	                int lastColumn) const;
 	// The block the air that arrives at (x, y) comes from, (x - dx * 0.7, y - dy * 0.7),
 	// shortened to the last block before a blocking one on the way when the move spans
 	// more than one block. blocked(y, x) tests a block.

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -424,37 +427,58 @@ void Simulation::DeleteParticleAt(int x, int y)
 	}
 }
 
+namespace
+{
+	// The cell of a particle position when it lies in the world: the truncation gives
+	// INT_MIN for NaN and for values beyond the int range, which fails the bounds test
+	// just as CellCoordinate's -1 does.
+	bool CellInWorld(const Particle &part, int &x, int &y)
+	{
+#ifdef __SSE2__
+		x = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f));
+		y = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+#else
+		x = CellCoordinate(part.x);
+		y = CellCoordinate(part.y);
+#endif
+		return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES);
+	}
+}
+
 void Simulation::RebuildFreeList(bool applyLifeRules)
 {
-	// The few record fields the pass reads, per type, taken once from the live records;
-	// out-of-range types keep the zero entry (no properties, not enabled).
-	struct TypeEntry
+	bool running = IsRunning();
+	bool lifeRules = applyLifeRules && running;
+	// What the pass does with each type, from the live records; out-of-range types take
+	// entry 0: own map rules, not enabled, not energy, removed by the life rules.
+	enum : std::uint8_t
 	{
-		std::uint32_t properties;
-		bool enabled;
 		// Neither an energy particle nor one of the types with their own map rules.
-		bool plainMap;
-		// Enabled, with none of the life rules: nothing happens to it here.
-		bool lifeless;
-		bool energy;
+		plainMap = 1,
+		enabledType = 2,
+		// The life rules run on it: lifeRules holds, and it is disabled or has a life rule.
+		lifePass = 4,
 	};
-	TypeEntry types[PT_NUM];
+	std::uint8_t kinds[PT_NUM]{};
+	kinds[0] = lifeRules ? lifePass : 0;
+	std::uint32_t lifeProperties[PT_NUM]{};
 	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
+	const auto &elements = SimulationCatalog::Ref().elements;
+	for (int t = 1; t < PT_NUM; t++)
 	{
-		const auto &elements = SimulationCatalog::Ref().elements;
-		types[0] = {};
-		for (int t = 1; t < PT_NUM; t++)
-		{
-			std::uint32_t properties = elements[t].Properties;
-			bool enabled = elements[t].Enabled;
-			bool isEnergy = properties & TYPE_ENERGY;
-			bool ownRules = isEnergy || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR || t == PT_EMBR ||
-				t == PT_FIGH;
-			bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
-			types[t] = { properties, enabled, !ownRules, lifeless, isEnergy };
-			energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
-		}
+		std::uint32_t properties = elements[t].Properties;
+		bool enabled = elements[t].Enabled;
+		bool isEnergy = properties & TYPE_ENERGY;
+		bool ownRules = isEnergy || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR || t == PT_EMBR ||
+			t == PT_FIGH;
+		bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
+		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | (lifeRules && !lifeless ? lifePass : 0);
+		lifeProperties[t] = properties;
+		energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
 	}
+	auto isEnergyType = [&energy](int t) {
+		return t > 0 && t < PT_NUM && ((energy[t / 64] >> (t % 64)) & 1);
+	};
 	// Movement writes photons for the types that are energy types when it runs.
 	bool sameEnergyTypes = std::equal(std::begin(energy), std::end(energy), std::begin(energyTypes));
 	std::copy(std::begin(energy), std::end(energy), std::begin(energyTypes));
@@ -472,20 +496,9 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	}
 	mapsClear = true;
 	photonsClear = true;
-	bool anyLive = false;
 	bool anyEnergy = false;
-	int firstRow = YRES;
-	int lastRow = -1;
-	auto counted = [this, &firstRow, &lastRow](int x, int y) {
-		pmapCount[y][x]++;
-		firstRow = std::min(firstRow, y);
-		lastRow = std::max(lastRow, y);
-	};
+	bool rowCounted[YRES]{};
 
-	int lastFree = -1;
-	int newLastActiveIndex = 0;
-	bool running = IsRunning();
-	bool lifeRules = applyLifeRules && running;
 	auto inUnchargedStasis = [this](int x, int y) {
 		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
 	};
@@ -496,13 +509,24 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	int count = 0;
 	int last = lastActiveIndex;
 	bool recount = elementRecountPending;
+	// The kind for which the pass only enters the particle into pmap and the counts;
+	// none while the types are recounted.
+	int quietKind = recount ? -1 : plainMap | enabledType;
 	auto remove = [&](int i) {
 		partCount = count;
 		RemoveParticle(i);
 		count = partCount;
 		last = lastActiveIndex;
 		recount = elementRecountPending;
+		quietKind = recount ? -1 : plainMap | enabledType;
 	};
+	auto enter = [this, &rowCounted](int i, int t, int x, int y) {
+		pmap[y][x] = PMAP(i, t);
+		pmapCount[y][x]++;
+		rowCounted[y] = true;
+	};
+	int lastFree = -1;
+	int lastLive = -1;
 	for (int i = 0; i <= last; i++)
 	{
 		Particle &part = parts[i];
@@ -520,50 +544,63 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			lastFree = i;
 			continue;
 		}
-		bool validType = t > 0 && t < PT_NUM;
-		const TypeEntry &type = types[validType ? t : 0];
-		std::uint32_t properties = type.properties;
-		anyLive = true;
-		anyEnergy |= type.energy;
-		int x = CellCoordinate(part.x);
-		int y = CellCoordinate(part.y);
-		if (InBounds(x, y))
+		int kind = kinds[t > 0 && t < PT_NUM ? t : 0];
+		int x, y;
+		bool inWorld = CellInWorld(part, x, y);
+		if (kind == quietKind)
 		{
-			if (type.plainMap)
+			if (inWorld)
 			{
-				pmap[y][x] = PMAP(i, t);
-				counted(x, y);
+				enter(i, t, x, y);
 			}
-			else if (type.energy)
+			count++;
+			lastLive = i;
+			continue;
+		}
+		if (kind & plainMap)
+		{
+			if (inWorld)
+			{
+				enter(i, t, x, y);
+			}
+		}
+		else if (isEnergyType(t))
+		{
+			anyEnergy = true;
+			if (inWorld)
 			{
 				photons[y][x] = PMAP(i, t);
 			}
-			else
+		}
+		else if (inWorld)
+		{
+			bool written = false;
+			if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
 			{
-				bool written = false;
-				if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
-				{
-					pmap[y][x] = PMAP(i, t);
-					written = true;
-				}
-				if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
-				{
-					counted(x, y);
-				}
+				pmap[y][x] = PMAP(i, t);
+				written = true;
+			}
+			if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
+			{
+				pmapCount[y][x]++;
+				rowCounted[y] = true;
 			}
 		}
 		count++;
-		newLastActiveIndex = i;
-		if (recount && type.enabled)
+		lastLive = i;
+		if (recount && (kind & enabledType))
 		{
 			elementCount[t]++;
 		}
 
-		if (!lifeRules || type.lifeless)
+		if (!(kind & lifePass))
 		{
 			continue;
 		}
-		if (!type.enabled)
+		std::uint32_t properties = lifeProperties[t];
+		x = CellCoordinate(part.x);
+		y = CellCoordinate(part.y);
+		if (!(kind & enabledType))
 		{
 			remove(i);
 		}
@@ -585,10 +622,10 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	}
 	partCount = count;
 	// Particles made by callbacks during the pass cleared the flags themselves.
-	mapsClear = mapsClear && !anyLive;
+	mapsClear = mapsClear && lastLive < 0;
 	photonsClear = photonsClear && !anyEnergy;
-	countRowFirst = firstRow;
-	countRowLast = lastRow;
+	countRowFirst = int(std::find(std::begin(rowCounted), std::end(rowCounted), true) - std::begin(rowCounted));
+	countRowLast = int(std::rend(rowCounted) - std::find(std::rbegin(rowCounted), std::rend(rowCounted), true)) - 1;
 
 	int end = lastActiveIndex == MAX_PARTS - 1 ? -1 : lastActiveIndex + 1;
 	if (lastFree == -1)
@@ -599,7 +636,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	{
 		parts[lastFree].life = end;
 	}
-	lastActiveIndex = newLastActiveIndex;
+	lastActiveIndex = std::max(lastLive, 0);
 	elementRecountPending = false;
 }
 

@@ -275,8 +275,10 @@ TEST_F(FreeListTest, DisabledTypesAreRemovedOnlyWhileTheWorldRuns)
 {
 	int dust = sim->CreateParticle(-1, 20, 20, PT_DUST, 0);
 	int water = sim->CreateParticle(-1, 21, 20, PT_WATR, 0);
+	int stray = sim->CreateParticle(-1, 22, 20, PT_STNE, 0);
 	catalog.elements[PT_DUST].Enabled = 0;
 	sim->parts[water].type = 146;
+	sim->parts[stray].type = PT_NUM + 5;
 	sim->paused = 1;
 	sim->RebuildFreeList(true);
 	EXPECT_EQ(sim->parts[dust].type, PT_DUST);
@@ -286,6 +288,7 @@ TEST_F(FreeListTest, DisabledTypesAreRemovedOnlyWhileTheWorldRuns)
 	sim->RebuildFreeList(true);
 	EXPECT_EQ(sim->parts[dust].type, 0);
 	EXPECT_EQ(sim->parts[water].type, 0);
+	EXPECT_EQ(sim->parts[stray].type, 0) << "a type beyond the table";
 	EXPECT_EQ(sim->pmap[20][20], 0);
 	EXPECT_EQ(sim->partCount, 0);
 }
