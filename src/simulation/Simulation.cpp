@@ -458,6 +458,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		enabledType = 2,
 		// The life rules run on it: lifeRules holds, and it is disabled or has a life rule.
 		lifePass = 4,
+		// With lifePass: without the rule that removes particles whose life has run out.
+		noLifeKill = 8,
 	};
 	std::uint8_t kinds[PT_NUM]{};
 	kinds[0] = lifeRules ? lifePass : 0;
@@ -472,7 +474,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool ownRules = isEnergy || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR || t == PT_EMBR ||
 			t == PT_FIGH;
 		bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
-		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | (lifeRules && !lifeless ? lifePass : 0);
+		int life = lifeRules && !lifeless ? lifePass | (properties & PROP_LIFE_KILL ? 0 : noLifeKill) : 0;
+		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | life;
 		lifeProperties[t] = properties;
 		energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
 	}
@@ -509,16 +512,22 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	int count = 0;
 	int last = lastActiveIndex;
 	bool recount = elementRecountPending;
-	// The kind for which the pass only enters the particle into pmap and the counts;
-	// none while the types are recounted.
-	int quietKind = recount ? -1 : plainMap | enabledType;
+	// The kinds for which the pass only enters the particle into pmap and the counts (the
+	// second while its life is used up); none while the types are recounted.
+	int quietKind = 0;
+	int spentKind = 0;
+	auto setQuietKinds = [&] {
+		quietKind = recount ? -1 : plainMap | enabledType;
+		spentKind = recount ? -1 : plainMap | enabledType | noLifeKill | lifePass;
+	};
+	setQuietKinds();
 	auto remove = [&](int i) {
 		partCount = count;
 		RemoveParticle(i);
 		count = partCount;
 		last = lastActiveIndex;
 		recount = elementRecountPending;
-		quietKind = recount ? -1 : plainMap | enabledType;
+		setQuietKinds();
 	};
 	auto enter = [this, &rowCounted](int i, int t, int x, int y) {
 		pmap[y][x] = PMAP(i, t);
@@ -547,7 +556,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		int kind = kinds[t > 0 && t < PT_NUM ? t : 0];
 		int x, y;
 		bool inWorld = CellInWorld(part, x, y);
-		if (kind == quietKind)
+		if (kind == quietKind || (kind == spentKind && part.life <= 0))
 		{
 			if (inWorld)
 			{
@@ -597,14 +606,14 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		{
 			continue;
 		}
-		std::uint32_t properties = lifeProperties[t];
-		x = CellCoordinate(part.x);
-		y = CellCoordinate(part.y);
 		if (!(kind & enabledType))
 		{
 			remove(i);
+			continue;
 		}
-		else if (part.life > 0 && (properties & PROP_LIFE_DEC))
+		// Out of the world x and y fail the stasis test as CellCoordinate's would.
+		std::uint32_t properties = lifeProperties[t];
+		if (part.life > 0 && (properties & PROP_LIFE_DEC))
 		{
 			if (!inUnchargedStasis(x, y))
 			{
