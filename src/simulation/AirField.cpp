@@ -3,6 +3,7 @@
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -52,6 +53,36 @@ __m128 BlockLanes(const std::uint8_t *blocks)
 }
 #endif
 
+// Whether every float of the map is +0.0 (all bits clear).
+bool AllBitsClear(const float (&map)[YCELLS][XCELLS])
+{
+	const float *values = &map[0][0];
+	int k = 0;
+#ifdef __SSE2__
+	for (; k + 16 <= NCELL; k += 16)
+	{
+		__m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k)),
+		                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 4)));
+		__m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 8)),
+		                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k + 12)));
+		if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), _mm_setzero_si128())) != 0xFFFF)
+		{
+			return false;
+		}
+	}
+#endif
+	for (; k < NCELL; k++)
+	{
+		std::uint32_t bits;
+		std::memcpy(&bits, values + k, sizeof(bits));
+		if (bits)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
 // Whether any block of the 3 by 6 window around blocks x..x + 3 of row y has one of bits
 // set; the window must lie inside the map.
 bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t bits, int y, int x)
@@ -68,6 +99,134 @@ bool BlocksNearFour(const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t
 		tail |= rowTail;
 	}
 	return (head & bits * 0x01010101U) || (tail & bits * 0x0101U);
+}
+
+using AirMap = float[YCELLS][XCELLS];
+
+// The kernel sums of row y of each of the maps into the same row of its out map, where a
+// neighbour outside rows 1..lastRow, columns 1..lastColumn or with (blockMap & blockBits)
+// set counts as the block itself. Each sum takes the order of operations of one block
+// summed alone, whatever the number of maps.
+template<std::size_t N, int lastRow, int lastColumn>
+void KernelSumRow(const float (&weights)[3][3], const std::array<const AirMap *, N> &maps,
+                  const std::array<AirMap *, N> &outs, const std::uint8_t (&blockMap)[YCELLS][XCELLS],
+                  std::uint8_t blockBits, int y)
+{
+	auto sumAt = [&](const AirMap &map, int x, auto inWindow) {
+		float centre = map[y][x];
+		float sum = 0.0f;
+		for (int j = -1; j <= 1; j++)
+		{
+			for (int i = -1; i <= 1; i++)
+			{
+				int sy = y + j, sx = x + i;
+				bool open = inWindow(sy, sx) && !(blockMap[sy][sx] & blockBits);
+				sum += weights[j + 1][i + 1] * (open ? map[sy][sx] : centre);
+			}
+		}
+		return sum;
+	};
+	auto checked = [](int sy, int sx) {
+		return sy >= 1 && sy <= lastRow && sx >= 1 && sx <= lastColumn;
+	};
+	auto inside = [](int, int) {
+		return true;
+	};
+	int x = 0;
+	// Every neighbour of the blocks from row 2 to lastRow - 1 and column 2 to lastColumn - 1
+	// lies in the window.
+	if (y >= 2 && y < lastRow)
+	{
+		for (; x < 2; x++)
+		{
+			for (std::size_t k = 0; k < N; k++)
+			{
+				(*outs[k])[y][x] = sumAt(*maps[k], x, checked);
+			}
+		}
+#ifdef __SSE2__
+		__m128 weightLanes[3][3];
+		for (int j = 0; j < 3; j++)
+		{
+			for (int i = 0; i < 3; i++)
+			{
+				weightLanes[j][i] = _mm_set1_ps(weights[j][i]);
+			}
+		}
+		// Four blocks at a time, each lane with the scalar order of operations, so the sums
+		// are bit for bit those of the loop below.
+		constexpr int vectorEnd = 2 + (lastColumn - 2) / 4 * 4;
+		for (; x < vectorEnd; x += 4)
+		{
+			__m128 sums[N];
+			for (__m128 &sum : sums)
+			{
+				sum = _mm_setzero_ps();
+			}
+			if (!BlocksNearFour(blockMap, blockBits, y, x))
+			{
+				// Every neighbour is open: the same products and sums without the masks, row
+				// by row and left to right as in the scalar loop.
+#pragma GCC unroll 3
+				for (int j = 0; j < 3; j++)
+				{
+#pragma GCC unroll 3
+					for (std::size_t k = 0; k < N; k++)
+					{
+						const float *row = &(*maps[k])[y + j - 1][x - 1];
+						sums[k] = _mm_add_ps(sums[k], _mm_mul_ps(weightLanes[j][0], _mm_loadu_ps(row)));
+						sums[k] = _mm_add_ps(sums[k], _mm_mul_ps(weightLanes[j][1], _mm_loadu_ps(row + 1)));
+						sums[k] = _mm_add_ps(sums[k], _mm_mul_ps(weightLanes[j][2], _mm_loadu_ps(row + 2)));
+					}
+				}
+			}
+			else
+			{
+				__m128 centres[N];
+				for (std::size_t k = 0; k < N; k++)
+				{
+					centres[k] = _mm_loadu_ps(&(*maps[k])[y][x]);
+				}
+				for (int j = -1; j <= 1; j++)
+				{
+					for (int i = -1; i <= 1; i++)
+					{
+						std::int32_t bytes;
+						std::memcpy(&bytes, &blockMap[y + j][x + i], sizeof(bytes));
+						__m128i zero = _mm_setzero_si128();
+						__m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+						__m128i blocked = _mm_and_si128(lanes, _mm_set1_epi32(blockBits));
+						__m128 open = _mm_castsi128_ps(_mm_cmpeq_epi32(blocked, zero));
+						for (std::size_t k = 0; k < N; k++)
+						{
+							__m128 value = _mm_loadu_ps(&(*maps[k])[y + j][x + i]);
+							__m128 chosen = _mm_or_ps(_mm_and_ps(open, value), _mm_andnot_ps(open, centres[k]));
+							sums[k] = _mm_add_ps(sums[k], _mm_mul_ps(weightLanes[j + 1][i + 1], chosen));
+						}
+					}
+				}
+			}
+			for (std::size_t k = 0; k < N; k++)
+			{
+				_mm_storeu_ps(&(*outs[k])[y][x], sums[k]);
+			}
+		}
+#endif
+		for (; x < lastColumn; x++)
+		{
+			for (std::size_t k = 0; k < N; k++)
+			{
+				(*outs[k])[y][x] = sumAt(*maps[k], x, inside);
+			}
+		}
+	}
+	for (; x < XCELLS; x++)
+	{
+		for (std::size_t k = 0; k < N; k++)
+		{
+			(*outs[k])[y][x] = sumAt(*maps[k], x, checked);
+		}
+	}
 }
 
 // Sources further in than these take part in the bilinear carry (2 <= i <= 149 and
@@ -119,7 +278,7 @@ void AirField::Clear()
 
 void AirField::UpdateAir()
 {
-	if (airMode == AIR_NOUPDATE)
+	if (airMode == AIR_NOUPDATE || IsStill())
 	{
 		return;
 	}
@@ -128,6 +287,25 @@ void AirField::UpdateAir()
 	ApplyDivergence();
 	ApplyPressureGradient();
 	SmoothAndAdvect();
+}
+
+bool AirField::IsStill() const
+{
+	if (!AllBitsClear(sim.pressure) || !AllBitsClear(sim.velocityX) || !AllBitsClear(sim.velocityY))
+	{
+		return false;
+	}
+	const std::uint8_t *walls = &sim.wallMap[0][0];
+	const std::uint8_t *end = walls + NCELL;
+	for (auto fan = walls; (fan = static_cast<const std::uint8_t *>(std::memchr(fan, WL_FAN, std::size_t(end - fan)))); fan++)
+	{
+		std::ptrdiff_t k = fan - walls;
+		if ((&sim.fanVelocityX[0][0])[k] != 0.0f || (&sim.fanVelocityY[0][0])[k] != 0.0f)
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void AirField::DampEdges()
@@ -229,104 +407,6 @@ void AirField::ApplyPressureGradient()
 	}
 }
 
-void AirField::KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELLS][XCELLS],
-                          const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t blockBits, int lastRow,
-                          int lastColumn) const
-{
-	float weights[3][3];
-	std::memcpy(weights, kernel, sizeof(weights));
-#ifdef __SSE2__
-	__m128 weightLanes[3][3];
-	for (int j = 0; j < 3; j++)
-	{
-		for (int i = 0; i < 3; i++)
-		{
-			weightLanes[j][i] = _mm_set1_ps(weights[j][i]);
-		}
-	}
-#endif
-	auto sumAt = [&](int y, int x, auto inWindow) {
-		float centre = map[y][x];
-		float sum = 0.0f;
-		for (int j = -1; j <= 1; j++)
-		{
-			for (int i = -1; i <= 1; i++)
-			{
-				int sy = y + j, sx = x + i;
-				bool open = inWindow(sy, sx) && !(blockMap[sy][sx] & blockBits);
-				sum += weights[j + 1][i + 1] * (open ? map[sy][sx] : centre);
-			}
-		}
-		return sum;
-	};
-	auto checked = [lastRow, lastColumn](int sy, int sx) {
-		return sy >= 1 && sy <= lastRow && sx >= 1 && sx <= lastColumn;
-	};
-	auto inside = [](int, int) {
-		return true;
-	};
-	for (int y = 0; y < YCELLS; y++)
-	{
-		int x = 0;
-		// Every neighbour of the blocks from row 2 to lastRow - 1 and column 2 to
-		// lastColumn - 1 lies in the window.
-		if (y >= 2 && y < lastRow)
-		{
-			for (; x < 2; x++)
-			{
-				out[y][x] = sumAt(y, x, checked);
-			}
-#ifdef __SSE2__
-			// Four blocks at a time, each lane with the scalar order of operations, so the
-			// sums are bit for bit those of the loop below.
-			for (; x + 4 <= lastColumn; x += 4)
-			{
-				__m128 sum = _mm_setzero_ps();
-				if (!BlocksNearFour(blockMap, blockBits, y, x))
-				{
-					// Every neighbour is open: the same products and sums without the masks,
-					// row by row and left to right as in the scalar loop.
-					for (int j = 0; j < 3; j++)
-					{
-						const float *row = &map[y + j - 1][x - 1];
-						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][0], _mm_loadu_ps(row)));
-						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][1], _mm_loadu_ps(row + 1)));
-						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j][2], _mm_loadu_ps(row + 2)));
-					}
-					_mm_storeu_ps(&out[y][x], sum);
-					continue;
-				}
-				__m128 centre = _mm_loadu_ps(&map[y][x]);
-				for (int j = -1; j <= 1; j++)
-				{
-					for (int i = -1; i <= 1; i++)
-					{
-						std::int32_t bytes;
-						std::memcpy(&bytes, &blockMap[y + j][x + i], sizeof(bytes));
-						__m128i zero = _mm_setzero_si128();
-						__m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
-						__m128i blocked = _mm_and_si128(lanes, _mm_set1_epi32(blockBits));
-						__m128 open = _mm_castsi128_ps(_mm_cmpeq_epi32(blocked, zero));
-						__m128 value = _mm_loadu_ps(&map[y + j][x + i]);
-						__m128 chosen = _mm_or_ps(_mm_and_ps(open, value), _mm_andnot_ps(open, centre));
-						sum = _mm_add_ps(sum, _mm_mul_ps(weightLanes[j + 1][i + 1], chosen));
-					}
-				}
-				_mm_storeu_ps(&out[y][x], sum);
-			}
-#endif
-			for (; x < lastColumn; x++)
-			{
-				out[y][x] = sumAt(y, x, inside);
-			}
-		}
-		for (; x < XCELLS; x++)
-		{
-			out[y][x] = sumAt(y, x, checked);
-		}
-	}
-}
-
 template<typename Blocked>
 void AirField::TraceSource(int x, int y, float dx, float dy, Blocked blocked, float &tx, float &ty)
 {
@@ -379,10 +459,8 @@ void AirField::SmoothAndAdvect()
 	auto airBlocked = [this](int by, int bx) {
 		return airBlockMap[by][bx] != 0;
 	};
-	// The work maps hold the sums until each block replaces its own with the result.
-	KernelSums(vx, nextVelocityX, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
-	KernelSums(vy, nextVelocityY, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
-	KernelSums(p, nextPressure, airBlockMap, 0xFF, YCELLS - 2, XCELLS - 2);
+	float weights[3][3];
+	std::memcpy(weights, kernel, sizeof(weights));
 	bool keepPressure = airMode != AIR_PRESSUREOFF && airMode != AIR_OFF;
 	bool keepVelocity = airMode != AIR_VELOCITYOFF && airMode != AIR_OFF;
 	auto advectBlock = [&](int y, int x) {
@@ -416,6 +494,11 @@ void AirField::SmoothAndAdvect()
 	};
 	for (int y = 0; y < YCELLS; y++)
 	{
+		// The work maps take the sums of the row, then each block replaces its own with the
+		// result; the sums of later rows read only the maps, which stay as they were until
+		// the end.
+		KernelSumRow<3, YCELLS - 2, XCELLS - 2>(weights, { &vx, &vy, &p }, { &nextVelocityX, &nextVelocityY, &nextPressure },
+		                                        airBlockMap, 0xFF, y);
 		int x = 0;
 #ifdef __SSE2__
 		for (; x + 4 <= XCELLS; x += 4)
@@ -536,10 +619,13 @@ void AirField::UpdateHeat()
 	auto heatBlocked = [this](int by, int bx) {
 		return (heatBlockMap[by][bx] & HEAT_BLOCKED) != 0;
 	};
-	KernelSums(h, nextAmbientHeat, heatBlockMap, HEAT_BLOCKED, YCELLS - 3, XCELLS - 3);
 	// A local copy that the stores into the maps cannot alias.
 	float weights[3][3];
 	std::memcpy(weights, kernel, sizeof(weights));
+	for (int y = 0; y < YCELLS; y++)
+	{
+		KernelSumRow<1, YCELLS - 3, XCELLS - 3>(weights, { &h }, { &nextAmbientHeat }, heatBlockMap, HEAT_BLOCKED, y);
+	}
 	for (int y = 0; y < YCELLS; y++)
 	{
 		for (int x = 0; x < XCELLS; x++)

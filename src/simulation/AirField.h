@@ -39,8 +39,11 @@ public:
 	explicit AirField(Simulation &sim);
 
 	// The pressure and velocity step of one frame: the five stages below in order, none
-	// of them under AIR_NOUPDATE.
+	// of them under AIR_NOUPDATE or while the air is still.
 	void UpdateAir();
+	// Pressure and velocity are +0.0 everywhere and no fan blows: every stage of the step
+	// would give +0.0 again.
+	bool IsStill() const;
 	// Damps pressure and velocity in the two outermost rows and columns; corners twice.
 	void DampEdges();
 	// Stops the air on both sides of every blocking block.
@@ -61,11 +64,6 @@ public:
 	void Clear();
 
 private:
-	// out = the kernel sums of map, where a neighbour outside rows 1..lastRow, columns
-	// 1..lastColumn or with (blockMap & blockBits) set counts as the block itself.
-	void KernelSums(const float (&map)[YCELLS][XCELLS], float (&out)[YCELLS][XCELLS],
-	                const std::uint8_t (&blockMap)[YCELLS][XCELLS], std::uint8_t blockBits, int lastRow,
-	                int lastColumn) const;
 	// The block the air that arrives at (x, y) comes from, (x - dx * 0.7, y - dy * 0.7),
 	// shortened to the last block before a blocking one on the way when the move spans
 	// more than one block. blocked(y, x) tests a block.

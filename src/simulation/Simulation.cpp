@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -95,6 +98,8 @@ void Simulation::ClearAll()
 	std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
 	std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
 	std::memset(photons, 0, sizeof(photons));
+	mapsClear = true;
+	photonsClear = true;
 	std::memset(wireless, 0, sizeof(wireless));
 	std::memset(golNeighbours, 0, sizeof(golNeighbours));
 	std::memset(portalParticles, 0, sizeof(portalParticles));
@@ -266,9 +271,11 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 	parts[i].x = float(x);
 	parts[i].y = float(y);
 
+	mapsClear = false;
 	if (elements[t].Properties & TYPE_ENERGY)
 	{
 		photons[y][x] = PMAP(i, t);
+		photonsClear = false;
 	}
 	else if (!IsStickmanType(t))
 	{
@@ -383,9 +390,11 @@ bool Simulation::ChangeParticleType(int i, int x, int y, int t)
 	}
 	elementCount[t]++;
 	parts[i].type = t;
+	mapsClear = false;
 	if (elements[t].Properties & TYPE_ENERGY)
 	{
 		photons[y][x] = PMAP(i, t);
+		photonsClear = false;
 		if (EntryNames(pmap[y][x], i))
 		{
 			pmap[y][x] = 0;
@@ -418,48 +427,116 @@ void Simulation::DeleteParticleAt(int x, int y)
 	}
 }
 
+namespace
+{
+	// The cell of a particle position when it lies in the world: the truncation gives
+	// INT_MIN for NaN and for values beyond the int range, which fails the bounds test
+	// just as CellCoordinate's -1 does.
+	bool CellInWorld(const Particle &part, int &x, int &y)
+	{
+#ifdef __SSE2__
+		x = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f));
+		y = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+#else
+		x = CellCoordinate(part.x);
+		y = CellCoordinate(part.y);
+#endif
+		return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES);
+	}
+}
+
 void Simulation::RebuildFreeList(bool applyLifeRules)
 {
-	// The few record fields the pass reads, per type, taken once from the live records;
-	// out-of-range types keep the zero entry (no properties, not enabled).
-	struct TypeEntry
-	{
-		std::uint32_t properties;
-		bool enabled;
-		// Neither an energy particle nor one of the types with their own map rules.
-		bool plainMap;
-		// Enabled, with none of the life rules: nothing happens to it here.
-		bool lifeless;
-	};
-	TypeEntry types[PT_NUM];
-	{
-		const auto &elements = SimulationCatalog::Ref().elements;
-		types[0] = {};
-		for (int t = 1; t < PT_NUM; t++)
-		{
-			std::uint32_t properties = elements[t].Properties;
-			bool enabled = elements[t].Enabled;
-			bool ownRules = (properties & TYPE_ENERGY) || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR ||
-				t == PT_EMBR || t == PT_FIGH;
-			bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
-			types[t] = { properties, enabled, !ownRules, lifeless };
-		}
-	}
-	std::memset(pmap, 0, sizeof(pmap));
-	std::memset(pmapCount, 0, sizeof(pmapCount));
-	std::memset(photons, 0, sizeof(photons));
-	partCount = 0;
-	int lastFree = -1;
-	int newLastActiveIndex = 0;
 	bool running = IsRunning();
 	bool lifeRules = applyLifeRules && running;
+	// What the pass does with each type, from the live records; out-of-range types take
+	// entry 0: own map rules, not enabled, not energy, removed by the life rules.
+	enum : std::uint8_t
+	{
+		// Neither an energy particle nor one of the types with their own map rules.
+		plainMap = 1,
+		enabledType = 2,
+		// The life rules run on it: lifeRules holds, and it is disabled or has a life rule.
+		lifePass = 4,
+		// With lifePass: without the rule that removes particles whose life has run out.
+		noLifeKill = 8,
+	};
+	std::uint8_t kinds[PT_NUM]{};
+	kinds[0] = lifeRules ? lifePass : 0;
+	std::uint32_t lifeProperties[PT_NUM]{};
+	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
+	const auto &elements = SimulationCatalog::Ref().elements;
+	for (int t = 1; t < PT_NUM; t++)
+	{
+		std::uint32_t properties = elements[t].Properties;
+		bool enabled = elements[t].Enabled;
+		bool isEnergy = properties & TYPE_ENERGY;
+		bool ownRules = isEnergy || t == PT_INVIS || t == PT_FILT || t == PT_PLSM || t == PT_THDR || t == PT_EMBR ||
+			t == PT_FIGH;
+		bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
+		int life = lifeRules && !lifeless ? lifePass | (properties & PROP_LIFE_KILL ? 0 : noLifeKill) : 0;
+		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | life;
+		lifeProperties[t] = properties;
+		energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
+	}
+	auto isEnergyType = [&energy](int t) {
+		return t > 0 && t < PT_NUM && ((energy[t / 64] >> (t % 64)) & 1);
+	};
+	// Movement writes photons for the types that are energy types when it runs.
+	bool sameEnergyTypes = std::equal(std::begin(energy), std::end(energy), std::begin(energyTypes));
+	std::copy(std::begin(energy), std::end(energy), std::begin(energyTypes));
+	if (!mapsClear)
+	{
+		std::memset(pmap, 0, sizeof(pmap));
+		if (!photonsClear || !sameEnergyTypes)
+		{
+			std::memset(photons, 0, sizeof(photons));
+		}
+	}
+	if (countRowFirst <= countRowLast)
+	{
+		std::memset(pmapCount[countRowFirst], 0, sizeof(pmapCount[0]) * std::size_t(countRowLast - countRowFirst + 1));
+	}
+	mapsClear = true;
+	photonsClear = true;
+	bool anyEnergy = false;
+	bool rowCounted[YRES]{};
+
 	auto inUnchargedStasis = [this](int x, int y) {
 		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
 	};
 
-	// lastActiveIndex is read anew for every slot: callbacks of removed particles may
-	// create others.
-	for (int i = 0; i <= lastActiveIndex; i++)
+	// The counters live in locals between calls out: the map stores could alias the
+	// members. Callbacks of removed particles may create others, remove more or recount,
+	// so the members are handed over around every removal and read back after it.
+	int count = 0;
+	int last = lastActiveIndex;
+	bool recount = elementRecountPending;
+	// The kinds for which the pass only enters the particle into pmap and the counts (the
+	// second while its life is used up); none while the types are recounted.
+	int quietKind = 0;
+	int spentKind = 0;
+	auto setQuietKinds = [&] {
+		quietKind = recount ? -1 : plainMap | enabledType;
+		spentKind = recount ? -1 : plainMap | enabledType | noLifeKill | lifePass;
+	};
+	setQuietKinds();
+	auto remove = [&](int i) {
+		partCount = count;
+		RemoveParticle(i);
+		count = partCount;
+		last = lastActiveIndex;
+		recount = elementRecountPending;
+		setQuietKinds();
+	};
+	auto enter = [this, &rowCounted](int i, int t, int x, int y) {
+		pmap[y][x] = PMAP(i, t);
+		pmapCount[y][x]++;
+		rowCounted[y] = true;
+	};
+	int lastFree = -1;
+	int lastLive = -1;
+	for (int i = 0; i <= last; i++)
 	{
 		Particle &part = parts[i];
 		int t = part.type;
@@ -476,67 +553,88 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			lastFree = i;
 			continue;
 		}
-		bool validType = t > 0 && t < PT_NUM;
-		const TypeEntry &type = types[validType ? t : 0];
-		std::uint32_t properties = type.properties;
-		int x = CellCoordinate(part.x);
-		int y = CellCoordinate(part.y);
-		if (InBounds(x, y))
+		int kind = kinds[t > 0 && t < PT_NUM ? t : 0];
+		int x, y;
+		bool inWorld = CellInWorld(part, x, y);
+		if (kind == quietKind || (kind == spentKind && part.life <= 0))
 		{
-			if (type.plainMap)
+			if (inWorld)
 			{
-				pmap[y][x] = PMAP(i, t);
-				pmapCount[y][x]++;
+				enter(i, t, x, y);
 			}
-			else if (properties & TYPE_ENERGY)
+			count++;
+			lastLive = i;
+			continue;
+		}
+		if (kind & plainMap)
+		{
+			if (inWorld)
+			{
+				enter(i, t, x, y);
+			}
+		}
+		else if (isEnergyType(t))
+		{
+			anyEnergy = true;
+			if (inWorld)
 			{
 				photons[y][x] = PMAP(i, t);
 			}
-			else
+		}
+		else if (inWorld)
+		{
+			bool written = false;
+			if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
 			{
-				bool written = false;
-				if (!(pmap[y][x] && (t == PT_INVIS || t == PT_FILT)))
-				{
-					pmap[y][x] = PMAP(i, t);
-					written = true;
-				}
-				if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
-				{
-					pmapCount[y][x]++;
-				}
+				pmap[y][x] = PMAP(i, t);
+				written = true;
+			}
+			if (t != PT_PLSM && !(written && (t == PT_THDR || t == PT_EMBR || t == PT_FIGH)))
+			{
+				pmapCount[y][x]++;
+				rowCounted[y] = true;
 			}
 		}
-		partCount++;
-		newLastActiveIndex = i;
-		if (elementRecountPending && type.enabled)
+		count++;
+		lastLive = i;
+		if (recount && (kind & enabledType))
 		{
 			elementCount[t]++;
 		}
 
-		if (!lifeRules || type.lifeless)
+		if (!(kind & lifePass))
 		{
 			continue;
 		}
-		if (!type.enabled)
+		if (!(kind & enabledType))
 		{
-			RemoveParticle(i);
+			remove(i);
+			continue;
 		}
-		else if (part.life > 0 && (properties & PROP_LIFE_DEC))
+		// Out of the world x and y fail the stasis test as CellCoordinate's would.
+		std::uint32_t properties = lifeProperties[t];
+		if (part.life > 0 && (properties & PROP_LIFE_DEC))
 		{
 			if (!inUnchargedStasis(x, y))
 			{
 				part.life--;
 				if (part.life <= 0 && (properties & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC)))
 				{
-					RemoveParticle(i);
+					remove(i);
 				}
 			}
 		}
 		else if (part.life <= 0 && (properties & PROP_LIFE_KILL) && !inUnchargedStasis(x, y))
 		{
-			RemoveParticle(i);
+			remove(i);
 		}
 	}
+	partCount = count;
+	// Particles made by callbacks during the pass cleared the flags themselves.
+	mapsClear = mapsClear && lastLive < 0;
+	photonsClear = photonsClear && !anyEnergy;
+	countRowFirst = int(std::find(std::begin(rowCounted), std::end(rowCounted), true) - std::begin(rowCounted));
+	countRowLast = int(std::rend(rowCounted) - std::find(std::rbegin(rowCounted), std::rend(rowCounted), true)) - 1;
 
 	int end = lastActiveIndex == MAX_PARTS - 1 ? -1 : lastActiveIndex + 1;
 	if (lastFree == -1)
@@ -547,7 +645,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	{
 		parts[lastFree].life = end;
 	}
-	lastActiveIndex = newLastActiveIndex;
+	lastActiveIndex = std::max(lastLive, 0);
 	elementRecountPending = false;
 }
 

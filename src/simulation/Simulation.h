@@ -138,6 +138,17 @@ public:
 	float fanVelocityY[YCELLS][XCELLS]{};
 	// Stacked particles per cell, rebuilt every frame.
 	int pmapCount[YRES][XRES]{};
+	// Only rows countRowFirst to countRowLast of pmapCount may hold non-zero counts (none
+	// when first > last); only the rebuild and the overstacking check write the counts.
+	int countRowFirst = 0;
+	int countRowLast = YRES - 1;
+	// pmap and photons hold only zeros and no particle has come alive since: nothing can
+	// have written them, and the rebuild need not clear them. photonsClear says the same
+	// of photons and energy particles alone, for the element types that were energy
+	// types at the last rebuild (energyTypes, a bit per type).
+	bool mapsClear = false;
+	bool photonsClear = false;
+	std::uint64_t energyTypes[(PT_NUM + 63) / 64]{};
 
 	int edgeMode = EDGE_VOID;
 	int gravityMode = GRAV_VERTICAL;

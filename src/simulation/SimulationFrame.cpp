@@ -419,7 +419,8 @@ void Simulation::CheckOverstacking()
 	forceStackingCheck = false;
 	bool marked = false;
 	static_assert(XRES % 4 == 0);
-	for (int y = 0; y < YRES; y++)
+	// The rows outside the rebuild's range hold no counts.
+	for (int y = std::max(countRowFirst, 0); y <= std::min(countRowLast, YRES - 1); y++)
 	{
 		for (int quad = 0; quad < XRES; quad += 4)
 		{

@@ -1,4 +1,5 @@
 #include "SimulationTestSupport.h"
+#include "simulation/Snapshot.h"
 #include <random>
 #include <set>
 
@@ -274,8 +275,10 @@ TEST_F(FreeListTest, DisabledTypesAreRemovedOnlyWhileTheWorldRuns)
 {
 	int dust = sim->CreateParticle(-1, 20, 20, PT_DUST, 0);
 	int water = sim->CreateParticle(-1, 21, 20, PT_WATR, 0);
+	int stray = sim->CreateParticle(-1, 22, 20, PT_STNE, 0);
 	catalog.elements[PT_DUST].Enabled = 0;
 	sim->parts[water].type = 146;
+	sim->parts[stray].type = PT_NUM + 5;
 	sim->paused = 1;
 	sim->RebuildFreeList(true);
 	EXPECT_EQ(sim->parts[dust].type, PT_DUST);
@@ -285,6 +288,7 @@ TEST_F(FreeListTest, DisabledTypesAreRemovedOnlyWhileTheWorldRuns)
 	sim->RebuildFreeList(true);
 	EXPECT_EQ(sim->parts[dust].type, 0);
 	EXPECT_EQ(sim->parts[water].type, 0);
+	EXPECT_EQ(sim->parts[stray].type, 0) << "a type beyond the table";
 	EXPECT_EQ(sim->pmap[20][20], 0);
 	EXPECT_EQ(sim->partCount, 0);
 }
@@ -369,4 +373,91 @@ TEST_F(FreeListTest, RecountOnlyWhenPending)
 	sim->RebuildFreeList(false);
 	EXPECT_EQ(sim->elementCount[PT_DUST], 1);
 	EXPECT_FALSE(sim->elementRecountPending);
+}
+
+// The rebuild may skip clearing maps that nothing can have written since: these are the
+// ways an entry outlives its particle, each after an empty rebuild and after one with
+// only ordinary particles.
+TEST_F(FreeListTest, RebuildDropsEntriesThatOutlivedTheirParticles)
+{
+	struct Case
+	{
+		const char *name;
+		int type;
+		// Made as dust and turned into type afterwards.
+		bool converted;
+		// Other dust stays alive throughout.
+		bool company;
+		// Comes back from a snapshot into the cleared world.
+		bool restored;
+	};
+	const Case cases[] = {
+		{ "dust alone", PT_DUST, false, false, false },
+		{ "photon alone", PT_PHOT, false, false, false },
+		{ "photon among dust", PT_PHOT, false, true, false },
+		{ "dust turned photon among dust", PT_PHOT, true, true, false },
+		{ "dust among dust", PT_DUST, false, true, false },
+		{ "restored dust", PT_DUST, false, false, true },
+		{ "restored photon among dust", PT_PHOT, false, true, true },
+	};
+	for (const Case &c : cases)
+	{
+		sim->ClearAll();
+		if (c.company)
+		{
+			ASSERT_GE(sim->CreateParticle(-1, 200, 200, PT_DUST, 0), 0);
+		}
+		sim->RebuildFreeList(false);
+		int i = sim->CreateParticle(-1, 40, 40, c.converted ? PT_DUST : c.type, 0);
+		ASSERT_GE(i, 0) << c.name;
+		if (c.converted)
+		{
+			sim->ChangeParticleType(i, 40, 40, c.type);
+		}
+		if (c.restored)
+		{
+			std::unique_ptr<Snapshot> snapshot = sim->CreateSnapshot();
+			sim->ClearAll();
+			if (c.company)
+			{
+				ASSERT_GE(sim->CreateParticle(-1, 200, 200, PT_DUST, 0), 0);
+			}
+			sim->RebuildFreeList(false);
+			sim->RestoreSnapshot(*snapshot);
+		}
+		bool energy = SimulationCatalog::Ref().elements[c.type].Properties & TYPE_ENERGY;
+		int (&map)[YRES][XRES] = energy ? sim->photons : sim->pmap;
+		ASSERT_EQ(map[40][40], PMAP(i, c.type)) << c.name;
+		// Moved without relinking the maps, then removed from where it is now.
+		sim->parts[i].x = 60.0f;
+		sim->RemoveParticle(i);
+		ASSERT_NE(map[40][40], 0) << c.name;
+		sim->RebuildFreeList(false);
+		EXPECT_EQ(map[40][40], 0) << c.name;
+		EXPECT_EQ(sim->pmapCount[40][40], 0) << c.name;
+		EXPECT_EQ(sim->pmapCount[40][60], 0) << c.name;
+		EXPECT_EQ(sim->pmapCount[200][200], c.company ? 1 : 0) << c.name;
+	}
+}
+
+TEST_F(FreeListTest, CountsFollowTheParticlesFromRowToRow)
+{
+	int i = sim->CreateParticle(-1, 30, 10, PT_DUST, 0);
+	sim->CreateParticle(-1, 31, 200, PT_DUST, 0);
+	sim->RebuildFreeList(false);
+	ASSERT_EQ(sim->pmapCount[10][30], 1);
+	sim->parts[i].y = 300.0f;
+	sim->RebuildFreeList(false);
+	EXPECT_EQ(sim->pmapCount[10][30], 0);
+	EXPECT_EQ(sim->pmapCount[300][30], 1);
+	EXPECT_EQ(sim->pmapCount[200][31], 1);
+	sim->ClearAll();
+	sim->RebuildFreeList(false);
+	for (int y : { 10, 200, 300 })
+	{
+		for (int x : { 30, 31 })
+		{
+			EXPECT_EQ(sim->pmapCount[y][x], 0) << x << "," << y;
+		}
+	}
 }

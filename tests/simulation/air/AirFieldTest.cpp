@@ -183,6 +183,62 @@ TEST_F(AirFieldTest, FanDrivesTheAir)
 	EXPECT_EQ(sim->velocityY[40][60], -1.0f);
 }
 
+// The step skips still air; the result must be that of the five stages run in full.
+TEST_F(AirFieldTest, StillAirGivesWhatTheFullStepGives)
+{
+	struct Case
+	{
+		const char *name;
+		void (*setUp)(Simulation &);
+	};
+	const Case cases[] = {
+		{ "still with a wall and a calm fan",
+		  [](Simulation &) {
+		  } },
+		{ "a negative zero pressure",
+		  [](Simulation &world) {
+			  world.pressure[40][60] = -0.0f;
+		  } },
+		{ "a negative zero velocity next to the wall",
+		  [](Simulation &world) {
+			  world.velocityY[30][21] = -0.0f;
+		  } },
+		{ "a faint pressure at the edge",
+		  [](Simulation &world) {
+			  world.pressure[0][5] = 1e-30f;
+		  } },
+		{ "a fan blowing",
+		  [](Simulation &world) {
+			  world.fanVelocityX[50][70] = 0.5f;
+		  } },
+	};
+	auto reference = std::make_unique<Simulation>();
+	for (const Case &c : cases)
+	{
+		for (Simulation *world : { sim.get(), reference.get() })
+		{
+			world->airField->Clear();
+			world->airField->airBlockMap[30][20] = 1;
+			world->wallMap[30][20] = WL_WALL;
+			world->wallMap[50][70] = WL_FAN;
+			world->wallMap[60][80] = WL_FAN;
+			world->fanVelocityX[50][70] = 0.0f;
+			world->fanVelocityY[60][80] = -0.0f;
+			c.setUp(*world);
+		}
+		sim->airField->UpdateAir();
+		AirField &full = *reference->airField;
+		full.DampEdges();
+		full.StopAirAtWalls();
+		full.ApplyDivergence();
+		full.ApplyPressureGradient();
+		full.SmoothAndAdvect();
+		EXPECT_EQ(std::memcmp(sim->pressure, reference->pressure, sizeof(sim->pressure)), 0) << c.name;
+		EXPECT_EQ(std::memcmp(sim->velocityX, reference->velocityX, sizeof(sim->velocityX)), 0) << c.name;
+		EXPECT_EQ(std::memcmp(sim->velocityY, reference->velocityY, sizeof(sim->velocityY)), 0) << c.name;
+	}
+}
+
 TEST_F(AirFieldTest, HeatDoesNotLeaveABlockedBlock)
 {
 	sim->gravityMode = GRAV_OFF;
