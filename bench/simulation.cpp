@@ -1,5 +1,7 @@
 // Per-frame cost of the simulation on fixed seeded worlds, split into the frame
-// preparation and the particle pass (counters prepare_us and step_us, per frame).
+// preparation and the particle pass (counters prepare_us and step_us, per frame). The
+// worlds run with the processor's denormal modes set, as the program sets them at start.
+#include "platform/MainLoop.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <benchmark/benchmark.h>
@@ -88,6 +90,7 @@ namespace
 
 	void RunWorld(benchmark::State &state, void (*build)(Simulation &))
 	{
+		FlushDenormals();
 		Catalog();
 		auto sim = std::make_unique<Simulation>();
 		sim->rng.SetState({ 0x5EED, 614 });
