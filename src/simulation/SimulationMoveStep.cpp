@@ -3,11 +3,15 @@
 // sliding powders, spreading liquids).
 #include "simulation/Simulation.h"
 #include "simulation/ElementHooks.h"
+#include "simulation/MoveAttempts.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -26,29 +30,17 @@ namespace
 		return sim.wallMap[y / CELL][x / CELL] == WL_EHOLE && !sim.elecMap[y / CELL][x / CELL];
 	}
 
-	// The path walk shared by PlanMove and PlanMovePreview; only the former charges
-	// detector walls, so Sim is const for the preview.
+	// The path walk of a particle at least ISTP fast, shared by PlanMove and
+	// PlanMovePreview; only the former charges detector walls, so Sim is const for the
+	// preview.
 	template<typename Sim>
-	Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y)
+	[[gnu::noinline]] Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y, float m)
 	{
 		const Particle &part = sim.parts[i];
 		int t = part.type;
 		Simulation::MovePlan plan;
 		plan.vx = part.vx;
 		plan.vy = part.vy;
-		float m = std::max(std::fabs(plan.vx), std::fabs(plan.vy));
-		if (!(m >= float(ISTP)))
-		{
-			plan.finXf = part.x + plan.vx;
-			plan.finYf = part.y + plan.vy;
-			plan.finX = CellCoordinate(plan.finXf);
-			plan.finY = CellCoordinate(plan.finYf);
-			plan.clearX = x;
-			plan.clearY = y;
-			plan.clearXf = part.x;
-			plan.clearYf = part.y;
-			return plan;
-		}
 		if (m > MAX_VELOCITY)
 		{
 			float scale = MAX_VELOCITY / m;
@@ -125,6 +117,30 @@ namespace
 		return plan;
 	}
 
+	// The path of a particle: a slower one ends its step within one cell of its start.
+	template<typename Sim>
+	[[gnu::always_inline]] inline Simulation::MovePlan PlanPath(Sim &sim, int i, int x, int y)
+	{
+		const Particle &part = sim.parts[i];
+		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
+		if (m >= float(ISTP))
+		{
+			return WalkPath(sim, i, x, y, m);
+		}
+		Simulation::MovePlan plan;
+		plan.vx = part.vx;
+		plan.vy = part.vy;
+		plan.finXf = part.x + plan.vx;
+		plan.finYf = part.y + plan.vy;
+		plan.finX = CellCoordinate(plan.finXf);
+		plan.finY = CellCoordinate(plan.finYf);
+		plan.clearX = x;
+		plan.clearY = y;
+		plan.clearXf = part.x;
+		plan.clearYf = part.y;
+		return plan;
+	}
+
 	// Moves a stick figure along its velocity without collisions; in loop mode its legs
 	// jump with it.
 	void MoveStickman(Simulation &sim, int i, int x, int y)
@@ -198,9 +214,9 @@ namespace
 		sim.pmap[ny][nx] = PMAP(i, part.type);
 	}
 
-	void MoveEnergy(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant)
+	void MoveEnergy(Simulation &sim, MoveAttempts &moves, const ElementTable &elements, int i, int x, int y,
+		const Simulation::MovePlan &plan, bool wasStagnant)
 	{
-		const auto &elements = SimulationCatalog::Ref().elements;
 		Particle &part = sim.parts[i];
 		int t = part.type;
 		if (t == PT_PHOT && (part.flags & FLAG_SKIPMOVE))
@@ -218,7 +234,7 @@ namespace
 				return;
 			}
 		}
-		if (sim.PerformMove(i, x, y, targetX, targetY))
+		if (moves.Try(targetX, targetY))
 		{
 			return;
 		}
@@ -331,6 +347,7 @@ namespace
 	struct FallContext
 	{
 		Simulation &sim;
+		MoveAttempts &moves;
 		int i;
 		int t;
 		int x;
@@ -353,7 +370,7 @@ namespace
 		{
 			if (plan.clearX != x || plan.clearY != y)
 			{
-				sim.PerformMove(i, x, y, plan.clearXf, plan.clearYf);
+				moves.Try(plan.clearXf, plan.clearYf);
 			}
 			else
 			{
@@ -361,6 +378,49 @@ namespace
 			}
 		}
 	};
+
+	// How many of the `steps` cells from column nx on in direction side (all in the grid)
+	// hold the liquid t in a block without a wall, in the first row and, with TwoRows, in
+	// the second too, before the first that does not.
+	template<bool TwoRows>
+	int PassableRun(const int *cells, const std::uint8_t *walls, const int *secondCells, const std::uint8_t *secondWalls,
+		int t, int nx, int side, int steps)
+	{
+		auto passable = [t](const int *rowCells, const std::uint8_t *rowWalls, int cx) {
+			return TYP(rowCells[cx]) == t && !rowWalls[unsigned(cx) / CELL];
+		};
+		int run = 0;
+#ifdef __SSE2__
+		// Four cells at a time; they span at most two blocks.
+		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		const __m128i wanted = _mm_set1_epi32(t);
+		auto fourPassable = [&](const int *rowCells, const std::uint8_t *rowWalls, unsigned low) {
+			if (rowWalls[low / CELL] | rowWalls[(low + 3) / CELL])
+			{
+				return false;
+			}
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rowCells + low));
+			return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), wanted)) == 0xFFFF;
+		};
+		for (; steps - run >= 4; run += 4)
+		{
+			unsigned low = unsigned(side > 0 ? nx + run : nx - run - 3);
+			if (!fourPassable(cells, walls, low) || (TwoRows && !fourPassable(secondCells, secondWalls, low)))
+			{
+				break;
+			}
+		}
+#endif
+		for (; run < steps; run++)
+		{
+			int cx = nx + side * run;
+			if (!passable(cells, walls, cx) || (TwoRows && !passable(secondCells, secondWalls, cx)))
+			{
+				break;
+			}
+		}
+		return run;
+	}
 
 	// Liquids under plain downward gravity look sideways along their row for a gap, then
 	// drop down from it.
@@ -389,21 +449,14 @@ namespace
 		const int *clearCells = clearRow.cells;
 		const std::uint8_t *finWalls = finRow.walls;
 		const std::uint8_t *clearWalls = clearRow.walls;
-		auto passable = [t](const int *cells, const std::uint8_t *walls, int cx) {
-			return TYP(cells[cx]) == t && !walls[unsigned(cx) / CELL];
-		};
 		for (int nx = start; steps > 0; steps--, nx += side)
 		{
 			if (finCells && (!twoRows || clearCells))
 			{
-				while (passable(finCells, finWalls, nx) && (!twoRows || passable(clearCells, clearWalls, nx)))
-				{
-					nx += side;
-					if (--steps == 0)
-					{
-						break;
-					}
-				}
+				int run = twoRows ? PassableRun<true>(finCells, finWalls, clearCells, clearWalls, t, nx, side, steps) :
+					PassableRun<false>(finCells, finWalls, nullptr, nullptr, t, nx, side, steps);
+				nx += side * run;
+				steps -= run;
 				if (!steps)
 				{
 					break;
@@ -412,7 +465,7 @@ namespace
 			bool tried = false;
 			if (!finRow.SameLiquidWithoutWall(nx, t))
 			{
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), finYf);
+				moved = fall.moves.Try(float(nx), finYf);
 				if (moved)
 				{
 					break;
@@ -426,7 +479,7 @@ namespace
 					// Own liquid without a wall, just read: the walk goes on.
 					continue;
 				}
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), clearYf);
+				moved = fall.moves.Try(float(nx), clearYf);
 				if (moved)
 				{
 					break;
@@ -515,7 +568,7 @@ namespace
 			{
 				continue;
 			}
-			int moved = sim.PerformMove(fall.i, fall.x, fall.y, wx, wy);
+			int moved = fall.moves.Try(wx, wy);
 			if (moved == -1)
 			{
 				return moved;
@@ -564,18 +617,17 @@ namespace
 		return 0;
 	}
 
-	void MoveFalling(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant,
-		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	void MoveFalling(Simulation &sim, MoveAttempts &moves, const Element &element, int i, int x, int y,
+		const Simulation::MovePlan &plan, bool wasStagnant, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 	{
 		Particle &part = sim.parts[i];
 		int t = part.type;
-		const Element &element = SimulationCatalog::Ref().elements[t];
 		float collision = element.Collision;
 		if (sim.waterEEnabled && element.Falldown == 2 && sim.rng.Chance(1, 200) && sim.FloodLiquid(x, y, i))
 		{
 			return;
 		}
-		if (sim.PerformMove(i, x, y, plan.finXf, plan.finYf))
+		if (moves.Try(plan.finXf, plan.finYf))
 		{
 			return;
 		}
@@ -589,11 +641,11 @@ namespace
 			}
 			return moved != 0;
 		};
-		if (plan.finX != x && slid(sim.PerformMove(i, x, y, plan.finXf, plan.clearYf)))
+		if (plan.finX != x && slid(moves.Try(plan.finXf, plan.clearYf)))
 		{
 			return;
 		}
-		if (plan.finY != y && slid(sim.PerformMove(i, x, y, plan.clearXf, plan.finYf)))
+		if (plan.finY != y && slid(moves.Try(plan.clearXf, plan.finYf)))
 		{
 			return;
 		}
@@ -606,13 +658,13 @@ namespace
 			float size = std::max(std::fabs(ax), std::fabs(ay));
 			ax /= size;
 			ay /= size;
-			if (slid(sim.PerformMove(i, x, y, plan.clearXf + ax, plan.clearYf + ay)) ||
-				slid(sim.PerformMove(i, x, y, plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax)))
+			if (slid(moves.Try(plan.clearXf + ax, plan.clearYf + ay)) ||
+				slid(moves.Try(plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax)))
 			{
 				return;
 			}
 		}
-		FallContext fall{ sim, i, t, x, y, plan };
+		FallContext fall{ sim, moves, i, t, x, y, plan };
 		int reach = wasStagnant && !otherTypeNeighbours ? 10 : 30;
 		bool plainGravity = !sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL;
 		if (element.Falldown == 2 && plainGravity && part.vy > std::fabs(part.vx))
@@ -650,19 +702,19 @@ namespace
 
 Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
 {
-	return WalkPath(*this, i, x, y);
+	return PlanPath(*this, i, x, y);
 }
 
 Simulation::MovePlan Simulation::PlanMovePreview(int i, int x, int y) const
 {
-	return WalkPath(*this, i, x, y);
+	return PlanPath(*this, i, x, y);
 }
 
 void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 {
 	Particle &part = parts[i];
 	int t = part.type;
-	MovePlan plan = PlanMove(i, x, y);
+	MovePlan plan = PlanPath(*this, i, x, y);
 	part.vx = plan.vx;
 	part.vy = plan.vy;
 	bool wasStagnant = part.flags & FLAG_STAGNANT;
@@ -672,21 +724,23 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 		MoveStickman(*this, i, x, y);
 		return;
 	}
-	const Element &element = SimulationCatalog::Ref().elements[t];
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const Element &element = catalog.elements[t];
+	MoveAttempts moves(*this, catalog, i, x, y);
 	if (element.Properties & TYPE_ENERGY)
 	{
-		MoveEnergy(*this, i, x, y, plan, wasStagnant);
+		MoveEnergy(*this, moves, catalog.elements, i, x, y, plan, wasStagnant);
 		return;
 	}
 	if (!element.Falldown)
 	{
-		if (PerformMove(i, x, y, plan.finXf, plan.finYf))
+		if (moves.Try(plan.finXf, plan.finYf))
 		{
 			return;
 		}
 		int nx = std::clamp(plan.finX, x - 2, x + 2);
 		int ny = std::clamp(plan.finY, y - 2, y + 2);
-		int moved = PerformMove(i, x, y, float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
+		int moved = moves.Try(float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
 		if (moved)
 		{
 			if (moved == 1)
@@ -695,7 +749,7 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 			}
 			return;
 		}
-		moved = PerformMove(i, x, y, float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
+		moved = moves.Try(float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
 		if (moved)
 		{
 			if (moved == 1)
@@ -708,5 +762,5 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 		part.vy *= element.Collision;
 		return;
 	}
-	MoveFalling(*this, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+	MoveFalling(*this, moves, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
 }
