@@ -214,9 +214,10 @@ namespace
 		sim.pmap[ny][nx] = PMAP(i, part.type);
 	}
 
-	void MoveEnergy(Simulation &sim, MoveAttempts &moves, const ElementTable &elements, int i, int x, int y,
-		const Simulation::MovePlan &plan, bool wasStagnant)
+	void MoveEnergy(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, const Simulation::MovePlan &plan,
+		bool wasStagnant)
 	{
+		const ElementTable &elements = catalog.elements;
 		Particle &part = sim.parts[i];
 		int t = part.type;
 		if (t == PT_PHOT && (part.flags & FLAG_SKIPMOVE))
@@ -234,7 +235,7 @@ namespace
 				return;
 			}
 		}
-		if (moves.Try(targetX, targetY))
+		if (MoveAttempts(sim, catalog, i, x, y).Try(targetX, targetY))
 		{
 			return;
 		}
@@ -343,7 +344,22 @@ namespace
 		}
 	};
 
-	// The state the falling kinds share while they look for a place.
+	// Moves to the clear point of the path, or marks the particle settled when the path
+	// did not get past its own cell.
+	[[gnu::always_inline]] inline void SettleAtClear(Simulation &sim, MoveAttempts &moves, int i, int x, int y,
+		const Simulation::MovePlan &plan)
+	{
+		if (plan.clearX != x || plan.clearY != y)
+		{
+			moves.Try(plan.clearXf, plan.clearYf);
+		}
+		else
+		{
+			sim.parts[i].flags |= FLAG_STAGNANT;
+		}
+	}
+
+	// The state the spreading liquids share while they look for a place.
 	struct FallContext
 	{
 		Simulation &sim;
@@ -362,20 +378,6 @@ namespace
 		bool WalkContinues(int cx, int cy) const
 		{
 			return cx >= 0 && cx < XRES && WalkRow(sim, cy).WalkContinues(cx, t);
-		}
-
-		// Moves to the clear point of the path, or marks the particle settled when the
-		// path did not get past its own cell.
-		void SettleAtClear() const
-		{
-			if (plan.clearX != x || plan.clearY != y)
-			{
-				moves.Try(plan.clearXf, plan.clearYf);
-			}
-			else
-			{
-				sim.parts[i].flags |= FLAG_STAGNANT;
-			}
 		}
 	};
 
@@ -424,7 +426,7 @@ namespace
 
 	// Liquids under plain downward gravity look sideways along their row for a gap, then
 	// drop down from it.
-	int SpreadSideways(const FallContext &fall, int side, int reach)
+	[[gnu::always_inline]] inline int SpreadSideways(const FallContext &fall, int side, int reach)
 	{
 		Simulation &sim = fall.sim;
 		const Simulation::MovePlan &plan = fall.plan;
@@ -617,9 +619,11 @@ namespace
 		return 0;
 	}
 
-	void MoveFalling(Simulation &sim, MoveAttempts &moves, const Element &element, int i, int x, int y,
-		const Simulation::MovePlan &plan, bool wasStagnant, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	[[gnu::always_inline]] inline void MoveFalling(Simulation &sim, const SimulationCatalog &catalog, const Element &element,
+		int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant, int emptyNeighbours, int otherTypeNeighbours,
+		Vec2<float> gravity)
 	{
+		MoveAttempts moves(sim, catalog, i, x, y);
 		Particle &part = sim.parts[i];
 		int t = part.type;
 		float collision = element.Collision;
@@ -664,7 +668,6 @@ namespace
 				return;
 			}
 		}
-		FallContext fall{ sim, moves, i, t, x, y, plan };
 		int reach = wasStagnant && !otherTypeNeighbours ? 10 : 30;
 		bool plainGravity = !sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL;
 		if (element.Falldown == 2 && plainGravity && part.vy > std::fabs(part.vx))
@@ -673,24 +676,28 @@ namespace
 			{
 				reach = FloatToInt(float(part.tmp) * 0.2f + 5.0f);
 			}
-			int moved = SpreadSideways(fall, side, reach);
-			if (!moved)
+			FallContext fall{ sim, moves, i, t, x, y, plan };
+			if (!SpreadSideways(fall, side, reach))
 			{
-				fall.SettleAtClear();
+				SettleAtClear(sim, moves, i, x, y, plan);
 			}
 		}
 		else if (element.Falldown == 2 &&
 			std::fabs(gravity.x * part.vx + gravity.y * part.vy) > std::fabs(gravity.y * part.vx - gravity.x * part.vy))
 		{
-			int moved = SpreadAcrossGravity(fall, side, reach, element.Gravity);
-			if (!moved)
+			// A copy of the attempts goes out of line, so that the step's own stay in
+			// registers.
+			MoveAttempts gravityMoves = moves;
+			Simulation::MovePlan gravityPlan = plan;
+			FallContext fall{ sim, gravityMoves, i, t, x, y, gravityPlan };
+			if (!SpreadAcrossGravity(fall, side, reach, element.Gravity))
 			{
-				fall.SettleAtClear();
+				SettleAtClear(sim, gravityMoves, i, x, y, plan);
 			}
 		}
 		else
 		{
-			fall.SettleAtClear();
+			SettleAtClear(sim, moves, i, x, y, plan);
 		}
 		if (part.type)
 		{
@@ -726,14 +733,14 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 	}
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const Element &element = catalog.elements[t];
-	MoveAttempts moves(*this, catalog, i, x, y);
 	if (element.Properties & TYPE_ENERGY)
 	{
-		MoveEnergy(*this, moves, catalog.elements, i, x, y, plan, wasStagnant);
+		MoveEnergy(*this, catalog, i, x, y, plan, wasStagnant);
 		return;
 	}
 	if (!element.Falldown)
 	{
+		MoveAttempts moves(*this, catalog, i, x, y);
 		if (moves.Try(plan.finXf, plan.finYf))
 		{
 			return;
@@ -762,5 +769,5 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 		part.vy *= element.Collision;
 		return;
 	}
-	MoveFalling(*this, moves, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+	MoveFalling(*this, catalog, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
 }
