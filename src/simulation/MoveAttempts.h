@@ -66,13 +66,25 @@ public:
 			nxf = WrapLoopX(nxf);
 			nyf = WrapLoopY(nyf);
 		}
+		return TryCell(nxf, nyf, CellCoordinate(nxf), CellCoordinate(nyf));
+	}
+
+	// Try for a target whose cell (nx, ny) is known, which holds outside the loop edge
+	// mode.
+	[[gnu::always_inline]] int TryKnownCell(float nxf, float nyf, int nx, int ny)
+	{
+		return loop ? Try(nxf, nyf) : TryCell(nxf, nyf, nx, ny);
+	}
+
+private:
+	// Try after the loop wrap, for the target's cell (nx, ny).
+	[[gnu::always_inline]] int TryCell(float nxf, float nyf, int nx, int ny)
+	{
 		Particle &part = sim.parts[i];
 		if (!part.type)
 		{
 			return 0;
 		}
-		int nx = CellCoordinate(nxf);
-		int ny = CellCoordinate(nyf);
 		if (nx == x && ny == y)
 		{
 			part.x = nxf;

@@ -310,7 +310,7 @@ namespace
 			if (y >= 0 && y < YRES)
 			{
 				cells = sim.pmap[y];
-				walls = sim.wallMap[y / CELL];
+				walls = sim.wallMap[unsigned(y) / CELL];
 			}
 		}
 
@@ -631,7 +631,7 @@ namespace
 		{
 			return;
 		}
-		if (moves.Try(plan.finXf, plan.finYf))
+		if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
 		{
 			return;
 		}
@@ -741,7 +741,7 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 	if (!element.Falldown)
 	{
 		MoveAttempts moves(*this, catalog, i, x, y);
-		if (moves.Try(plan.finXf, plan.finYf))
+		if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
 		{
 			return;
 		}
