@@ -117,16 +117,10 @@ namespace
 		return plan;
 	}
 
-	// The path of a particle: a slower one ends its step within one cell of its start.
-	template<typename Sim>
-	[[gnu::always_inline]] inline Simulation::MovePlan PlanPath(Sim &sim, int i, int x, int y)
+	// The path of a particle slower than ISTP at cell (x, y): it ends its step within one
+	// cell of its start.
+	[[gnu::always_inline]] inline Simulation::MovePlan ShortPath(const Particle &part, int x, int y)
 	{
-		const Particle &part = sim.parts[i];
-		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
-		if (m >= float(ISTP))
-		{
-			return WalkPath(sim, i, x, y, m);
-		}
 		Simulation::MovePlan plan;
 		plan.vx = part.vx;
 		plan.vy = part.vy;
@@ -139,6 +133,14 @@ namespace
 		plan.clearXf = part.x;
 		plan.clearYf = part.y;
 		return plan;
+	}
+
+	template<typename Sim>
+	Simulation::MovePlan PlanPath(Sim &sim, int i, int x, int y)
+	{
+		const Particle &part = sim.parts[i];
+		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
+		return m >= float(ISTP) ? WalkPath(sim, i, x, y, m) : ShortPath(part, x, y);
 	}
 
 	// Moves a stick figure along its velocity without collisions; in loop mode its legs
@@ -705,6 +707,82 @@ namespace
 			part.vy *= collision;
 		}
 	}
+
+	// The step of particle i at cell (x, y) along its planned path.
+	[[gnu::always_inline]] inline void MoveAlong(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan,
+		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		Particle &part = sim.parts[i];
+		int t = part.type;
+		part.vx = plan.vx;
+		part.vy = plan.vy;
+		bool wasStagnant = part.flags & FLAG_STAGNANT;
+		part.flags &= ~FLAG_STAGNANT;
+		if (IsStickmanType(t))
+		{
+			MoveStickman(sim, i, x, y);
+			return;
+		}
+		const SimulationCatalog &catalog = SimulationCatalog::Ref();
+		const Element &element = catalog.elements[t];
+		if (element.Properties & TYPE_ENERGY)
+		{
+			MoveEnergy(sim, catalog, i, x, y, plan, wasStagnant);
+			return;
+		}
+		if (!element.Falldown)
+		{
+			MoveAttempts moves(sim, catalog, i, x, y);
+			if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
+			{
+				return;
+			}
+			int nx = std::clamp(plan.finX, x - 2, x + 2);
+			int ny = std::clamp(plan.finY, y - 2, y + 2);
+			int moved = moves.Try(float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vx *= element.Collision;
+				}
+				return;
+			}
+			moved = moves.Try(float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vy *= element.Collision;
+				}
+				return;
+			}
+			part.vx *= element.Collision;
+			part.vy *= element.Collision;
+			return;
+		}
+		MoveFalling(sim, catalog, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+	}
+
+	// The step along a walked path stays out of line: the inline copy is for the slow
+	// particles, the common case.
+	[[gnu::noinline]] void MoveAlongWalk(Simulation &sim, int i, int x, int y, float m, int emptyNeighbours,
+		int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		MoveAlong(sim, i, x, y, WalkPath(sim, i, x, y, m), emptyNeighbours, otherTypeNeighbours, gravity);
+	}
+}
+
+void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+{
+	const Particle &part = parts[i];
+	float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
+	if (m >= float(ISTP))
+	{
+		MoveAlongWalk(*this, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
+		return;
+	}
+	MoveAlong(*this, i, x, y, ShortPath(part, x, y), emptyNeighbours, otherTypeNeighbours, gravity);
 }
 
 Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
@@ -715,59 +793,4 @@ Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
 Simulation::MovePlan Simulation::PlanMovePreview(int i, int x, int y) const
 {
 	return PlanPath(*this, i, x, y);
-}
-
-void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
-{
-	Particle &part = parts[i];
-	int t = part.type;
-	MovePlan plan = PlanPath(*this, i, x, y);
-	part.vx = plan.vx;
-	part.vy = plan.vy;
-	bool wasStagnant = part.flags & FLAG_STAGNANT;
-	part.flags &= ~FLAG_STAGNANT;
-	if (IsStickmanType(t))
-	{
-		MoveStickman(*this, i, x, y);
-		return;
-	}
-	const SimulationCatalog &catalog = SimulationCatalog::Ref();
-	const Element &element = catalog.elements[t];
-	if (element.Properties & TYPE_ENERGY)
-	{
-		MoveEnergy(*this, catalog, i, x, y, plan, wasStagnant);
-		return;
-	}
-	if (!element.Falldown)
-	{
-		MoveAttempts moves(*this, catalog, i, x, y);
-		if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
-		{
-			return;
-		}
-		int nx = std::clamp(plan.finX, x - 2, x + 2);
-		int ny = std::clamp(plan.finY, y - 2, y + 2);
-		int moved = moves.Try(float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
-		if (moved)
-		{
-			if (moved == 1)
-			{
-				part.vx *= element.Collision;
-			}
-			return;
-		}
-		moved = moves.Try(float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
-		if (moved)
-		{
-			if (moved == 1)
-			{
-				part.vy *= element.Collision;
-			}
-			return;
-		}
-		part.vx *= element.Collision;
-		part.vy *= element.Collision;
-		return;
-	}
-	MoveFalling(*this, catalog, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
 }
