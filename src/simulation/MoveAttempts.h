@@ -50,7 +50,7 @@ public:
 			return false;
 		}
 		int seen = sim.pmap[ny][nx];
-		if (!seen || sim.wallMap[ny / CELL][nx / CELL])
+		if (!seen || sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
 		{
 			return false;
 		}

@@ -647,11 +647,11 @@ namespace
 			}
 			return moved != 0;
 		};
-		if (plan.finX != x && slid(moves.Try(plan.finXf, plan.clearYf)))
+		if (plan.finX != x && slid(moves.TryKnownCell(plan.finXf, plan.clearYf, plan.finX, CellCoordinate(plan.clearYf))))
 		{
 			return;
 		}
-		if (plan.finY != y && slid(moves.Try(plan.clearXf, plan.finYf)))
+		if (plan.finY != y && slid(moves.TryKnownCell(plan.clearXf, plan.finYf, CellCoordinate(plan.clearXf), plan.finY)))
 		{
 			return;
 		}
