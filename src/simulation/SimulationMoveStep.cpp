@@ -387,8 +387,8 @@ namespace
 	// hold the liquid t in a block without a wall, in the first row and, with TwoRows, in
 	// the second too, before the first that does not.
 	template<bool TwoRows>
-	[[gnu::always_inline]] inline int PassableRun(const int *cells, const std::uint8_t *walls, const int *secondCells, const std::uint8_t *secondWalls,
-		int t, int nx, int side, int steps)
+	[[gnu::always_inline]] inline int PassableRun(const int *cells, const std::uint8_t *walls, const int *secondCells,
+		const std::uint8_t *secondWalls, int t, int nx, int side, int steps)
 	{
 		auto passable = [t](const int *rowCells, const std::uint8_t *rowWalls, int cx) {
 			return TYP(rowCells[cx]) == t && !rowWalls[unsigned(cx) / CELL];
