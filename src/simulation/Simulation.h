@@ -222,6 +222,9 @@ public:
 	Vec2<float> GravityAt(int x, int y, float gravity, float newtonianGravity) const;
 	// 1 moved, 0 refused, -1 moved out of the live area and removed.
 	int PerformMove(int i, int x, int y, float nxf, float nyf);
+	// PerformMove after the loop wrap, for a target (nxf, nyf) in cell (nx, ny) that is
+	// neither the mover's own cell nor plainly bouncing it.
+	int FinishMove(int i, int x, int y, float nxf, float nyf, int nx, int ny);
 	// Sets the position and relinks the maps; false when the particle left the live area
 	// and was removed.
 	bool RelocateParticle(int i, int x, int y, float nxf, float nyf);
@@ -398,4 +401,7 @@ private:
 	}
 	void PowderShade(int i, int t, int p);
 	void ClearMapEntries(int i, int x, int y);
+	// AttemptMove into grid cell (nx, ny), other than the mover's own, that does not
+	// plainly bounce the mover.
+	int AttemptEvaluatedMove(int i, int x, int y, int nx, int ny);
 };

@@ -3,11 +3,15 @@
 // sliding powders, spreading liquids).
 #include "simulation/Simulation.h"
 #include "simulation/ElementHooks.h"
+#include "simulation/MoveAttempts.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -26,29 +30,17 @@ namespace
 		return sim.wallMap[y / CELL][x / CELL] == WL_EHOLE && !sim.elecMap[y / CELL][x / CELL];
 	}
 
-	// The path walk shared by PlanMove and PlanMovePreview; only the former charges
-	// detector walls, so Sim is const for the preview.
+	// The path walk of a particle at least ISTP fast, shared by PlanMove and
+	// PlanMovePreview; only the former charges detector walls, so Sim is const for the
+	// preview.
 	template<typename Sim>
-	Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y)
+	[[gnu::noinline]] Simulation::MovePlan WalkPath(Sim &sim, int i, int x, int y, float m)
 	{
 		const Particle &part = sim.parts[i];
 		int t = part.type;
 		Simulation::MovePlan plan;
 		plan.vx = part.vx;
 		plan.vy = part.vy;
-		float m = std::max(std::fabs(plan.vx), std::fabs(plan.vy));
-		if (!(m >= float(ISTP)))
-		{
-			plan.finXf = part.x + plan.vx;
-			plan.finYf = part.y + plan.vy;
-			plan.finX = CellCoordinate(plan.finXf);
-			plan.finY = CellCoordinate(plan.finYf);
-			plan.clearX = x;
-			plan.clearY = y;
-			plan.clearXf = part.x;
-			plan.clearYf = part.y;
-			return plan;
-		}
 		if (m > MAX_VELOCITY)
 		{
 			float scale = MAX_VELOCITY / m;
@@ -125,6 +117,32 @@ namespace
 		return plan;
 	}
 
+	// The path of a particle slower than ISTP at cell (x, y): it ends its step within one
+	// cell of its start.
+	[[gnu::always_inline]] inline Simulation::MovePlan ShortPath(const Particle &part, int x, int y)
+	{
+		Simulation::MovePlan plan;
+		plan.vx = part.vx;
+		plan.vy = part.vy;
+		plan.finXf = part.x + plan.vx;
+		plan.finYf = part.y + plan.vy;
+		plan.finX = CellCoordinate(plan.finXf);
+		plan.finY = CellCoordinate(plan.finYf);
+		plan.clearX = x;
+		plan.clearY = y;
+		plan.clearXf = part.x;
+		plan.clearYf = part.y;
+		return plan;
+	}
+
+	template<typename Sim>
+	Simulation::MovePlan PlanPath(Sim &sim, int i, int x, int y)
+	{
+		const Particle &part = sim.parts[i];
+		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
+		return m >= float(ISTP) ? WalkPath(sim, i, x, y, m) : ShortPath(part, x, y);
+	}
+
 	// Moves a stick figure along its velocity without collisions; in loop mode its legs
 	// jump with it.
 	void MoveStickman(Simulation &sim, int i, int x, int y)
@@ -198,9 +216,10 @@ namespace
 		sim.pmap[ny][nx] = PMAP(i, part.type);
 	}
 
-	void MoveEnergy(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant)
+	void MoveEnergy(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, const Simulation::MovePlan &plan,
+		bool wasStagnant)
 	{
-		const auto &elements = SimulationCatalog::Ref().elements;
+		const ElementTable &elements = catalog.elements;
 		Particle &part = sim.parts[i];
 		int t = part.type;
 		if (t == PT_PHOT && (part.flags & FLAG_SKIPMOVE))
@@ -218,7 +237,7 @@ namespace
 				return;
 			}
 		}
-		if (sim.PerformMove(i, x, y, targetX, targetY))
+		if (MoveAttempts(sim, catalog, i, x, y).Try(targetX, targetY))
 		{
 			return;
 		}
@@ -293,7 +312,7 @@ namespace
 			if (y >= 0 && y < YRES)
 			{
 				cells = sim.pmap[y];
-				walls = sim.wallMap[y / CELL];
+				walls = sim.wallMap[unsigned(y) / CELL];
 			}
 		}
 
@@ -327,10 +346,26 @@ namespace
 		}
 	};
 
-	// The state the falling kinds share while they look for a place.
+	// Moves to the clear point of the path, or marks the particle settled when the path
+	// did not get past its own cell.
+	[[gnu::always_inline]] inline void SettleAtClear(Simulation &sim, MoveAttempts &moves, int i, int x, int y,
+		const Simulation::MovePlan &plan)
+	{
+		if (plan.clearX != x || plan.clearY != y)
+		{
+			moves.Try(plan.clearXf, plan.clearYf);
+		}
+		else
+		{
+			sim.parts[i].flags |= FLAG_STAGNANT;
+		}
+	}
+
+	// The state the spreading liquids share while they look for a place.
 	struct FallContext
 	{
 		Simulation &sim;
+		MoveAttempts &moves;
 		int i;
 		int t;
 		int x;
@@ -346,25 +381,54 @@ namespace
 		{
 			return cx >= 0 && cx < XRES && WalkRow(sim, cy).WalkContinues(cx, t);
 		}
+	};
 
-		// Moves to the clear point of the path, or marks the particle settled when the
-		// path did not get past its own cell.
-		void SettleAtClear() const
-		{
-			if (plan.clearX != x || plan.clearY != y)
+	// How many of the `steps` cells from column nx on in direction side (all in the grid)
+	// hold the liquid t in a block without a wall, in the first row and, with TwoRows, in
+	// the second too, before the first that does not.
+	template<bool TwoRows>
+	[[gnu::always_inline]] inline int PassableRun(const int *cells, const std::uint8_t *walls, const int *secondCells,
+		const std::uint8_t *secondWalls, int t, int nx, int side, int steps)
+	{
+		auto passable = [t](const int *rowCells, const std::uint8_t *rowWalls, int cx) {
+			return TYP(rowCells[cx]) == t && !rowWalls[unsigned(cx) / CELL];
+		};
+		int run = 0;
+#ifdef __SSE2__
+		// Four cells at a time; they span at most two blocks.
+		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		const __m128i wanted = _mm_set1_epi32(t);
+		auto fourPassable = [&](const int *rowCells, const std::uint8_t *rowWalls, unsigned low) {
+			if (rowWalls[low / CELL] | rowWalls[(low + 3) / CELL])
 			{
-				sim.PerformMove(i, x, y, plan.clearXf, plan.clearYf);
+				return false;
 			}
-			else
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rowCells + low));
+			return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), wanted)) == 0xFFFF;
+		};
+		for (; steps - run >= 4; run += 4)
+		{
+			unsigned low = unsigned(side > 0 ? nx + run : nx - run - 3);
+			if (!fourPassable(cells, walls, low) || (TwoRows && !fourPassable(secondCells, secondWalls, low)))
 			{
-				sim.parts[i].flags |= FLAG_STAGNANT;
+				break;
 			}
 		}
-	};
+#endif
+		for (; run < steps; run++)
+		{
+			int cx = nx + side * run;
+			if (!passable(cells, walls, cx) || (TwoRows && !passable(secondCells, secondWalls, cx)))
+			{
+				break;
+			}
+		}
+		return run;
+	}
 
 	// Liquids under plain downward gravity look sideways along their row for a gap, then
 	// drop down from it.
-	int SpreadSideways(const FallContext &fall, int side, int reach)
+	[[gnu::always_inline]] inline int SpreadSideways(const FallContext &fall, int side, int reach)
 	{
 		Simulation &sim = fall.sim;
 		const Simulation::MovePlan &plan = fall.plan;
@@ -389,21 +453,14 @@ namespace
 		const int *clearCells = clearRow.cells;
 		const std::uint8_t *finWalls = finRow.walls;
 		const std::uint8_t *clearWalls = clearRow.walls;
-		auto passable = [t](const int *cells, const std::uint8_t *walls, int cx) {
-			return TYP(cells[cx]) == t && !walls[unsigned(cx) / CELL];
-		};
 		for (int nx = start; steps > 0; steps--, nx += side)
 		{
 			if (finCells && (!twoRows || clearCells))
 			{
-				while (passable(finCells, finWalls, nx) && (!twoRows || passable(clearCells, clearWalls, nx)))
-				{
-					nx += side;
-					if (--steps == 0)
-					{
-						break;
-					}
-				}
+				int run = twoRows ? PassableRun<true>(finCells, finWalls, clearCells, clearWalls, t, nx, side, steps) :
+					PassableRun<false>(finCells, finWalls, nullptr, nullptr, t, nx, side, steps);
+				nx += side * run;
+				steps -= run;
 				if (!steps)
 				{
 					break;
@@ -412,7 +469,7 @@ namespace
 			bool tried = false;
 			if (!finRow.SameLiquidWithoutWall(nx, t))
 			{
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), finYf);
+				moved = fall.moves.Try(float(nx), finYf);
 				if (moved)
 				{
 					break;
@@ -426,7 +483,7 @@ namespace
 					// Own liquid without a wall, just read: the walk goes on.
 					continue;
 				}
-				moved = sim.PerformMove(fall.i, fall.x, fall.y, float(nx), clearYf);
+				moved = fall.moves.Try(float(nx), clearYf);
 				if (moved)
 				{
 					break;
@@ -515,7 +572,7 @@ namespace
 			{
 				continue;
 			}
-			int moved = sim.PerformMove(fall.i, fall.x, fall.y, wx, wy);
+			int moved = fall.moves.Try(wx, wy);
 			if (moved == -1)
 			{
 				return moved;
@@ -564,18 +621,19 @@ namespace
 		return 0;
 	}
 
-	void MoveFalling(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant,
-		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	[[gnu::always_inline]] inline void MoveFalling(Simulation &sim, const SimulationCatalog &catalog, const Element &element,
+		int i, int x, int y, const Simulation::MovePlan &plan, bool wasStagnant, int emptyNeighbours, int otherTypeNeighbours,
+		Vec2<float> gravity)
 	{
+		MoveAttempts moves(sim, catalog, i, x, y);
 		Particle &part = sim.parts[i];
 		int t = part.type;
-		const Element &element = SimulationCatalog::Ref().elements[t];
 		float collision = element.Collision;
 		if (sim.waterEEnabled && element.Falldown == 2 && sim.rng.Chance(1, 200) && sim.FloodLiquid(x, y, i))
 		{
 			return;
 		}
-		if (sim.PerformMove(i, x, y, plan.finXf, plan.finYf))
+		if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
 		{
 			return;
 		}
@@ -589,11 +647,11 @@ namespace
 			}
 			return moved != 0;
 		};
-		if (plan.finX != x && slid(sim.PerformMove(i, x, y, plan.finXf, plan.clearYf)))
+		if (plan.finX != x && slid(moves.TryKnownCell(plan.finXf, plan.clearYf, plan.finX, CellCoordinate(plan.clearYf))))
 		{
 			return;
 		}
-		if (plan.finY != y && slid(sim.PerformMove(i, x, y, plan.clearXf, plan.finYf)))
+		if (plan.finY != y && slid(moves.TryKnownCell(plan.clearXf, plan.finYf, CellCoordinate(plan.clearXf), plan.finY)))
 		{
 			return;
 		}
@@ -606,13 +664,12 @@ namespace
 			float size = std::max(std::fabs(ax), std::fabs(ay));
 			ax /= size;
 			ay /= size;
-			if (slid(sim.PerformMove(i, x, y, plan.clearXf + ax, plan.clearYf + ay)) ||
-				slid(sim.PerformMove(i, x, y, plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax)))
+			if (slid(moves.Try(plan.clearXf + ax, plan.clearYf + ay)) ||
+				slid(moves.Try(plan.clearXf + float(side) * ay, plan.clearYf - float(side) * ax)))
 			{
 				return;
 			}
 		}
-		FallContext fall{ sim, i, t, x, y, plan };
 		int reach = wasStagnant && !otherTypeNeighbours ? 10 : 30;
 		bool plainGravity = !sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL;
 		if (element.Falldown == 2 && plainGravity && part.vy > std::fabs(part.vx))
@@ -621,24 +678,28 @@ namespace
 			{
 				reach = FloatToInt(float(part.tmp) * 0.2f + 5.0f);
 			}
-			int moved = SpreadSideways(fall, side, reach);
-			if (!moved)
+			FallContext fall{ sim, moves, i, t, x, y, plan };
+			if (!SpreadSideways(fall, side, reach))
 			{
-				fall.SettleAtClear();
+				SettleAtClear(sim, moves, i, x, y, plan);
 			}
 		}
 		else if (element.Falldown == 2 &&
 			std::fabs(gravity.x * part.vx + gravity.y * part.vy) > std::fabs(gravity.y * part.vx - gravity.x * part.vy))
 		{
-			int moved = SpreadAcrossGravity(fall, side, reach, element.Gravity);
-			if (!moved)
+			// A copy of the attempts goes out of line, so that the step's own stay in
+			// registers.
+			MoveAttempts gravityMoves = moves;
+			Simulation::MovePlan gravityPlan = plan;
+			FallContext fall{ sim, gravityMoves, i, t, x, y, gravityPlan };
+			if (!SpreadAcrossGravity(fall, side, reach, element.Gravity))
 			{
-				fall.SettleAtClear();
+				SettleAtClear(sim, gravityMoves, i, x, y, plan);
 			}
 		}
 		else
 		{
-			fall.SettleAtClear();
+			SettleAtClear(sim, moves, i, x, y, plan);
 		}
 		if (part.type)
 		{
@@ -646,67 +707,90 @@ namespace
 			part.vy *= collision;
 		}
 	}
-}
 
-Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
-{
-	return WalkPath(*this, i, x, y);
-}
+	// The step of particle i at cell (x, y) along its planned path.
+	[[gnu::always_inline]] inline void MoveAlong(Simulation &sim, int i, int x, int y, const Simulation::MovePlan &plan,
+		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		Particle &part = sim.parts[i];
+		int t = part.type;
+		part.vx = plan.vx;
+		part.vy = plan.vy;
+		bool wasStagnant = part.flags & FLAG_STAGNANT;
+		part.flags &= ~FLAG_STAGNANT;
+		if (IsStickmanType(t))
+		{
+			MoveStickman(sim, i, x, y);
+			return;
+		}
+		const SimulationCatalog &catalog = SimulationCatalog::Ref();
+		const Element &element = catalog.elements[t];
+		if (element.Properties & TYPE_ENERGY)
+		{
+			MoveEnergy(sim, catalog, i, x, y, plan, wasStagnant);
+			return;
+		}
+		if (!element.Falldown)
+		{
+			MoveAttempts moves(sim, catalog, i, x, y);
+			if (moves.TryKnownCell(plan.finXf, plan.finYf, plan.finX, plan.finY))
+			{
+				return;
+			}
+			int nx = std::clamp(plan.finX, x - 2, x + 2);
+			int ny = std::clamp(plan.finY, y - 2, y + 2);
+			int moved = moves.Try(float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vx *= element.Collision;
+				}
+				return;
+			}
+			moved = moves.Try(float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
+			if (moved)
+			{
+				if (moved == 1)
+				{
+					part.vy *= element.Collision;
+				}
+				return;
+			}
+			part.vx *= element.Collision;
+			part.vy *= element.Collision;
+			return;
+		}
+		MoveFalling(sim, catalog, element, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+	}
 
-Simulation::MovePlan Simulation::PlanMovePreview(int i, int x, int y) const
-{
-	return WalkPath(*this, i, x, y);
+	// The step along a walked path stays out of line: the inline copy is for the slow
+	// particles, the common case.
+	[[gnu::noinline]] void MoveAlongWalk(Simulation &sim, int i, int x, int y, float m, int emptyNeighbours,
+		int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		MoveAlong(sim, i, x, y, WalkPath(sim, i, x, y, m), emptyNeighbours, otherTypeNeighbours, gravity);
+	}
 }
 
 void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 {
-	Particle &part = parts[i];
-	int t = part.type;
-	MovePlan plan = PlanMove(i, x, y);
-	part.vx = plan.vx;
-	part.vy = plan.vy;
-	bool wasStagnant = part.flags & FLAG_STAGNANT;
-	part.flags &= ~FLAG_STAGNANT;
-	if (IsStickmanType(t))
+	const Particle &part = parts[i];
+	float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
+	if (m >= float(ISTP))
 	{
-		MoveStickman(*this, i, x, y);
+		MoveAlongWalk(*this, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
 		return;
 	}
-	const Element &element = SimulationCatalog::Ref().elements[t];
-	if (element.Properties & TYPE_ENERGY)
-	{
-		MoveEnergy(*this, i, x, y, plan, wasStagnant);
-		return;
-	}
-	if (!element.Falldown)
-	{
-		if (PerformMove(i, x, y, plan.finXf, plan.finYf))
-		{
-			return;
-		}
-		int nx = std::clamp(plan.finX, x - 2, x + 2);
-		int ny = std::clamp(plan.finY, y - 2, y + 2);
-		int moved = PerformMove(i, x, y, float(2 * x - nx) + 0.25f, float(ny) + 0.25f);
-		if (moved)
-		{
-			if (moved == 1)
-			{
-				part.vx *= element.Collision;
-			}
-			return;
-		}
-		moved = PerformMove(i, x, y, float(nx) + 0.25f, float(2 * y - ny) + 0.25f);
-		if (moved)
-		{
-			if (moved == 1)
-			{
-				part.vy *= element.Collision;
-			}
-			return;
-		}
-		part.vx *= element.Collision;
-		part.vy *= element.Collision;
-		return;
-	}
-	MoveFalling(*this, i, x, y, plan, wasStagnant, emptyNeighbours, otherTypeNeighbours, gravity);
+	MoveAlong(*this, i, x, y, ShortPath(part, x, y), emptyNeighbours, otherTypeNeighbours, gravity);
+}
+
+Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)
+{
+	return PlanPath(*this, i, x, y);
+}
+
+Simulation::MovePlan Simulation::PlanMovePreview(int i, int x, int y) const
+{
+	return PlanPath(*this, i, x, y);
 }

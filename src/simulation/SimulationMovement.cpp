@@ -2,6 +2,7 @@
 // interactions) and the heat insulator test.
 #include "simulation/Simulation.h"
 #include "simulation/ElementHooks.h"
+#include "simulation/MoveAttempts.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
@@ -20,22 +21,6 @@ namespace
 	int SignOf(float value)
 	{
 		return (value > 0.0f) - (value < 0.0f);
-	}
-
-	// The common refusal without the full evaluation: an occupied grid cell (nx, ny)
-	// outside any wall whose occupant plainly bounces a mover of type t that is no energy
-	// particle. EvaluateMove gives 0 there, and AttemptMove does nothing more for such a
-	// refusal.
-	[[gnu::always_inline]] inline bool PlainBounce(const Simulation &sim, const SimulationCatalog &catalog, int t, int nx, int ny)
-	{
-		int seen = sim.pmap[ny][nx];
-		if (!seen || sim.wallMap[ny / CELL][nx / CELL] || t <= 0 || t >= PT_NUM || t == PT_PHOT)
-		{
-			return false;
-		}
-		int seenType = TYP(PMAP(ID(seen), sim.parts[ID(seen)].type));
-		return catalog.canMove[t][seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD &&
-			!(catalog.elements[t].Properties & TYPE_ENERGY);
 	}
 
 	bool IsGlass(int type)
@@ -161,24 +146,12 @@ bool Simulation::RelocateParticle(int i, int x, int y, float nxf, float nyf)
 
 int Simulation::PerformMove(int i, int x, int y, float nxf, float nyf)
 {
-	if (edgeMode == EDGE_LOOP)
-	{
-		nxf = WrapLoopX(nxf);
-		nyf = WrapLoopY(nyf);
-	}
-	int t = parts[i].type;
-	if (!t)
-	{
-		return 0;
-	}
-	int nx = CellCoordinate(nxf);
-	int ny = CellCoordinate(nyf);
-	// AttemptMove would refuse without a side effect, and the mover stays.
-	if ((nx != x || ny != y) && InGrid(nx, ny) && PlainBounce(*this, SimulationCatalog::Ref(), t, nx, ny))
-	{
-		return 0;
-	}
-	int result = AttemptMove(i, x, y, nx, ny);
+	return MoveAttempts(*this, SimulationCatalog::Ref(), i, x, y).Try(nxf, nyf);
+}
+
+int Simulation::FinishMove(int i, int x, int y, float nxf, float nyf, int nx, int ny)
+{
+	int result = InGrid(nx, ny) ? AttemptEvaluatedMove(i, x, y, nx, ny) : 1;
 	// An attempt whose interaction consumed the mover reports it as removed, so that no
 	// caller goes on with a free slot.
 	if (!parts[i].type)
@@ -198,14 +171,19 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 	{
 		return 1;
 	}
+	if (MoveAttempts(*this, SimulationCatalog::Ref(), i, x, y).PlainBounce(nx, ny))
+	{
+		return 0;
+	}
+	return AttemptEvaluatedMove(i, x, y, nx, ny);
+}
+
+int Simulation::AttemptEvaluatedMove(int i, int x, int y, int nx, int ny)
+{
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const auto &elements = catalog.elements;
 	Particle &mover = parts[i];
 	int t = mover.type;
-	if (PlainBounce(*this, catalog, t, nx, ny))
-	{
-		return 0;
-	}
 	int r;
 	int e = EvaluateMove(t, nx, ny, &r);
 	int rt = TYP(r);

@@ -41,6 +41,16 @@ namespace
 	class LiquidReachTest : public FrameTest, public ::testing::WithParamInterface<ReachCase>
 	{
 	};
+
+	struct RunWallCase
+	{
+		int wall;
+		bool moves;
+	};
+
+	class LiquidRunWallTest : public FrameTest, public ::testing::WithParamInterface<RunWallCase>
+	{
+	};
 }
 
 TEST_P(EdgeModeTest, MovesAcrossTheBorderWrapOrRemove)
@@ -227,7 +237,44 @@ TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 
 INSTANTIATE_TEST_SUITE_P(Reach, LiquidReachTest,
 	::testing::Values(ReachCase{ false, 29, true }, ReachCase{ false, 30, false }, ReachCase{ true, 9, true },
-		ReachCase{ true, 10, false }));
+		ReachCase{ true, 10, false }, ReachCase{ true, 1, true }, ReachCase{ true, 4, true }, ReachCase{ true, 5, true },
+		ReachCase{ true, 8, true }, ReachCase{ false, 12, true }, ReachCase{ false, 25, true }));
+
+// The sideways walk of a water particle inside a block of water: two wall blocks in the
+// run on both sides, starting one and two cells away, and empty cells beyond them, 15
+// columns away. The walk tries the walled cells, and goes on past them only through
+// streams.
+TEST_P(LiquidRunWallTest, FallingWaterWalksOnThroughStreamsOnly)
+{
+	const RunWallCase &param = GetParam();
+	Fill(PT_WATR, 100, 199, 200, 201);
+	Fill(PT_DMND, 99, 202, 201, 202);
+	int centre = ID(sim->pmap[200][150]);
+	sim->RemoveParticle(ID(sim->pmap[200][135]));
+	sim->RemoveParticle(ID(sim->pmap[200][165]));
+	// Columns 140 to 147 and 152 to 159.
+	for (int bx : { 35, 36, 38, 39 })
+	{
+		sim->wallMap[50][bx] = std::uint8_t(param.wall);
+	}
+	Particle &part = sim->parts[centre];
+	part.vy = 1.0f;
+	sim->MoveParticle(centre, 150, 200, 0, 0, { 0.0f, 0.1f });
+	int landed = CellCoordinate(part.x);
+	if (param.moves)
+	{
+		EXPECT_EQ(std::abs(landed - 150), 15);
+		EXPECT_EQ(sim->pmap[200][landed], PMAP(centre, PT_WATR));
+	}
+	else
+	{
+		EXPECT_EQ(landed, 150);
+		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, LiquidRunWallTest,
+	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ 0, true }));
 
 TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
 {
