@@ -13,17 +13,6 @@
 
 namespace
 {
-	// Simulation::GravityAt with the common case kept inline: plain downward gravity and no
-	// Newtonian field.
-	Vec2<float> GravityAtCell(const Simulation &sim, int x, int y, float gravity, float newtonianGravity)
-	{
-		if (sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver)
-		{
-			return { 0.0f, gravity };
-		}
-		return sim.GravityAt(x, y, gravity, newtonianGravity);
-	}
-
 	bool IsValidEnabled(const ElementTable &elements, int type)
 	{
 		return type > 0 && type < PT_NUM && elements[type].Enabled;
@@ -275,9 +264,6 @@ namespace
 			return true;
 		}
 
-		// The liquid's upward temperature swap with the cell that the reversed gravity
-		// points to.
-		void SwapWithCellAbove();
 		// The exchange with the neighbours and the air once the particle conducts, then the
 		// temperature transitions; false when it was removed.
 		bool Conduct();
@@ -434,11 +420,13 @@ namespace
 		return c;
 	}
 
-	void ParticleStep::SwapWithCellAbove()
+	// The liquid's upward temperature swap with the cell that the reversed gravity points
+	// to: a cooler particle of the same type there trades temperatures with it.
+	void SwapTemperatureUpwards(Simulation &sim, Particle &part, int t, int x, int y, bool plainGravity)
 	{
 		int tx;
 		int ty;
-		if (PlainGravity(sim))
+		if (plainGravity)
 		{
 			// The reversed gravity (0, -2) points straight up.
 			tx = x;
@@ -777,7 +765,8 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const ElementTable &elements, const TypeTraits (&traits)[PT_NUM], int i)
+	void UpdateParticle(Simulation &sim, const ElementTable &elements, const TypeTraits (&traits)[PT_NUM],
+		std::uint8_t (*heatBlockMap)[XCELLS], int i)
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
@@ -819,9 +808,10 @@ namespace
 			sim.gravityInput.mass[by][bx] += type->newtonianGravity;
 		}
 		Vec2<float> gravity;
+		bool plainGravity = PlainGravity(sim);
 		if (steps & STEP_FALLS)
 		{
-			gravity = GravityAtCell(sim, x, y, type->gravity, type->newtonianGravity);
+			gravity = plainGravity ? Vec2<float>{ 0.0f, type->gravity } : sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
 		}
 		if (!((steps & STEP_SPONGE) && (part.flags & FLAG_MOVABLE)))
 		{
@@ -838,8 +828,22 @@ namespace
 		part.vx = vx;
 		part.vy = vy;
 
-		ParticleStep step{ sim, elements, part, &elements[t], i, t, x, y, bx, by };
-		CountNeighbours(sim, x, y, t, step.emptyNeighbours, step.otherTypeNeighbours);
+		int emptyNeighbours;
+		int otherTypeNeighbours;
+		CountNeighbours(sim, x, y, t, emptyNeighbours, otherTypeNeighbours);
+
+		// The type may change on the way; the rarer steps run on a ParticleStep made from
+		// the current state, which they hand back.
+		int current = t;
+		bool transitioned = false;
+		auto run = [&](bool (ParticleStep::*method)()) {
+			ParticleStep step{ sim, elements, part, &elements[current], i, current, x, y, bx, by, emptyNeighbours,
+				otherTypeNeighbours, transitioned };
+			bool alive = (step.*method)();
+			current = step.t;
+			transitioned = step.transitioned;
+			return alive;
+		};
 
 		if (!sim.legacyEnable)
 		{
@@ -849,7 +853,7 @@ namespace
 			float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
 			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < g))
 			{
-				step.SwapWithCellAbove();
+				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity);
 			}
 			int k = type->heatConduct;
 			if (ownRules)
@@ -858,24 +862,20 @@ namespace
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
-				std::uint8_t &heatBlock = sim.airField->heatBlockMap[by][bx];
+				std::uint8_t &heatBlock = heatBlockMap[by][bx];
 				if (!(heatBlock & HEAT_BLOCKED))
 				{
 					heatBlock++;
 				}
 				part.temp = ClampTemperature(part.temp);
 			}
-			else
+			else if (!run(&ParticleStep::Conduct))
 			{
-				if (!step.Conduct())
-				{
-					return;
-				}
-				if (step.t != t)
-				{
-					type = &traits[step.t];
-					steps = type->steps;
-				}
+				return;
+			}
+			if (current != t)
+			{
+				steps = traits[current].steps;
 			}
 		}
 		if (steps & STEP_LIFE)
@@ -883,28 +883,37 @@ namespace
 			part.temp = ClampTemperature(part.temp - 50.0f);
 		}
 		// Each of these steps may change the type: the next one looks at the new type.
-		if ((steps & STEP_WALL_ELECTRICITY) && !step.WallElectricity())
+		if (steps & STEP_WALL_ELECTRICITY)
+		{
+			// A conductor is sparked only by a charged wall block at its nearest block edge
+			// while it has no life left; sparks charge the walls they touch.
+			unsigned cellX = unsigned(x) % CELL;
+			unsigned cellY = unsigned(y) % CELL;
+			int nbx = bx + (cellX == CELL - 1) - (cellX == 0);
+			int nby = by + (cellY == CELL - 1) - (cellY == 0);
+			bool sparkable = !part.life && sim.elecMap[nby][nbx] == 12;
+			if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
+			{
+				return;
+			}
+		}
+		if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
 		{
 			return;
 		}
-		if ((traits[step.t].steps & STEP_PRESSURE_EXPLOSION) && !step.PressureExplosion())
-		{
-			return;
-		}
-		if ((traits[step.t].steps & STEP_PRESSURE_TRANSITION) && !step.PressureTransition())
+		if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
 		{
 			return;
 		}
 
-		const TypeTraits &current = traits[step.t];
-		UpdateFunc update = current.update;
+		const TypeTraits &now = traits[current];
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
-		bool quiet = (current.steps & STEP_QUIET_AMONG_OWN_KIND) && step.t == t && !step.otherTypeNeighbours;
+		bool quiet = (now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours;
 		bool inLiveArea = true;
-		if (update && !quiet)
+		if (now.update && !quiet)
 		{
-			if (update(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap))
+			if (now.update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
 			{
 				return;
 			}
@@ -914,11 +923,11 @@ namespace
 		}
 		if (sim.legacyEnable)
 		{
-			Element::LegacyUpdate(&sim, i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, sim.parts, sim.pmap);
+			Element::LegacyUpdate(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		if (part.type && !step.transitioned && (part.vx != 0.0f || part.vy != 0.0f) && inLiveArea)
+		if (part.type && !transitioned && (part.vx != 0.0f || part.vy != 0.0f) && inLiveArea)
 		{
-			sim.MoveParticle(i, x, y, step.emptyNeighbours, step.otherTypeNeighbours, gravity);
+			sim.MoveParticle(i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
 	}
 }
@@ -937,7 +946,7 @@ void Simulation::StepParticles(int start, int end)
 				TakeTypeTraits(elements, traits);
 				traitsTaken = true;
 			}
-			UpdateParticle(*this, elements, traits, i);
+			UpdateParticle(*this, elements, traits, airField->heatBlockMap, i);
 		}
 	}
 	if (frameRender)
