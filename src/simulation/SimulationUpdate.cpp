@@ -831,6 +831,9 @@ namespace
 		int emptyNeighbours;
 		int otherTypeNeighbours;
 		CountNeighbours(sim, x, y, t, emptyNeighbours, otherTypeNeighbours);
+		// The particles of the row below were last touched a frame ago; the heat exchange
+		// and the moves of the next particles along this row read them.
+		__builtin_prefetch(&sim.parts[ID(sim.pmap[y + 1][x + 3])]);
 
 		// The type may change on the way; the rarer steps run on a ParticleStep made from
 		// the current state, which they hand back.
