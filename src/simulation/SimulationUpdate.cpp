@@ -168,6 +168,15 @@ namespace
 	constexpr std::uint32_t STEP_PRESSURE_EXPLOSION = 0x100;
 	constexpr std::uint32_t STEP_PRESSURE_TRANSITION = 0x200;
 	constexpr std::uint32_t STEP_QUIET_AMONG_OWN_KIND = 0x400;
+	// The heat exchange has no rules beyond the average and the two temperature
+	// transitions: no heat rules of its own, no ctype fix-up and no molten state.
+	constexpr std::uint32_t STEP_PLAIN_HEAT = 0x800;
+	constexpr std::uint32_t STEP_NO_AMBIENT_HEAT = 0x1000;
+	constexpr std::uint32_t STEP_HIGH_TEMPERATURE = 0x2000;
+	constexpr std::uint32_t STEP_LOW_TEMPERATURE = 0x4000;
+	// The transition point moves with the pressure of the block.
+	constexpr std::uint32_t STEP_HIGH_UNDER_PRESSURE = 0x8000;
+	constexpr std::uint32_t STEP_LOW_UNDER_PRESSURE = 0x10000;
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
@@ -186,6 +195,8 @@ namespace
 		// The conduction out of 250 for a type without heat rules of its own; -1 when it
 		// never conducts.
 		int heatConduct;
+		float highTemperature;
+		float lowTemperature;
 		UpdateFunc update;
 	};
 
@@ -212,10 +223,83 @@ namespace
 			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
 			set(element.HighPressureTransition != NT || element.LowPressureTransition != NT, STEP_PRESSURE_TRANSITION);
 			set(element.Update && element.Update == element.QuietAmongOwnKind, STEP_QUIET_AMONG_OWN_KIND);
+			set(!HasOwnHeatRules(t) && t != PT_ICEI && t != PT_SNOW && t != PT_LAVA, STEP_PLAIN_HEAT);
+			set(element.Properties & PROP_NOAMBHEAT, STEP_NO_AMBIENT_HEAT);
+			int high = element.HighTemperatureTransition;
+			int low = element.LowTemperatureTransition;
+			set(high != NT, STEP_HIGH_TEMPERATURE);
+			set(low != NT, STEP_LOW_TEMPERATURE);
+			bool highUnderPressure =
+				((element.Properties & TYPE_LIQUID) && IsValidEnabled(elements, high) && (elements[high].Properties & TYPE_GAS)) ||
+				t == PT_LNTG || t == PT_SLTW;
+			bool lowUnderPressure =
+				((element.Properties & TYPE_GAS) && IsValidEnabled(elements, low) && (elements[low].Properties & TYPE_LIQUID)) ||
+				t == PT_WTRV;
+			set(highUnderPressure, STEP_HIGH_UNDER_PRESSURE);
+			set(!highUnderPressure && lowUnderPressure, STEP_LOW_UNDER_PRESSURE);
 			traits[t] = { element.AirLoss, element.AirDrag, element.Advection, element.Loss, element.Gravity,
 				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
-				element.HeatConduct ? int(element.HeatConduct) : -1, element.Update };
+				element.HeatConduct ? int(element.HeatConduct) : -1, element.HighTemperature, element.LowTemperature,
+				element.Update };
 		}
+	}
+
+	// The heat exchange of a conducting particle of a plain type whose eight neighbour
+	// entries all hold its type: when the eight particles have it too, all of them take
+	// the average, as the full exchange would give; false, with nothing changed, when they
+	// do not. Out of line: inlined, it costs the rest of the update registers.
+	[[gnu::noinline]] bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, int x, int y, int bx, int by,
+		bool ambientHeat)
+	{
+		int entries[8];
+		GatherNeighbours(sim, x, y, entries);
+		Particle *around[8];
+		bool allOwn = true;
+		for (int n = 0; n < 8; n++)
+		{
+			around[n] = &sim.parts[ID(entries[n])];
+			allOwn &= around[n]->type == t;
+		}
+		if (!allOwn)
+		{
+			return false;
+		}
+		if (ambientHeat)
+		{
+			float &ambient = sim.ambientHeat[by][bx];
+			double c = (double(ambient) - double(part.temp)) * 0.04;
+			c = std::isnan(c) ? -9999.0 : std::clamp(c, -9999.0, 9999.0);
+			part.temp = float(part.temp + c);
+			ambient = float(ambient - c);
+		}
+		float sum = part.temp;
+		for (Particle *neighbour : around)
+		{
+			sum += neighbour->temp;
+		}
+		float average = ClampTemperature(sum / 9.0f);
+		part.temp = average;
+		for (Particle *neighbour : around)
+		{
+			neighbour->temp = average;
+		}
+		return true;
+	}
+
+	// Whether the temperature the exchange gave crosses one of the type's transition
+	// points, with the pressure shift of the point where it applies.
+	bool CrossesTransition(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
+	{
+		std::uint32_t steps = type.steps;
+		float ch = average;
+		float cl = average;
+		if (steps & (STEP_HIGH_UNDER_PRESSURE | STEP_LOW_UNDER_PRESSURE))
+		{
+			float shifted = average - 2.0f * sim.pressure[by][bx];
+			(steps & STEP_HIGH_UNDER_PRESSURE ? ch : cl) = shifted;
+		}
+		return ((steps & STEP_HIGH_TEMPERATURE) && ch >= type.highTemperature) ||
+			((steps & STEP_LOW_TEMPERATURE) && cl < type.lowTemperature);
 	}
 
 	// The per-particle values that the steps of the update share.
@@ -267,6 +351,9 @@ namespace
 		// The exchange with the neighbours and the air once the particle conducts, then the
 		// temperature transitions; false when it was removed.
 		bool Conduct();
+		// The temperature transitions after the exchange; false when the particle was
+		// removed.
+		bool TemperatureTransitions();
 		int HighTemperatureTarget(float ch, float pt);
 		int LowTemperatureTarget(float ch, float pt);
 		bool WallElectricity();
@@ -452,7 +539,13 @@ namespace
 	[[gnu::noinline]] bool ParticleStep::Conduct()
 	{
 		const Element &element = *record;
-		if (sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT))
+		bool ambientHeat = sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT);
+		bool ownRules = HasOwnHeatRules(t);
+		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, ambientHeat))
+		{
+			return TemperatureTransitions();
+		}
+		if (ambientHeat)
 		{
 			float &ambient = sim.ambientHeat[by][bx];
 			double c = (double(ambient) - double(part.temp)) * 0.04;
@@ -472,34 +565,11 @@ namespace
 			sum += part.temp;
 			count++;
 		}
-		bool ownRules = HasOwnHeatRules(t);
 		bool exclusions = HasHeatExclusions(t);
 		// The particle conducts (it got past the insulator test above), so a neighbour of its
 		// own type conducts too unless that type's conduction depends on the particle.
 		bool ownTypeConducts = t != PT_HSWC && !IsPipe(t);
-		int first = 0;
-		if (!ownRules && !otherTypeNeighbours)
-		{
-			// Every entry around holds the particle's own plain type: when the particles
-			// agree, all eight take part, in order.
-			bool allOwn = true;
-			for (int n = 0; n < 8; n++)
-			{
-				participants[n] = &sim.parts[ID(neighbours[n])];
-				allOwn &= participants[n]->type == t;
-			}
-			if (allOwn)
-			{
-				for (Particle *neighbour : participants)
-				{
-					sum += neighbour->temp;
-				}
-				count = 9;
-				participantCount = 8;
-				first = 8;
-			}
-		}
-		for (int n = first; n < 8; n++)
+		for (int n = 0; n < 8; n++)
 		{
 			int r = neighbours[n];
 			if (!r)
@@ -532,7 +602,14 @@ namespace
 		{
 			participants[n]->temp = average;
 		}
+		return TemperatureTransitions();
+	}
 
+	// The exchange has just set the particle's temperature to the average.
+	bool ParticleStep::TemperatureTransitions()
+	{
+		const Element &element = *record;
+		float average = part.temp;
 		float ch = average;
 		float cl = average;
 		float blockPressure = sim.pressure[by][bx];
@@ -871,6 +948,13 @@ namespace
 					heatBlock++;
 				}
 				part.temp = ClampTemperature(part.temp);
+			}
+			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
+			{
+				if (CrossesTransition(sim, *type, part.temp, bx, by) && !run(&ParticleStep::TemperatureTransitions))
+				{
+					return;
+				}
 			}
 			else if (!run(&ParticleStep::Conduct))
 			{

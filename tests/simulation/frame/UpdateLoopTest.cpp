@@ -131,6 +131,24 @@ TEST_F(UpdateLoopTest, InsulatorsTakeNoPartInTheAverage)
 	EXPECT_FLOAT_EQ(sim->parts[cold].temp, 400.0f);
 }
 
+TEST_F(UpdateLoopTest, SurroundedByItsOwnKindTheParticleTypesDecideNotTheMap)
+{
+	catalog.elements[PT_METL].HeatConduct = 255;
+	Fill(PT_METL, 99, 99, 101, 101);
+	int centre = ID(sim->pmap[100][100]);
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		sim->parts[i].temp = i == centre ? 900.0f : 300.0f;
+	}
+	// Every map entry around says METL, but one particle has become an insulator.
+	int changed = ID(sim->pmap[99][101]);
+	sim->parts[changed].type = PT_INSL;
+	sim->StepParticles(centre, centre + 1);
+	EXPECT_FLOAT_EQ(sim->parts[changed].temp, 300.0f);
+	EXPECT_FLOAT_EQ(sim->parts[centre].temp, (900.0f + 7 * 300.0f) / 8.0f);
+	EXPECT_FLOAT_EQ(sim->parts[ID(sim->pmap[101][99])].temp, (900.0f + 7 * 300.0f) / 8.0f);
+}
+
 TEST_F(UpdateLoopTest, ExcludedPairsDoNotExchangeHeat)
 {
 	struct Pair
