@@ -1026,6 +1026,8 @@ void Simulation::StepParticles(int start, int end)
 	bool traitsTaken = false;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
+		// The slots are read in order, with much else in between: fetch a dozen ahead.
+		__builtin_prefetch(&parts[std::min(i + 12, MAX_PARTS - 1)]);
 		if (parts[i].type)
 		{
 			if (!traitsTaken)
