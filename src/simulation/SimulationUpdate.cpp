@@ -974,11 +974,16 @@ namespace
 		{
 			// A conductor is sparked only by a charged wall block at its nearest block edge
 			// while it has no life left; sparks charge the walls they touch.
-			unsigned cellX = unsigned(x) % CELL;
-			unsigned cellY = unsigned(y) % CELL;
-			int nbx = bx + (cellX == CELL - 1) - (cellX == 0);
-			int nby = by + (cellY == CELL - 1) - (cellY == 0);
-			bool sparkable = !part.life && sim.elecMap[nby][nbx] == 12;
+			bool sparkable = false;
+			if (!part.life)
+			{
+				// The block beyond the nearest block edge, the cell's own block inside.
+				static_assert(CELL == 4);
+				static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
+				int nbx = bx + edgeShift[unsigned(x) % CELL];
+				int nby = by + edgeShift[unsigned(y) % CELL];
+				sparkable = sim.elecMap[nby][nbx] == 12;
+			}
 			if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
 			{
 				return;
