@@ -740,8 +740,43 @@ namespace
 		return t == PT_GEL ? FloatToInt(float(part.tmp) * 0.2f + 5.0f) : reach;
 	}
 
-	// The step of a slow powder or liquid at rest in a pile or pool, the common case: its
-	// own cell (x, y) is that of its position, the end point of its velocity lies in the
+	// The cell of a position as CellCoordinate gives it where that lies in the grid; a
+	// position without a cell gives some value outside the grid.
+	[[gnu::always_inline]] inline int RawCell(float position)
+	{
+#ifdef __SSE2__
+		// Such positions truncate to INT_MIN or to a value beyond any grid coordinate.
+		return _mm_cvttss_si32(_mm_set_ss(position + 0.5f));
+#else
+		return CellCoordinate(position);
+#endif
+	}
+
+	// CellCoordinate(position) == cell for a cell within the grid.
+	[[gnu::always_inline]] inline bool InCell(float position, int cell)
+	{
+		return RawCell(position) == cell;
+	}
+
+	// The rest of the step of a liquid at rest whose sideways walk on the drawn side finds
+	// more than its own body, as MoveFalling ends it.
+	[[gnu::noinline]] void SpreadAtRest(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, int side,
+		int reach)
+	{
+		Particle &part = sim.parts[i];
+		int t = part.type;
+		part.flags &= ~FLAG_STAGNANT;
+		MoveAttempts moves(sim, catalog, i, x, y);
+		SpreadAndSettle(sim, moves, i, t, x, y, ShortPath(part, x, y), side, reach);
+		if (part.type)
+		{
+			part.vx *= catalog.elements[t].Collision;
+			part.vy *= catalog.elements[t].Collision;
+		}
+	}
+
+	// The step of a powder or liquid slower than ISTP at rest in a pile or pool, the common
+	// case: its own cell (x, y) is that of its position, the end point of its velocity lies in the
 	// cell below or above, whose occupant plainly bounces it, and it is too slow or too
 	// enclosed for the slides along its velocity. Its own move and slides are then refused
 	// without any effect, and what remains is the side draw and, for a liquid under plain
@@ -754,8 +789,9 @@ namespace
 		float vx = part.vx;
 		float vy = part.vy;
 		bool still = !(std::fabs(vx) > 0.01f || std::fabs(vy) > 0.01f);
-		int finY = CellCoordinate(part.y + vy);
-		if ((!still && (emptyNeighbours || otherTypeNeighbours)) || finY == y || CellCoordinate(part.x + vx) != x ||
+		// Only compared with cells of the grid and tested for lying in it.
+		int finY = RawCell(part.y + vy);
+		if ((!still && (emptyNeighbours || otherTypeNeighbours)) || finY == y || !InCell(part.x + vx, x) ||
 			sim.edgeMode == EDGE_LOOP)
 		{
 			return false;
@@ -778,7 +814,7 @@ namespace
 			return false;
 		}
 		// The slide along the row tries the cell of the column of the position.
-		if (unsigned(finY) >= unsigned(YRES) || unsigned(x) >= unsigned(XRES) || CellCoordinate(part.x) != x)
+		if (unsigned(finY) >= unsigned(YRES) || unsigned(x) >= unsigned(XRES) || !InCell(part.x, x))
 		{
 			return false;
 		}
@@ -799,14 +835,7 @@ namespace
 			int reach = SidewaysReach(part, t, SpreadReach(wasStagnant, otherTypeNeighbours));
 			if (!WalkWithinBody(sim, t, x, y, finY, side, reach))
 			{
-				part.flags &= ~FLAG_STAGNANT;
-				MoveAttempts moves(sim, catalog, i, x, y);
-				SpreadAndSettle(sim, moves, i, t, x, y, ShortPath(part, x, y), side, reach);
-				if (part.type)
-				{
-					part.vx *= element.Collision;
-					part.vy *= element.Collision;
-				}
+				SpreadAtRest(sim, catalog, i, x, y, side, reach);
 				return true;
 			}
 		}
@@ -966,6 +995,14 @@ namespace
 	{
 		MoveAlong(sim, i, x, y, WalkPath(sim, i, x, y, m), emptyNeighbours, otherTypeNeighbours, gravity);
 	}
+
+	// The step along the short path of a particle not at rest, out of line so that the
+	// step at rest needs few registers.
+	[[gnu::noinline]] void MoveAlongShort(Simulation &sim, int i, int x, int y, int emptyNeighbours,
+		int otherTypeNeighbours, Vec2<float> gravity)
+	{
+		MoveAlong(sim, i, x, y, ShortPath(sim.parts[i], x, y), emptyNeighbours, otherTypeNeighbours, gravity);
+	}
 }
 
 void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
@@ -975,11 +1012,10 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 	if (m >= float(ISTP))
 	{
 		MoveAlongWalk(*this, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
-		return;
 	}
-	if (!SettleAtRest(*this, i, x, y, emptyNeighbours, otherTypeNeighbours))
+	else if (!SettleAtRest(*this, i, x, y, emptyNeighbours, otherTypeNeighbours))
 	{
-		MoveAlong(*this, i, x, y, ShortPath(part, x, y), emptyNeighbours, otherTypeNeighbours, gravity);
+		MoveAlongShort(*this, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 	}
 }
 
