@@ -7,6 +7,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -740,6 +741,19 @@ namespace
 		return t == PT_GEL ? FloatToInt(float(part.tmp) * 0.2f + 5.0f) : reach;
 	}
 
+	// The types whose step is never taken for one at rest: no type, the photon, whose
+	// attempts are always evaluated, and the stick figures, which move without them.
+	constexpr std::array<bool, PT_NUM> neverAtRest = [] {
+		std::array<bool, PT_NUM> table{};
+		table[0] = true;
+		table[PT_PHOT] = true;
+		for (int t = 0; t < PT_NUM; t++)
+		{
+			table[t] = table[t] || IsStickmanType(t);
+		}
+		return table;
+	}();
+
 	// The cell of a position as CellCoordinate gives it where that lies in the grid; a
 	// position without a cell gives some value outside the grid.
 	[[gnu::always_inline]] inline int RawCell(float position)
@@ -797,7 +811,7 @@ namespace
 			return false;
 		}
 		int t = part.type;
-		if (unsigned(t - 1) >= unsigned(PT_NUM - 1) || t == PT_PHOT || IsStickmanType(t))
+		if (unsigned(t) >= unsigned(PT_NUM) || neverAtRest[t])
 		{
 			return false;
 		}
