@@ -51,6 +51,29 @@ namespace
 	class LiquidRunWallTest : public FrameTest, public ::testing::WithParamInterface<RunWallCase>
 	{
 	};
+
+	struct RestingCase
+	{
+		int below;
+		int wall;
+		int edgeMode;
+		bool sinks;
+	};
+
+	class RestingPowderTest : public FrameTest, public ::testing::WithParamInterface<RestingCase>
+	{
+	};
+
+	struct LowerGapCase
+	{
+		bool stagnant;
+		int gap;
+		bool moves;
+	};
+
+	class LowerGapTest : public FrameTest, public ::testing::WithParamInterface<LowerGapCase>
+	{
+	};
 }
 
 TEST_P(EdgeModeTest, MovesAcrossTheBorderWrapOrRemove)
@@ -275,6 +298,89 @@ TEST_P(LiquidRunWallTest, FallingWaterWalksOnThroughStreamsOnly)
 
 INSTANTIATE_TEST_SUITE_P(Walls, LiquidRunWallTest,
 	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ 0, true }));
+
+// A slow dust particle enclosed in a pile of dust, with the cell below it holding `below`
+// inside a block with `wall`: it settles unless it can take that cell.
+TEST_P(RestingPowderTest, SlowPowderSettlesOnWhatBouncesIt)
+{
+	const RestingCase &param = GetParam();
+	sim->edgeMode = param.edgeMode;
+	Fill(PT_DUST, 96, 96, 104, 100);
+	int i = ID(sim->pmap[100][100]);
+	sim->RemoveParticle(ID(sim->pmap[101][100]));
+	Add(param.below, 100, 101);
+	sim->wallMap[101 / CELL][100 / CELL] = std::uint8_t(param.wall);
+	Particle &part = sim->parts[i];
+	part.vx = 0.25f;
+	part.vy = 0.75f;
+	RNG::State before = sim->rng.GetState();
+	sim->MoveParticle(i, 100, 100, 0, 0, { 0.0f, 0.1f });
+	float collision = catalog.elements[PT_DUST].Collision;
+	if (param.sinks)
+	{
+		EXPECT_EQ(CellCoordinate(part.y), 101);
+		EXPECT_EQ(sim->pmap[101][100], PMAP(i, PT_DUST));
+		EXPECT_FALSE(part.flags & FLAG_STAGNANT);
+	}
+	else
+	{
+		EXPECT_FLOAT_EQ(part.x, 100.0f);
+		EXPECT_FLOAT_EQ(part.y, 100.0f);
+		EXPECT_EQ(sim->pmap[100][100], PMAP(i, PT_DUST));
+		EXPECT_EQ(TypeAt(100, 101), param.below);
+		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
+		EXPECT_FLOAT_EQ(part.vx, 0.25f * collision);
+		EXPECT_FLOAT_EQ(part.vy, 0.75f * collision);
+		// The one draw, for the side, after the refused move and slides.
+		RNG expected(before);
+		expected.Next();
+		EXPECT_EQ(sim->rng.GetState(), expected.GetState());
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, RestingPowderTest,
+	::testing::Values(RestingCase{ PT_DMND, 0, EDGE_SOLID, false }, RestingCase{ PT_WOOD, 0, EDGE_SOLID, false },
+		RestingCase{ PT_DMND, 0, EDGE_LOOP, false }, RestingCase{ PT_DMND, WL_WALL, EDGE_SOLID, false },
+		RestingCase{ PT_WATR, 0, EDGE_SOLID, true }, RestingCase{ PT_WATR, WL_ALLOWPOWDER, EDGE_SOLID, true }));
+
+// A water particle inside a block of water three rows deep on a diamond floor, with an
+// empty cell `gap` columns away on both sides in the row below it: the walk reads that
+// row too and drops into the gap.
+TEST_P(LowerGapTest, RestingWaterDropsIntoAGapBelowItsRow)
+{
+	const LowerGapCase &param = GetParam();
+	Fill(PT_WATR, 100, 199, 200, 201);
+	Fill(PT_DMND, 99, 202, 201, 202);
+	int centre = ID(sim->pmap[200][150]);
+	sim->RemoveParticle(ID(sim->pmap[201][150 - param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[201][150 + param.gap]));
+	Particle &part = sim->parts[centre];
+	part.vy = 0.75f;
+	if (param.stagnant)
+	{
+		part.flags |= FLAG_STAGNANT;
+	}
+	sim->MoveParticle(centre, 150, 200, 0, 0, { 0.0f, 0.1f });
+	int landed = CellCoordinate(part.x);
+	if (param.moves)
+	{
+		EXPECT_EQ(std::abs(landed - 150), param.gap);
+		EXPECT_EQ(CellCoordinate(part.y), 201);
+		EXPECT_EQ(sim->pmap[201][landed], PMAP(centre, PT_WATR));
+		EXPECT_EQ(sim->pmap[200][150], 0);
+	}
+	else
+	{
+		EXPECT_EQ(landed, 150);
+		EXPECT_EQ(CellCoordinate(part.y), 200);
+		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, LowerGapTest,
+	::testing::Values(LowerGapCase{ true, 1, true }, LowerGapCase{ true, 4, true }, LowerGapCase{ true, 9, true },
+		LowerGapCase{ true, 10, false }, LowerGapCase{ false, 13, true }, LowerGapCase{ false, 29, true },
+		LowerGapCase{ false, 30, false }));
 
 TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
 {
