@@ -36,6 +36,8 @@ namespace
 		bool stagnant;
 		int gap;
 		bool moves;
+		// The row of the empty cells: the particle's own, or the one below it.
+		int gapRow = 200;
 	};
 
 	class LiquidReachTest : public FrameTest, public ::testing::WithParamInterface<ReachCase>
@@ -61,17 +63,6 @@ namespace
 	};
 
 	class RestingPowderTest : public FrameTest, public ::testing::WithParamInterface<RestingCase>
-	{
-	};
-
-	struct LowerGapCase
-	{
-		bool stagnant;
-		int gap;
-		bool moves;
-	};
-
-	class LowerGapTest : public FrameTest, public ::testing::WithParamInterface<LowerGapCase>
 	{
 	};
 }
@@ -226,16 +217,16 @@ TEST_F(MovementTest, SettledPowderIsMarkedStagnant)
 	EXPECT_TRUE(sim->parts[i].flags & FLAG_STAGNANT);
 }
 
-// A water particle inside a block of water three rows deep on a diamond floor, with an
-// empty cell `gap` columns away on both sides of its row.
+// A water particle at (150, 200) inside a block of water three rows deep on a diamond
+// floor, with an empty cell `gap` columns away on both sides in its row or the row below.
 TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 {
 	const ReachCase &param = GetParam();
 	Fill(PT_WATR, 100, 199, 200, 201);
 	Fill(PT_DMND, 99, 202, 201, 202);
 	int centre = ID(sim->pmap[200][150]);
-	sim->RemoveParticle(ID(sim->pmap[200][150 - param.gap]));
-	sim->RemoveParticle(ID(sim->pmap[200][150 + param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[param.gapRow][150 - param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[param.gapRow][150 + param.gap]));
 	Particle &part = sim->parts[centre];
 	part.vy = 1.0f;
 	if (param.stagnant)
@@ -247,12 +238,14 @@ TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 	if (param.moves)
 	{
 		EXPECT_EQ(std::abs(landed - 150), param.gap);
-		EXPECT_EQ(CellCoordinate(part.y), 200);
-		EXPECT_EQ(sim->pmap[200][landed], PMAP(centre, PT_WATR));
+		EXPECT_EQ(CellCoordinate(part.y), param.gapRow);
+		EXPECT_EQ(sim->pmap[param.gapRow][landed], PMAP(centre, PT_WATR));
+		EXPECT_EQ(sim->pmap[200][150], 0);
 	}
 	else
 	{
 		EXPECT_EQ(landed, 150);
+		EXPECT_EQ(CellCoordinate(part.y), 200);
 		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
 	}
 	EXPECT_FLOAT_EQ(part.vy, catalog.elements[PT_WATR].Collision * 1.0f);
@@ -261,7 +254,10 @@ TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 INSTANTIATE_TEST_SUITE_P(Reach, LiquidReachTest,
 	::testing::Values(ReachCase{ false, 29, true }, ReachCase{ false, 30, false }, ReachCase{ true, 9, true },
 		ReachCase{ true, 10, false }, ReachCase{ true, 1, true }, ReachCase{ true, 4, true }, ReachCase{ true, 5, true },
-		ReachCase{ true, 8, true }, ReachCase{ false, 12, true }, ReachCase{ false, 25, true }));
+		ReachCase{ true, 8, true }, ReachCase{ false, 12, true }, ReachCase{ false, 25, true },
+		ReachCase{ true, 1, true, 201 }, ReachCase{ true, 4, true, 201 }, ReachCase{ true, 9, true, 201 },
+		ReachCase{ true, 10, false, 201 }, ReachCase{ false, 13, true, 201 }, ReachCase{ false, 29, true, 201 },
+		ReachCase{ false, 30, false, 201 }));
 
 // The sideways walk of a water particle inside a block of water: two wall blocks in the
 // run on both sides, starting one and two cells away, and empty cells beyond them, 15
@@ -342,45 +338,6 @@ INSTANTIATE_TEST_SUITE_P(Occupants, RestingPowderTest,
 	::testing::Values(RestingCase{ PT_DMND, 0, EDGE_SOLID, false }, RestingCase{ PT_WOOD, 0, EDGE_SOLID, false },
 		RestingCase{ PT_DMND, 0, EDGE_LOOP, false }, RestingCase{ PT_DMND, WL_WALL, EDGE_SOLID, false },
 		RestingCase{ PT_WATR, 0, EDGE_SOLID, true }, RestingCase{ PT_WATR, WL_ALLOWPOWDER, EDGE_SOLID, true }));
-
-// A water particle inside a block of water three rows deep on a diamond floor, with an
-// empty cell `gap` columns away on both sides in the row below it: the walk reads that
-// row too and drops into the gap.
-TEST_P(LowerGapTest, RestingWaterDropsIntoAGapBelowItsRow)
-{
-	const LowerGapCase &param = GetParam();
-	Fill(PT_WATR, 100, 199, 200, 201);
-	Fill(PT_DMND, 99, 202, 201, 202);
-	int centre = ID(sim->pmap[200][150]);
-	sim->RemoveParticle(ID(sim->pmap[201][150 - param.gap]));
-	sim->RemoveParticle(ID(sim->pmap[201][150 + param.gap]));
-	Particle &part = sim->parts[centre];
-	part.vy = 0.75f;
-	if (param.stagnant)
-	{
-		part.flags |= FLAG_STAGNANT;
-	}
-	sim->MoveParticle(centre, 150, 200, 0, 0, { 0.0f, 0.1f });
-	int landed = CellCoordinate(part.x);
-	if (param.moves)
-	{
-		EXPECT_EQ(std::abs(landed - 150), param.gap);
-		EXPECT_EQ(CellCoordinate(part.y), 201);
-		EXPECT_EQ(sim->pmap[201][landed], PMAP(centre, PT_WATR));
-		EXPECT_EQ(sim->pmap[200][150], 0);
-	}
-	else
-	{
-		EXPECT_EQ(landed, 150);
-		EXPECT_EQ(CellCoordinate(part.y), 200);
-		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
-	}
-}
-
-INSTANTIATE_TEST_SUITE_P(Gaps, LowerGapTest,
-	::testing::Values(LowerGapCase{ true, 1, true }, LowerGapCase{ true, 4, true }, LowerGapCase{ true, 9, true },
-		LowerGapCase{ true, 10, false }, LowerGapCase{ false, 13, true }, LowerGapCase{ false, 29, true },
-		LowerGapCase{ false, 30, false }));
 
 TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
 {
