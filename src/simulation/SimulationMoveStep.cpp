@@ -789,37 +789,71 @@ namespace
 		}
 	}
 
-	// The step of a powder or liquid slower than ISTP at rest in a pile or pool, the common
-	// case: its own cell (x, y) is that of its position, the end point of its velocity lies in the
-	// cell below or above, whose occupant plainly bounces it, and it is too slow or too
-	// enclosed for the slides along its velocity. Its own move and slides are then refused
+	// The row of the end point of the short path where that lies in the grid; only compared
+	// with cells of the grid and tested for lying in it.
+	[[gnu::always_inline]] inline int EndRow(const Particle &part)
+	{
+		return RawCell(part.y + part.vy);
+	}
+
+	enum class ShortStep
+	{
+		Taken,
+		MayRest,
+		General
+	};
+
+	// The cheap cases of the step of particle part, slower than ISTP, at cell (x, y),
+	// which test the particle and its type alone. A move whose end point stays within the
+	// own cell is taken at once (Taken). A powder or liquid whose end point lies in the cell
+	// below or above, and which is too slow or too enclosed for the slides along its
+	// velocity, may be at rest (MayRest, for SettleAtRest). Any other step is General.
+	[[gnu::always_inline]] inline ShortStep TakeShortStep(const Simulation &sim, Particle &part, int x, int y,
+		int emptyNeighbours, int otherTypeNeighbours)
+	{
+		int t = part.type;
+		if (!InCell(part.x + part.vx, x) || unsigned(t) >= unsigned(PT_NUM) || neverAtRest[t])
+		{
+			return ShortStep::General;
+		}
+		const Element &element = SimulationCatalog::Ref().elements[t];
+		if (element.Properties & TYPE_ENERGY)
+		{
+			return ShortStep::General;
+		}
+		if (EndRow(part) == y)
+		{
+			// The wrap of the loop edge mode and the liquids' flood draw come first otherwise.
+			if (sim.edgeMode == EDGE_LOOP || (element.Falldown == 2 && sim.waterEEnabled))
+			{
+				return ShortStep::General;
+			}
+			part.flags &= ~FLAG_STAGNANT;
+			part.x += part.vx;
+			part.y += part.vy;
+			return ShortStep::Taken;
+		}
+		bool still = !(std::fabs(part.vx) > 0.01f || std::fabs(part.vy) > 0.01f);
+		return element.Falldown && (still || (!emptyNeighbours && !otherTypeNeighbours)) ? ShortStep::MayRest :
+			ShortStep::General;
+	}
+
+	// The step of a powder or liquid at rest in a pile or pool, the common case, for a
+	// particle whose short step MayRest: its own cell (x, y) is that of its position and the occupant
+	// of the cell (x, finY) plainly bounces it. Its own move and slides are then refused
 	// without any effect, and what remains is the side draw and, for a liquid under plain
 	// gravity, the sideways walk, which within a body of the own liquid tries nothing.
-	// False, with nothing changed, for any other step.
-	[[gnu::always_inline]] inline bool SettleAtRest(Simulation &sim, int i, int x, int y, int emptyNeighbours,
-		int otherTypeNeighbours)
+	// False, with nothing changed, for any other step. finY is the EndRow.
+	[[gnu::always_inline]] inline bool SettleAtRest(Simulation &sim, int i, int x, int y, int finY, int otherTypeNeighbours)
 	{
 		Particle &part = sim.parts[i];
 		float vx = part.vx;
 		float vy = part.vy;
-		bool still = !(std::fabs(vx) > 0.01f || std::fabs(vy) > 0.01f);
-		// Only compared with cells of the grid and tested for lying in it.
-		int finY = RawCell(part.y + vy);
-		if ((!still && (emptyNeighbours || otherTypeNeighbours)) || finY == y || !InCell(part.x + vx, x) ||
-			sim.edgeMode == EDGE_LOOP)
-		{
-			return false;
-		}
 		int t = part.type;
-		if (unsigned(t) >= unsigned(PT_NUM) || neverAtRest[t])
-		{
-			return false;
-		}
 		const SimulationCatalog &catalog = SimulationCatalog::Ref();
 		const Element &element = catalog.elements[t];
-		int falldown = element.Falldown;
-		bool liquid = falldown == 2;
-		if (!falldown || (element.Properties & TYPE_ENERGY) || (liquid && sim.waterEEnabled))
+		bool liquid = element.Falldown == 2;
+		if (sim.edgeMode == EDGE_LOOP || (liquid && sim.waterEEnabled))
 		{
 			return false;
 		}
@@ -1027,9 +1061,22 @@ void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int othe
 	{
 		MoveAlongWalk(*this, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
 	}
-	else if (!SettleAtRest(*this, i, x, y, emptyNeighbours, otherTypeNeighbours))
+	else
 	{
-		MoveAlongShort(*this, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+		switch (TakeShortStep(*this, parts[i], x, y, emptyNeighbours, otherTypeNeighbours))
+		{
+		case ShortStep::Taken:
+			break;
+		case ShortStep::MayRest:
+			if (SettleAtRest(*this, i, x, y, EndRow(part), otherTypeNeighbours))
+			{
+				break;
+			}
+			[[fallthrough]];
+		case ShortStep::General:
+			MoveAlongShort(*this, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+			break;
+		}
 	}
 }
 
