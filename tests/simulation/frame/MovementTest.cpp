@@ -54,6 +54,17 @@ namespace
 	{
 	};
 
+	struct InCellCase
+	{
+		int type;
+		bool waterE;
+		int draws;
+	};
+
+	class InCellMoveTest : public FrameTest, public ::testing::WithParamInterface<InCellCase>
+	{
+	};
+
 	struct RestingCase
 	{
 		int below;
@@ -294,6 +305,38 @@ TEST_P(LiquidRunWallTest, FallingWaterWalksOnThroughStreamsOnly)
 
 INSTANTIATE_TEST_SUITE_P(Walls, LiquidRunWallTest,
 	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ 0, true }));
+
+// A slow particle whose velocity ends within its own cell moves there and is no longer
+// stagnant; only a liquid under the flood setting draws, for the flood.
+TEST_P(InCellMoveTest, MoveWithinTheOwnCellIsTaken)
+{
+	const InCellCase &param = GetParam();
+	sim->waterEEnabled = param.waterE;
+	Fill(param.type, 98, 98, 102, 102);
+	int i = ID(sim->pmap[100][100]);
+	Particle &part = sim->parts[i];
+	part.vx = 0.25f;
+	part.vy = -0.375f;
+	part.flags |= FLAG_STAGNANT;
+	RNG::State before = sim->rng.GetState();
+	sim->MoveParticle(i, 100, 100, 0, 0, { 0.0f, 0.1f });
+	EXPECT_FLOAT_EQ(part.x, 100.25f);
+	EXPECT_FLOAT_EQ(part.y, 99.625f);
+	EXPECT_FLOAT_EQ(part.vx, 0.25f);
+	EXPECT_FLOAT_EQ(part.vy, -0.375f);
+	EXPECT_FALSE(part.flags & FLAG_STAGNANT);
+	EXPECT_EQ(sim->pmap[100][100], PMAP(i, param.type));
+	RNG expected(before);
+	for (int k = 0; k < param.draws; k++)
+	{
+		expected.Next();
+	}
+	EXPECT_EQ(sim->rng.GetState(), expected.GetState());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, InCellMoveTest,
+	::testing::Values(InCellCase{ PT_GAS, false, 0 }, InCellCase{ PT_DUST, false, 0 }, InCellCase{ PT_WATR, false, 0 },
+		InCellCase{ PT_STNE, true, 0 }, InCellCase{ PT_WATR, true, 1 }));
 
 // A slow dust particle enclosed in a pile of dust, with the cell below it holding `below`
 // inside a block with `wall`: it settles unless it can take that cell.
