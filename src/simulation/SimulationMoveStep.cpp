@@ -718,7 +718,7 @@ namespace
 	}
 
 	// The sideways spread of a liquid whose own move and slides were refused, then its
-	// settling when it found no place; out of line, on its own copy of the attempts.
+	// settling when it found no place.
 	[[gnu::always_inline]] inline void SpreadAndSettle(Simulation &sim, MoveAttempts &moves, int i, int t, int x, int y,
 		const Simulation::MovePlan &plan, int side, int reach)
 	{
@@ -839,12 +839,13 @@ namespace
 	}
 
 	// The step of a powder or liquid at rest in a pile or pool, the common case, for a
-	// particle whose short step MayRest: its own cell (x, y) is that of its position and the occupant
-	// of the cell (x, finY) plainly bounces it. Its own move and slides are then refused
-	// without any effect, and what remains is the side draw and, for a liquid under plain
-	// gravity, the sideways walk, which within a body of the own liquid tries nothing.
-	// False, with nothing changed, for any other step. finY is the EndRow.
-	[[gnu::always_inline]] inline bool SettleAtRest(Simulation &sim, int i, int x, int y, int finY, int otherTypeNeighbours)
+	// particle whose short step MayRest: its own cell (x, y) is that of its position and
+	// the occupant of the cell (x, finY) plainly bounces it. Its own move and slides are
+	// then refused without any effect, and what remains is the side draw and, for a liquid
+	// under plain gravity, the sideways walk, which within a body of the own liquid tries
+	// nothing. False, with nothing changed, for any other step. finY is the EndRow.
+	[[gnu::always_inline]] inline bool SettleAtRest(Simulation &sim, int i, int x, int y, int finY,
+		int otherTypeNeighbours)
 	{
 		Particle &part = sim.parts[i];
 		float vx = part.vx;
