@@ -464,7 +464,9 @@ namespace
 		const std::uint8_t *secondWalls, int t, unsigned low, unsigned count)
 	{
 		unsigned high = low + count - 1;
-		if (!NoWallIn(walls, low / CELL, high / CELL) || !NoWallIn(secondWalls, low / CELL, high / CELL))
+		// Two rows of cells often lie in one row of blocks.
+		if (!NoWallIn(walls, low / CELL, high / CELL) ||
+			(secondWalls != walls && !NoWallIn(secondWalls, low / CELL, high / CELL)))
 		{
 			return false;
 		}
