@@ -36,6 +36,8 @@ namespace
 		bool stagnant;
 		int gap;
 		bool moves;
+		// The row of the empty cells: the particle's own, or the one below it.
+		int gapRow = 200;
 	};
 
 	class LiquidReachTest : public FrameTest, public ::testing::WithParamInterface<ReachCase>
@@ -49,6 +51,29 @@ namespace
 	};
 
 	class LiquidRunWallTest : public FrameTest, public ::testing::WithParamInterface<RunWallCase>
+	{
+	};
+
+	struct InCellCase
+	{
+		int type;
+		bool waterE;
+		int draws;
+	};
+
+	class InCellMoveTest : public FrameTest, public ::testing::WithParamInterface<InCellCase>
+	{
+	};
+
+	struct RestingCase
+	{
+		int below;
+		int wall;
+		int edgeMode;
+		bool sinks;
+	};
+
+	class RestingPowderTest : public FrameTest, public ::testing::WithParamInterface<RestingCase>
 	{
 	};
 }
@@ -203,16 +228,16 @@ TEST_F(MovementTest, SettledPowderIsMarkedStagnant)
 	EXPECT_TRUE(sim->parts[i].flags & FLAG_STAGNANT);
 }
 
-// A water particle inside a block of water three rows deep on a diamond floor, with an
-// empty cell `gap` columns away on both sides of its row.
+// A water particle at (150, 200) inside a block of water three rows deep on a diamond
+// floor, with an empty cell `gap` columns away on both sides in its row or the row below.
 TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 {
 	const ReachCase &param = GetParam();
 	Fill(PT_WATR, 100, 199, 200, 201);
 	Fill(PT_DMND, 99, 202, 201, 202);
 	int centre = ID(sim->pmap[200][150]);
-	sim->RemoveParticle(ID(sim->pmap[200][150 - param.gap]));
-	sim->RemoveParticle(ID(sim->pmap[200][150 + param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[param.gapRow][150 - param.gap]));
+	sim->RemoveParticle(ID(sim->pmap[param.gapRow][150 + param.gap]));
 	Particle &part = sim->parts[centre];
 	part.vy = 1.0f;
 	if (param.stagnant)
@@ -224,12 +249,14 @@ TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 	if (param.moves)
 	{
 		EXPECT_EQ(std::abs(landed - 150), param.gap);
-		EXPECT_EQ(CellCoordinate(part.y), 200);
-		EXPECT_EQ(sim->pmap[200][landed], PMAP(centre, PT_WATR));
+		EXPECT_EQ(CellCoordinate(part.y), param.gapRow);
+		EXPECT_EQ(sim->pmap[param.gapRow][landed], PMAP(centre, PT_WATR));
+		EXPECT_EQ(sim->pmap[200][150], 0);
 	}
 	else
 	{
 		EXPECT_EQ(landed, 150);
+		EXPECT_EQ(CellCoordinate(part.y), 200);
 		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
 	}
 	EXPECT_FLOAT_EQ(part.vy, catalog.elements[PT_WATR].Collision * 1.0f);
@@ -238,7 +265,10 @@ TEST_P(LiquidReachTest, FallingWaterLooksSidewaysWithinItsReach)
 INSTANTIATE_TEST_SUITE_P(Reach, LiquidReachTest,
 	::testing::Values(ReachCase{ false, 29, true }, ReachCase{ false, 30, false }, ReachCase{ true, 9, true },
 		ReachCase{ true, 10, false }, ReachCase{ true, 1, true }, ReachCase{ true, 4, true }, ReachCase{ true, 5, true },
-		ReachCase{ true, 8, true }, ReachCase{ false, 12, true }, ReachCase{ false, 25, true }));
+		ReachCase{ true, 8, true }, ReachCase{ false, 12, true }, ReachCase{ false, 25, true },
+		ReachCase{ true, 1, true, 201 }, ReachCase{ true, 4, true, 201 }, ReachCase{ true, 9, true, 201 },
+		ReachCase{ true, 10, false, 201 }, ReachCase{ false, 13, true, 201 }, ReachCase{ false, 29, true, 201 },
+		ReachCase{ false, 30, false, 201 }));
 
 // The sideways walk of a water particle inside a block of water: two wall blocks in the
 // run on both sides, starting one and two cells away, and empty cells beyond them, 15
@@ -275,6 +305,82 @@ TEST_P(LiquidRunWallTest, FallingWaterWalksOnThroughStreamsOnly)
 
 INSTANTIATE_TEST_SUITE_P(Walls, LiquidRunWallTest,
 	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ 0, true }));
+
+// A slow particle whose velocity ends within its own cell moves there and is no longer
+// stagnant; only a liquid under the flood setting draws, for the flood.
+TEST_P(InCellMoveTest, MoveWithinTheOwnCellIsTaken)
+{
+	const InCellCase &param = GetParam();
+	sim->waterEEnabled = param.waterE;
+	Fill(param.type, 98, 98, 102, 102);
+	int i = ID(sim->pmap[100][100]);
+	Particle &part = sim->parts[i];
+	part.vx = 0.25f;
+	part.vy = -0.375f;
+	part.flags |= FLAG_STAGNANT;
+	RNG::State before = sim->rng.GetState();
+	sim->MoveParticle(i, 100, 100, 0, 0, { 0.0f, 0.1f });
+	EXPECT_FLOAT_EQ(part.x, 100.25f);
+	EXPECT_FLOAT_EQ(part.y, 99.625f);
+	EXPECT_FLOAT_EQ(part.vx, 0.25f);
+	EXPECT_FLOAT_EQ(part.vy, -0.375f);
+	EXPECT_FALSE(part.flags & FLAG_STAGNANT);
+	EXPECT_EQ(sim->pmap[100][100], PMAP(i, param.type));
+	RNG expected(before);
+	for (int k = 0; k < param.draws; k++)
+	{
+		expected.Next();
+	}
+	EXPECT_EQ(sim->rng.GetState(), expected.GetState());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, InCellMoveTest,
+	::testing::Values(InCellCase{ PT_GAS, false, 0 }, InCellCase{ PT_DUST, false, 0 }, InCellCase{ PT_WATR, false, 0 },
+		InCellCase{ PT_STNE, true, 0 }, InCellCase{ PT_WATR, true, 1 }));
+
+// A slow dust particle enclosed in a pile of dust, with the cell below it holding `below`
+// inside a block with `wall`: it settles unless it can take that cell.
+TEST_P(RestingPowderTest, SlowPowderSettlesOnWhatBouncesIt)
+{
+	const RestingCase &param = GetParam();
+	sim->edgeMode = param.edgeMode;
+	Fill(PT_DUST, 96, 96, 104, 100);
+	int i = ID(sim->pmap[100][100]);
+	sim->RemoveParticle(ID(sim->pmap[101][100]));
+	Add(param.below, 100, 101);
+	sim->wallMap[101 / CELL][100 / CELL] = std::uint8_t(param.wall);
+	Particle &part = sim->parts[i];
+	part.vx = 0.25f;
+	part.vy = 0.75f;
+	RNG::State before = sim->rng.GetState();
+	sim->MoveParticle(i, 100, 100, 0, 0, { 0.0f, 0.1f });
+	float collision = catalog.elements[PT_DUST].Collision;
+	if (param.sinks)
+	{
+		EXPECT_EQ(CellCoordinate(part.y), 101);
+		EXPECT_EQ(sim->pmap[101][100], PMAP(i, PT_DUST));
+		EXPECT_FALSE(part.flags & FLAG_STAGNANT);
+	}
+	else
+	{
+		EXPECT_FLOAT_EQ(part.x, 100.0f);
+		EXPECT_FLOAT_EQ(part.y, 100.0f);
+		EXPECT_EQ(sim->pmap[100][100], PMAP(i, PT_DUST));
+		EXPECT_EQ(TypeAt(100, 101), param.below);
+		EXPECT_TRUE(part.flags & FLAG_STAGNANT);
+		EXPECT_FLOAT_EQ(part.vx, 0.25f * collision);
+		EXPECT_FLOAT_EQ(part.vy, 0.75f * collision);
+		// The one draw, for the side, after the refused move and slides.
+		RNG expected(before);
+		expected.Next();
+		EXPECT_EQ(sim->rng.GetState(), expected.GetState());
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, RestingPowderTest,
+	::testing::Values(RestingCase{ PT_DMND, 0, EDGE_SOLID, false }, RestingCase{ PT_WOOD, 0, EDGE_SOLID, false },
+		RestingCase{ PT_DMND, 0, EDGE_LOOP, false }, RestingCase{ PT_DMND, WL_WALL, EDGE_SOLID, false },
+		RestingCase{ PT_WATR, 0, EDGE_SOLID, true }, RestingCase{ PT_WATR, WL_ALLOWPOWDER, EDGE_SOLID, true }));
 
 TEST_F(MovementTest, StickmenMoveFreelyThroughOtherParticles)
 {
