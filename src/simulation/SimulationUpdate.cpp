@@ -244,6 +244,16 @@ namespace
 		}
 	}
 
+	// A conducting particle gives the air of its block a twenty-fifth of the difference.
+	void ExchangeWithAir(Simulation &sim, Particle &part, int bx, int by)
+	{
+		float &ambient = sim.ambientHeat[by][bx];
+		double c = (double(ambient) - double(part.temp)) * 0.04;
+		c = std::isnan(c) ? -9999.0 : std::clamp(c, -9999.0, 9999.0);
+		part.temp = float(part.temp + c);
+		ambient = float(ambient - c);
+	}
+
 	// The heat exchange of a conducting particle of a plain type whose eight neighbour
 	// entries all hold its type: when the eight particles have it too, all of them take
 	// the average, as the full exchange would give; false, with nothing changed, when they
@@ -266,11 +276,7 @@ namespace
 		}
 		if (ambientHeat)
 		{
-			float &ambient = sim.ambientHeat[by][bx];
-			double c = (double(ambient) - double(part.temp)) * 0.04;
-			c = std::isnan(c) ? -9999.0 : std::clamp(c, -9999.0, 9999.0);
-			part.temp = float(part.temp + c);
-			ambient = float(ambient - c);
+			ExchangeWithAir(sim, part, bx, by);
 		}
 		float sum = part.temp;
 		for (Particle *neighbour : around)
@@ -547,11 +553,7 @@ namespace
 		}
 		if (ambientHeat)
 		{
-			float &ambient = sim.ambientHeat[by][bx];
-			double c = (double(ambient) - double(part.temp)) * 0.04;
-			c = std::isnan(c) ? -9999.0 : std::clamp(c, -9999.0, 9999.0);
-			part.temp = float(part.temp + c);
-			ambient = float(ambient - c);
+			ExchangeWithAir(sim, part, bx, by);
 		}
 
 		int neighbours[8];
