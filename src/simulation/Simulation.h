@@ -218,6 +218,12 @@ public:
 
 	// Movement and interactions.
 
+	// Plain downward gravity without a Newtonian field: GravityAt gives (0, gravity)
+	// everywhere.
+	bool HasPlainGravity() const
+	{
+		return gravityMode == GRAV_VERTICAL && !gravitySolver;
+	}
 	// The gravity acceleration at a cell for an element's Gravity and NewtonianGravity.
 	Vec2<float> GravityAt(int x, int y, float gravity, float newtonianGravity) const;
 	// 1 moved, 0 refused, -1 moved out of the live area and removed.

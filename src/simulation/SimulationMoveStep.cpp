@@ -860,7 +860,7 @@ namespace
 		{
 			return false;
 		}
-		if (liquid && !(!sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL && vy > std::fabs(vx)))
+		if (liquid && !(sim.HasPlainGravity() && vy > std::fabs(vx)))
 		{
 			return false;
 		}
@@ -946,7 +946,7 @@ namespace
 			}
 		}
 		int reach = SpreadReach(wasStagnant, otherTypeNeighbours);
-		bool plainGravity = !sim.gravitySolver && sim.gravityMode == GRAV_VERTICAL;
+		bool plainGravity = sim.HasPlainGravity();
 		if (element.Falldown == 2 && plainGravity && part.vy > std::fabs(part.vx))
 		{
 			int sidewaysReach = SidewaysReach(part, t, reach);

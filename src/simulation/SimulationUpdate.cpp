@@ -88,13 +88,6 @@ namespace
 		return std::max(2.0f * CeramicPressure(sim, x, y), 0.0f) + elements[PT_CRMC].HighTemperature;
 	}
 
-	// Plain downward gravity without a Newtonian field: the gravity at every cell is
-	// (0, gravity).
-	bool PlainGravity(const Simulation &sim)
-	{
-		return sim.gravityMode == GRAV_VERTICAL && !sim.gravitySolver;
-	}
-
 	// Types whose heat exchange follows rules of their own: GEL scales its conduction,
 	// pipes and HSWC conduct depending on their state, the others take part in pairs
 	// that never exchange heat.
@@ -292,20 +285,42 @@ namespace
 		return true;
 	}
 
-	// Whether the temperature the exchange gave crosses one of the type's transition
-	// points, with the pressure shift of the point where it applies.
-	bool CrossesTransition(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
+	// The temperatures that the type's transition points are compared with after an
+	// exchange that gave `average`: the point that moves with the pressure of the block
+	// sees the average less twice that pressure.
+	struct TransitionTemperatures
 	{
-		std::uint32_t steps = type.steps;
-		float ch = average;
-		float cl = average;
-		if (steps & (STEP_HIGH_UNDER_PRESSURE | STEP_LOW_UNDER_PRESSURE))
+		float high;
+		float low;
+	};
+
+	TransitionTemperatures ShiftedTemperatures(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
+	{
+		TransitionTemperatures temperatures{ average, average };
+		if (type.steps & (STEP_HIGH_UNDER_PRESSURE | STEP_LOW_UNDER_PRESSURE))
 		{
 			float shifted = average - 2.0f * sim.pressure[by][bx];
-			(steps & STEP_HIGH_UNDER_PRESSURE ? ch : cl) = shifted;
+			(type.steps & STEP_HIGH_UNDER_PRESSURE ? temperatures.high : temperatures.low) = shifted;
 		}
-		return ((steps & STEP_HIGH_TEMPERATURE) && ch >= type.highTemperature) ||
-			((steps & STEP_LOW_TEMPERATURE) && cl < type.lowTemperature);
+		return temperatures;
+	}
+
+	bool CrossesHighPoint(const TypeTraits &type, TransitionTemperatures temperatures)
+	{
+		return (type.steps & STEP_HIGH_TEMPERATURE) && temperatures.high >= type.highTemperature;
+	}
+
+	bool CrossesLowPoint(const TypeTraits &type, TransitionTemperatures temperatures)
+	{
+		return (type.steps & STEP_LOW_TEMPERATURE) && temperatures.low < type.lowTemperature;
+	}
+
+	// Whether the temperature the exchange gave crosses one of the type's transition
+	// points.
+	bool CrossesTransition(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
+	{
+		TransitionTemperatures temperatures = ShiftedTemperatures(sim, type, average, bx, by);
+		return CrossesHighPoint(type, temperatures) || CrossesLowPoint(type, temperatures);
 	}
 
 	// The per-particle values that the steps of the update share.
@@ -313,6 +328,7 @@ namespace
 	{
 		Simulation &sim;
 		const ElementTable &elements;
+		const TypeTraits (&traits)[PT_NUM];
 		Particle &part;
 		// The record of the particle's current type.
 		const Element *record;
@@ -610,23 +626,9 @@ namespace
 	// The exchange has just set the particle's temperature to the average.
 	bool ParticleStep::TemperatureTransitions()
 	{
-		const Element &element = *record;
+		const TypeTraits &type = traits[t];
 		float average = part.temp;
-		float ch = average;
-		float cl = average;
-		float blockPressure = sim.pressure[by][bx];
-		int high = element.HighTemperatureTransition;
-		int low = element.LowTemperatureTransition;
-		if (((element.Properties & TYPE_LIQUID) && IsValidEnabled(elements, high) && (elements[high].Properties & TYPE_GAS)) ||
-			t == PT_LNTG || t == PT_SLTW)
-		{
-			ch = average - 2.0f * blockPressure;
-		}
-		else if (((element.Properties & TYPE_GAS) && IsValidEnabled(elements, low) && (elements[low].Properties & TYPE_LIQUID)) ||
-			t == PT_WTRV)
-		{
-			cl = average - 2.0f * blockPressure;
-		}
+		TransitionTemperatures temperatures = ShiftedTemperatures(sim, type, average, bx, by);
 		if ((t == PT_ICEI || t == PT_SNOW) &&
 			(!IsValidEnabled(elements, part.ctype) || part.ctype == PT_ICEI || part.ctype == PT_SNOW))
 		{
@@ -634,13 +636,13 @@ namespace
 		}
 
 		int newType = NT;
-		if (high != NT && ch >= element.HighTemperature)
+		if (CrossesHighPoint(type, temperatures))
 		{
-			newType = HighTemperatureTarget(ch, average);
+			newType = HighTemperatureTarget(temperatures.high, average);
 		}
-		else if (low != NT && cl < element.LowTemperature)
+		else if (CrossesLowPoint(type, temperatures))
 		{
-			newType = LowTemperatureTarget(ch, average);
+			newType = LowTemperatureTarget(temperatures.high, average);
 		}
 		if (newType != NT)
 		{
@@ -887,7 +889,7 @@ namespace
 			sim.gravityInput.mass[by][bx] += type->newtonianGravity;
 		}
 		Vec2<float> gravity;
-		bool plainGravity = PlainGravity(sim);
+		bool plainGravity = sim.HasPlainGravity();
 		if (steps & STEP_FALLS)
 		{
 			gravity = plainGravity ? Vec2<float>{ 0.0f, type->gravity } : sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
@@ -919,8 +921,8 @@ namespace
 		int current = t;
 		bool transitioned = false;
 		auto run = [&](bool (ParticleStep::*method)()) {
-			ParticleStep step{ sim, elements, part, &elements[current], i, current, x, y, bx, by, emptyNeighbours,
-				otherTypeNeighbours, transitioned };
+			ParticleStep step{ sim, elements, traits, part, &elements[current], i, current, x, y, bx, by,
+				emptyNeighbours, otherTypeNeighbours, transitioned };
 			bool alive = (step.*method)();
 			current = step.t;
 			transitioned = step.transitioned;
