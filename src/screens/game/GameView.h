@@ -3,6 +3,7 @@
 // The model tells it of every change through the Notify operations.
 #pragma once
 #include "graphics/RendererFrame.h"
+#include "interface/Button.h"
 #include "interface/Fade.h"
 #include "interface/Window.h"
 #include "screens/game/GameViewObserver.h"
@@ -16,13 +17,19 @@ class SplitButton;
 class ToolButton;
 class Tool;
 
-namespace ui
-{
-	class Button;
-}
-
 // A menu section's button: toggled while its menu is active.
-class MenuButton;
+class MenuButton : public ui::Button
+{
+public:
+	MenuButton(Vec2<int> position, Vec2<int> size, const String &text, const String &toolTip) :
+		ui::Button(position, size, text, toolTip)
+	{
+	}
+
+	int menuID = 0;
+	// Hovering does not open the menu; a click does.
+	bool needsClick = false;
+};
 
 class GameView : public ui::Window, public GameViewObserver
 {

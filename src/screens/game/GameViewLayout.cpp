@@ -18,18 +18,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/tools/Tool.h"
 
-class MenuButton : public ui::Button
-{
-public:
-	MenuButton(Vec2<int> position, Vec2<int> size, const String &text, const String &toolTip) :
-		ui::Button(position, size, text, toolTip)
-	{
-	}
-
-	int menuID = 0;
-	bool needsClick = false;
-};
-
 namespace
 {
 	constexpr int W = Graphics::Width;
@@ -525,8 +513,8 @@ void GameView::UpdateToolRowLayout()
 	{
 		scrollBar->visible = true;
 		float mx = float(std::min(mouseRaw.x, 612));
-		scrollBar->position.x = int(1 + mx * float(612 - barWidth) / 612.0f);
-		offset = int(float(toolRowStart) + float(total - 595) * (610.0f - mx) / 609.0f);
+		scrollBar->position.x = 1 + int(mx * float(612 - barWidth) / 612.0f);
+		offset = toolRowStart + int(float(total - 595) * (610.0f - mx) / 609.0f);
 	}
 	else
 	{
