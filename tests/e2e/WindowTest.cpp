@@ -3,14 +3,17 @@
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 
 namespace
 {
 	using namespace e2e;
 
-	// The colour of the band along the top of the window shown while there is no game screen.
-	constexpr std::uint32_t bandColour = 0x283C78;
+	// The border of the left button's tool in the tool row: the first powder, in red.
+	constexpr int toolBorderX = 573;
+	constexpr int toolBorderY = 385;
+	constexpr std::uint32_t leftToolBorder = 0xFF0000;
 
 	struct Image
 	{
@@ -131,9 +134,49 @@ namespace
 		TestDirectory work;
 	};
 
-	TEST_F(WindowTest, ShowsItsWindowClosesCleanlyAndReportsAFault)
+	// The game screen is up: the world is black and the left tool shows its red border.
+	bool ShowsGameScreen(const Image &shot, const WindowGeometry &window)
+	{
+		return shot.width == 1024 && shot.At(window.x + 5, window.y + 300) == 0 &&
+			shot.At(window.x + toolBorderX, window.y + toolBorderY) == leftToolBorder;
+	}
+
+	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
+	// frame and texts stand in the middle.
+	bool Darkened(const Image &shot, const WindowGeometry &window)
+	{
+		if (shot.width != 1024)
+		{
+			return false;
+		}
+		auto border = shot.At(window.x + toolBorderX, window.y + toolBorderY);
+		int bright = 0;
+		for (int y = 150; y < 270; y++)
+		{
+			for (int x = 150; x < 480; x++)
+			{
+				bright += (shot.At(window.x + x, window.y + y) & 0xFF) > 0xC0;
+			}
+		}
+		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
+	}
+
+	// Gives the window the keyboard, without a window manager, until the test holds.
+	template<class Test>
+	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
+	{
+		return WaitFor([&] {
+			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
+			return WaitFor(test, 1s);
+		}, 10s);
+	}
+
+	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
 		auto log = work / "program.log";
+		// Registration with the desktop would write here.
+		auto dataHome = work / "xdg-data";
+		setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 		std::pair<int, int> firstPosition;
 		{
 			Program program(data.Path(), log);
@@ -145,37 +188,27 @@ namespace
 			EXPECT_EQ(window->height, 424);
 			firstPosition = { window->x, window->y };
 
+			// A first start offers the install on its first frame: the screen behind the
+			// question darkens, and the question's frame is drawn in the middle.
 			std::optional<Image> shot;
-			// The first frame follows the window by a little.
 			ASSERT_TRUE(WaitFor([&] {
-				shot = Screenshot(work.Path(), "e2e-window");
-				return shot && shot->width == 1024 && Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
+				shot = Screenshot(work.Path(), "e2e-install-offer");
+				return shot && Darkened(*shot, *window);
 			}, 10s)) << TakeFile(log);
 			EXPECT_EQ(shot->height, 768);
-			EXPECT_TRUE(Near(shot->At(window->x + 600, window->y + 40), bandColour, 2));
-			EXPECT_EQ(shot->At(window->x + 5, window->y + 300), 0u);
-			EXPECT_EQ(shot->At(window->x + 628, window->y + 423), 0u);
-			// The title is drawn in white on the band.
-			int bright = 0;
-			for (int y = 16; y < 32; y++)
-			{
-				for (int x = 14; x < 80; x++)
-				{
-					bright += shot->At(window->x + x, window->y + y) == 0xFFFFFF;
-				}
-			}
-			EXPECT_GT(bright, 30);
-
-			// Ctrl+Q asks, Return confirms. Without a window manager the window has the keyboard
-			// only once it is given the focus; the question darkens the window behind it.
+			// Escape declines: the game screen comes back and nothing is registered.
 			RunCommand("xdotool mousemove --window " + window->id + " 300 200");
-			ASSERT_TRUE(WaitFor([&] {
-				RunCommand("xdotool windowfocus --sync " + window->id + " key ctrl+q");
-				return WaitFor([&] {
-					shot = Screenshot(work.Path(), "e2e-quit-prompt");
-					return shot && !Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
-				}, 1s);
-			}, 10s)) << TakeFile(log);
+			ASSERT_TRUE(KeyUntil(*window, "Escape", [&] {
+				shot = Screenshot(work.Path(), "e2e-window");
+				return shot && ShowsGameScreen(*shot, *window);
+			})) << TakeFile(log);
+			EXPECT_FALSE(std::filesystem::exists(static_cast<const std::string &>(dataHome + "/applications")));
+
+			// Ctrl+Q asks, Return confirms.
+			ASSERT_TRUE(KeyUntil(*window, "ctrl+q", [&] {
+				shot = Screenshot(work.Path(), "e2e-quit-prompt");
+				return shot && Darkened(*shot, *window);
+			})) << TakeFile(log);
 			RunCommand("xdotool key Return");
 			auto status = program.Wait(10s);
 			ASSERT_TRUE(status) << TakeFile(log);
@@ -190,23 +223,23 @@ namespace
 			Program program(data.Path(), log);
 			auto window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(log);
-			// The position of the first run is restored as it was.
+			// The position of the first run is restored as it was, and no install is offered.
 			EXPECT_EQ(window->x, firstPosition.first);
 			EXPECT_EQ(window->y, firstPosition.second);
 			std::optional<Image> shot;
 			ASSERT_TRUE(WaitFor([&] {
 				shot = Screenshot(work.Path(), "e2e-window-second");
-				return shot && shot->width == 1024 && Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
+				return shot && ShowsGameScreen(*shot, *window);
 			}, 10s)) << TakeFile(log);
 			kill(program.pid, SIGSEGV);
 			ASSERT_TRUE(WaitFor([&] {
 				return TakeFile(data / "crash.log").rfind("ERROR - Details: Memory read/write error\n", 0) == 0;
 			}, 10s)) << TakeFile(log);
 			EXPECT_EQ(TakeFile(data / "crash.prev.log"), "the older report");
-			// The report over the dimmed last frame; black turns to the tint.
+			// The report over the dimmed last frame; the black world turns to the tint.
 			ASSERT_TRUE(WaitFor([&] {
 				shot = Screenshot(work.Path(), "e2e-fault");
-				return shot && Near(shot->At(window->x + 5, window->y + 400), 0x0E5E8B, 3);
+				return shot && Near(shot->At(window->x + 5, window->y + 300), 0x0E5E8B, 3);
 			}, 10s));
 			EXPECT_FALSE(program.Wait(200ms)) << "the fault screen waits for the window to close";
 			// SDL turns SIGTERM into a quit request.
@@ -215,6 +248,7 @@ namespace
 			ASSERT_TRUE(status);
 			EXPECT_EQ(*status, 255);
 		}
+		unsetenv("XDG_DATA_HOME");
 		auto report = TakeFile(data / "crash.log");
 		EXPECT_NE(report.find("\nVersion: 1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS\n"), std::string::npos);
 		EXPECT_NE(report.find("\nStack trace; Main is at 0x"), std::string::npos);
