@@ -2,9 +2,12 @@
 // it with keys, and makes it fault.
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
+#include "client/GameSave.h"
+#include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -253,5 +256,152 @@ namespace
 		EXPECT_NE(report.find("\nVersion: 1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS\n"), std::string::npos);
 		EXPECT_NE(report.find("\nStack trace; Main is at 0x"), std::string::npos);
 		EXPECT_NE(TakeFile(log).find("ERROR - Details: Memory read/write error\n"), std::string::npos);
+	}
+
+	// The window alone, as import captures it, in PPM.
+	std::optional<Image> WindowCapture(const WindowGeometry &window, const ByteString &directory, const std::string &keepAs)
+	{
+		auto ppm = directory + "/" + keepAs + ".ppm";
+		if (RunCommand("import -window " + window.id + " -depth 8 'ppm:" + ppm + "'").first != 0)
+		{
+			return std::nullopt;
+		}
+		RunCommand("convert '" + ppm + "' '" + std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png'");
+		return ReadPpm(ppm);
+	}
+
+	// A running game screen that is not on its first start, with its window found and its
+	// first frame drawn.
+	class GameScreenE2ETest : public WindowTest
+	{
+	protected:
+		void Launch(const std::vector<ByteString> &options = {})
+		{
+			PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
+			program = std::make_unique<Program>(data.Path(), work / "program.log", options);
+			ASSERT_GT(program->pid, 0);
+			window = FindWindow();
+			ASSERT_TRUE(window) << TakeFile(work / "program.log");
+			std::optional<Image> shot;
+			ASSERT_TRUE(WaitFor([&] {
+				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
+				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
+			}, 10s)) << TakeFile(work / "program.log");
+		}
+
+		void Pointer(int x, int y)
+		{
+			RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(x) + " " + std::to_string(y));
+			std::this_thread::sleep_for(100ms);
+		}
+
+		void Press(int button)
+		{
+			RunCommand("xdotool click " + std::to_string(button));
+			std::this_thread::sleep_for(100ms);
+		}
+
+		void TearDown() override
+		{
+			program.reset();
+		}
+
+		std::unique_ptr<Program> program;
+		std::optional<WindowGeometry> window;
+	};
+
+	TEST_F(GameScreenE2ETest, PicksToolsFromAHoveredMenuAndPauses)
+	{
+		Launch();
+		// Hovering "Liquids" in the menu column, then moving on it, opens the menu.
+		Pointer(620, 255);
+		Pointer(621, 256);
+		// Its first tool on the left button, its second on the right.
+		Pointer(588, 394);
+		Press(1);
+		Pointer(557, 394);
+		Press(3);
+		Pointer(620, 415);
+		Press(1);
+		// The tool row follows the pointer when it is long, so the pointer is parked.
+		Pointer(300, 300);
+		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/liquids-picked-and-paused.png";
+		std::optional<Image> shot;
+		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
+		{
+			std::this_thread::sleep_for(500ms);
+			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
+			ASSERT_TRUE(shot);
+			ASSERT_EQ(RunCommand("convert '" + work / "e2e-liquids.ppm" + "' '" + golden + "'").first, 0);
+			return;
+		}
+		auto expectedPpm = work / "golden.ppm";
+		ASSERT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
+		auto expected = ReadPpm(expectedPpm);
+		ASSERT_TRUE(expected);
+		int differing = 0;
+		int firstX = -1, firstY = -1;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
+			if (!shot || shot->width != expected->width || shot->height != expected->height)
+			{
+				return false;
+			}
+			differing = 0;
+			for (int y = 0; y < shot->height; y++)
+			{
+				for (int x = 0; x < shot->width; x++)
+				{
+					if (!Near(shot->At(x, y), expected->At(x, y), 2) && !differing++)
+					{
+						firstX = x;
+						firstY = y;
+					}
+				}
+			}
+			return differing == 0;
+		}, 5s)) << differing << " pixels differ, the first at " << firstX << "," << firstY;
+		// What the picture shows: the first liquid in red, the second in blue, pause on.
+		EXPECT_EQ(shot->At(573, 385), 0xFF0000u);
+		EXPECT_EQ(shot->At(542, 385), 0x0000FFu);
+		EXPECT_EQ(shot->At(615, 410), 0xFFFFFFu);
+	}
+
+	TEST_F(GameScreenE2ETest, OpensASaveFileGivenWithOpen)
+	{
+		GameSave save(Vec2<int>(XCELLS, YCELLS));
+		for (int x = 10; x < 20; x++)
+		{
+			save.wallMap(x, 30) = WL_WALL;
+		}
+		auto bytes = save.Serialise().second;
+		ASSERT_FALSE(bytes.empty());
+		auto path = work / "walls.cps";
+		PutFile(path, std::string(bytes.begin(), bytes.end()));
+		Launch({ "open", path });
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = WindowCapture(*window, work.Path(), "e2e-opened-save");
+			return shot && shot->width == 629 && shot->At(42, 122) != 0;
+		}, 5s)) << TakeFile(work / "program.log");
+		// Each wall block covers 4 by 4 pixels; the world around it stays black.
+		for (int x = 40; x < 80; x += 3)
+		{
+			EXPECT_NE(shot->At(x, 121), 0u) << x;
+		}
+		EXPECT_EQ(shot->At(38, 121), 0u);
+		EXPECT_EQ(shot->At(82, 121), 0u);
+		EXPECT_EQ(shot->At(60, 116), 0u);
+		EXPECT_EQ(shot->At(60, 126), 0u);
+		// The save button names the file.
+		int text = 0;
+		for (int x = 60; x < 180; x++)
+		{
+			for (int y = 410; y < 421; y++)
+			{
+				text += shot->At(x, y) == 0xFFFFFF;
+			}
+		}
+		EXPECT_GT(text, 20);
 	}
 }
