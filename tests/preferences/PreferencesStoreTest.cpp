@@ -1,6 +1,7 @@
 #include "preferences/PreferencesStore.h"
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
+#include "fuzz/SeedFolder.h"
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -248,25 +249,27 @@ TEST_F(PreferencesStoreTest, UserBytesSurviveEveryKindOfFile)
 		deepObjects += "{ \"a\" : ";
 	}
 	deepObjects += "1" + std::string(300, '}');
+	// The contents are also the seeds of the preferences fuzz target.
 	struct Case
 	{
 		const char *name;
 		std::string contents;
 		Kept kept;
 	} cases[] = {
-		{ "invalid JSON", R"({ "Scale": 3, )", Kept::asideAsBad },
-		{ "top-level array", "[1,2,3]", Kept::asideAsBad },
-		{ "top-level string", R"("hello")", Kept::asideAsBad },
-		{ "top-level number", "42", Kept::asideAsBad },
-		{ "nesting deeper than the parser goes", std::string(5000, '[') + std::string(5000, ']'), Kept::asideAsBad },
-		{ "a non-finite stored float", R"({ "Scale": 1e+9999, "Keep": 1 })", Kept::asideAsBad },
-		{ "deep but readable nesting", deepObjects, Kept::inPlace },
-		{ "a wrong-typed known key", R"({ "Scale": "big", "Keep": 1 })", Kept::inPlace },
-		{ "a symbolic link", R"({ "Keep": 1 })", Kept::inLinkTarget },
+		{ "invalid_json.pref", R"({ "Scale": 3, )", Kept::asideAsBad },
+		{ "top_level_array.pref", "[1,2,3]", Kept::asideAsBad },
+		{ "top_level_string.pref", R"("hello")", Kept::asideAsBad },
+		{ "top_level_number.pref", "42", Kept::asideAsBad },
+		{ "nesting_past_the_parser.pref", std::string(5000, '[') + std::string(5000, ']'), Kept::asideAsBad },
+		{ "non_finite_float.pref", R"({ "Scale": 1e+9999, "Keep": 1 })", Kept::asideAsBad },
+		{ "deep_nesting.pref", deepObjects, Kept::inPlace },
+		{ "wrong_typed_key.pref", R"({ "Scale": "big", "Keep": 1 })", Kept::inPlace },
+		{ "through_a_link.pref", R"({ "Keep": 1 })", Kept::inLinkTarget },
 	};
 	for (auto &item : cases)
 	{
 		SCOPED_TRACE(item.name);
+		ExpectFuzzSeed("PreferencesFuzz", item.name, std::vector<char>(item.contents.begin(), item.contents.end()));
 		TestDirectory fresh;
 		ByteString path = fresh / "vorlix.pref";
 		ByteString linkTarget = fresh / "elsewhere.json";
