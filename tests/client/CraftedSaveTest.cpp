@@ -174,7 +174,7 @@ TEST(CraftedSaveTest, ClaimsBeyondTheBoundsCostOnlyTheirBytes)
 		ASSERT_TRUE(cost.finished) << "the read did not end under the processor-time ceiling";
 		EXPECT_EQ(cost.outcome, item.outcome);
 		// The document, the world's particle table and the decompressor's working memory.
-		long bound = 32 * 1024 + 2 * long(crafted.documentSize / 1024);
+		long bound = (32 * 1024 + 2 * long(crafted.documentSize / 1024)) * residentAllowanceFactor;
 		EXPECT_LT(cost.peakGrowthKiB, bound) << "document of " << crafted.documentSize << " bytes";
 	}
 }

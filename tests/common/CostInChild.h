@@ -8,6 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Under the address sanitizer freed memory waits in a quarantine, so the resident peak also
+// counts much of what a run allocated and released: memory bounds are widened by this.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long residentAllowanceFactor = 3;
+#else
+constexpr long residentAllowanceFactor = 1;
+#endif
+
 struct ChildCost
 {
 	// False when the child died or ran past the ceiling.

@@ -245,6 +245,6 @@ TEST(ImageFilesTest, LyingChunksCostNoMoreThanTheirBytes)
 		});
 		ASSERT_TRUE(cost.finished);
 		EXPECT_EQ(cost.outcome, "refused");
-		EXPECT_LT(cost.peakGrowthKiB, 16 * 1024);
+		EXPECT_LT(cost.peakGrowthKiB, 16 * 1024 * residentAllowanceFactor);
 	}
 }
