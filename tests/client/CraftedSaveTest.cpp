@@ -5,7 +5,7 @@
 // also the save reader's fuzz seeds.
 #include "SaveTestSupport.h"
 #include "client/SaveAuthors.h"
-#include "common/CostInChild.h"
+#include "common/ChildProcess.h"
 #include "fuzz/SeedFolder.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"

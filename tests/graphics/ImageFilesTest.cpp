@@ -1,6 +1,6 @@
 #include "graphics/ImageFiles.h"
 #include "graphics/VideoBuffer.h"
-#include "common/CostInChild.h"
+#include "common/ChildProcess.h"
 #include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
 #include "common/RNG.h"
+#include "common/ChildProcess.h"
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -318,32 +319,26 @@ TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
 	for (int round = 0; round < 8; round++)
 	{
 		PutFile(target, oldBytes);
-		int tokens[2];
-		ASSERT_EQ(pipe(tokens), 0);
-		pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0)
-		{
-			close(tokens[0]);
+		auto child = ForkWithChannel([&](int tokens) {
 			for (int i = 0;; i++)
 			{
 				// A token just before each write: the parent kills on the one it waits for.
-				if (write(tokens[1], "w", 1) != 1)
+				if (write(tokens, "w", 1) != 1)
 				{
-					_exit(1);
+					return 1;
 				}
 				Platform::WriteFile(i % 2 ? oldBytes : newBytes, target);
 			}
-		}
-		close(tokens[1]);
+		});
+		ASSERT_GT(child.pid, 0);
 		char token;
 		for (int i = 0; i <= round % 3; i++)
 		{
-			ASSERT_EQ(read(tokens[0], &token, 1), 1);
+			ASSERT_EQ(read(child.channel, &token, 1), 1);
 		}
-		kill(child, SIGKILL);
-		waitpid(child, nullptr, 0);
-		close(tokens[0]);
+		kill(child.pid, SIGKILL);
+		waitpid(child.pid, nullptr, 0);
+		close(child.channel);
 		auto bytes = TakeFile(target);
 		EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
 		if (HasTemporary(dir))

@@ -1,6 +1,7 @@
 #include "preferences/PreferencesStore.h"
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
+#include "common/ChildProcess.h"
 #include "fuzz/SeedFolder.h"
 #include <chrono>
 #include <cmath>
@@ -369,36 +370,30 @@ TEST_F(PreferencesStoreTest, KilledWritersLeaveNoTemporaryFilesAfterTheNextOpen)
 	int leftBehind = 0;
 	for (int round = 0; round < 12 && leftBehind < 2; round++)
 	{
-		int tokens[2];
-		ASSERT_EQ(pipe(tokens), 0);
-		pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0)
-		{
-			close(tokens[0]);
+		auto child = ForkWithChannel([&](int channel) {
 			int devNull = open("/dev/null", O_WRONLY);
 			dup2(devNull, 2);
 			PreferencesStore store(file);
-			if (write(tokens[1], "w", 1) != 1)
+			if (write(channel, "w", 1) != 1)
 			{
-				_exit(1);
+				return 1;
 			}
 			for (int i = 0;; i++)
 			{
 				store.SetByteString("Blob", i % 2 ? big : big + "y");
 			}
-		}
-		close(tokens[1]);
+		});
+		ASSERT_GT(child.pid, 0);
 		char token;
-		ASSERT_EQ(read(tokens[0], &token, 1), 1);
+		ASSERT_EQ(read(child.channel, &token, 1), 1);
 		// Kill once a write has made its temporary file (or give up on this round).
 		auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 		while (!hasTemporary() && std::chrono::steady_clock::now() < giveUp)
 		{
 		}
-		kill(child, SIGKILL);
-		waitpid(child, nullptr, 0);
-		close(tokens[0]);
+		kill(child.pid, SIGKILL);
+		waitpid(child.pid, nullptr, 0);
+		close(child.channel);
 		if (!hasTemporary())
 		{
 			continue;

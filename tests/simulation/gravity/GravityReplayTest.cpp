@@ -1,11 +1,10 @@
 // A world under Newtonian gravity replays bit for bit in another process: the field must
 // not depend on which transform algorithm a planner happens to time fastest.
 #include "simulation/Snapshot.h"
+#include "common/ChildProcess.h"
 #include "../SimulationTestSupport.h"
 #include <memory>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -39,30 +38,23 @@ namespace
 // the program would.
 TEST(GravityReplayTest, ThreeProcessesStepOneWorldToOneHash)
 {
-	std::vector<std::pair<pid_t, int>> children;
+	std::vector<ForkedChild> children;
 	for (int i = 0; i < 3; i++)
 	{
-		int channel[2];
-		ASSERT_EQ(pipe(channel), 0);
-		pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0)
-		{
-			close(channel[0]);
+		children.push_back(ForkWithChannel([](int channel) {
 			std::uint32_t hash = StepGravityWorld();
-			_exit(write(channel[1], &hash, sizeof(hash)) == sizeof(hash) ? 0 : 1);
-		}
-		close(channel[1]);
-		children.emplace_back(child, channel[0]);
+			return write(channel, &hash, sizeof(hash)) == sizeof(hash) ? 0 : 1;
+		}));
+		ASSERT_GT(children.back().pid, 0);
 	}
 	std::set<std::uint32_t> hashes;
-	for (auto [child, channel] : children)
+	for (auto child : children)
 	{
 		std::uint32_t hash = 0;
-		EXPECT_EQ(read(channel, &hash, sizeof(hash)), ssize_t(sizeof(hash)));
-		close(channel);
+		EXPECT_EQ(read(child.channel, &hash, sizeof(hash)), ssize_t(sizeof(hash)));
+		close(child.channel);
 		int status = 0;
-		waitpid(child, &status, 0);
+		waitpid(child.pid, &status, 0);
 		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 		hashes.insert(hash);
 	}
