@@ -15,9 +15,8 @@ public:
 	{
 	}
 	// False when the key was consumed. mouse is the view's pointer in window coordinates.
-	virtual bool KeyPress(int key, int scan, bool shift, bool ctrl, bool alt, Vec2<int> mouse)
+	virtual bool KeyPress(int /*key*/, int /*scan*/, bool /*shift*/, bool /*ctrl*/, bool /*alt*/, Vec2<int> /*mouse*/)
 	{
-		(void)key, (void)scan, (void)shift, (void)ctrl, (void)alt, (void)mouse;
 		return true;
 	}
 

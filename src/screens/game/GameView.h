@@ -186,7 +186,9 @@ public:
 	std::optional<float> fpsCap = 60.0f;
 
 private:
-	void ClearToolButtons();
+	// Detaches and deletes them, attached or not, and empties the list.
+	template<class Button>
+	void DeleteButtons(std::vector<Button *> &buttons);
 	void SetToolButtonSelections();
 	// The normal or the Ctrl look of the open and save buttons.
 	void SetSaveButtonEnabled();

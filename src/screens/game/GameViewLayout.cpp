@@ -26,13 +26,6 @@ namespace
 	constexpr std::uint32_t rowBackground = 0xFF000000;
 	constexpr std::uint32_t rowBackgroundHover = 0xFF141414;
 
-	// The addresses the intro names; hosts of the reserved ".invalid" domain until the
-	// project has its own.
-	constexpr const char *siteAddress = "https://vorlix.invalid";
-	constexpr const char *chatAddress = "https://chat.vorlix.invalid";
-	constexpr const char *communityAddress = "https://community.vorlix.invalid";
-	constexpr const char *serverAddress = "https://server.vorlix.invalid";
-
 	ui::ComponentStyle::Sides MarginsPlus(int top, int right, int bottom, int left)
 	{
 		return { 1 + top, 4 + right, 1 + bottom, 4 + left };
@@ -204,11 +197,22 @@ GameView::~GameView()
 	}
 }
 
+template<class Button>
+void GameView::DeleteButtons(std::vector<Button *> &buttons)
+{
+	for (auto *button : buttons)
+	{
+		RemoveComponent(button);
+		delete button;
+	}
+	buttons.clear();
+}
+
 String GameView::BuildIntroText()
 {
 	ByteString text;
 	text += "\bl\bUOrvane\bU - Version 1.5";
-	text += ByteString(" - ") + siteAddress + ", " + chatAddress + ", " + communityAddress + "\n\n\n";
+	text += ByteString(" - ") + BuildInfo::siteAddress + ", " + BuildInfo::chatAddress + ", " + BuildInfo::communityAddress + "\n\n\n";
 	text += "\bgControl+C/V/X are Copy, Paste and cut respectively.\n";
 	text += "\bgTo choose a material, hover over one of the icons on the right, it will show a selection of elements in that group.\n";
 	text += "\bgPick your material from the menu using mouse left/right buttons.\n"
@@ -224,7 +228,7 @@ String GameView::BuildIntroText()
 		"Use 'S' to save parts of the window as 'stamps'. 'L' loads the most recent stamp, 'K' shows a library of stamps you saved.\n"
 		"Use 'P' to take a screenshot and save it into the current directory.\n"
 		"Use 'H' to toggle the HUD. Use 'D' to toggle debug mode in the HUD.\n\n";
-	text += ByteString("\bgTo use online features such as saving, you need to register at: \br") + serverAddress + "/Register.html\n";
+	text += ByteString("\bgTo use online features such as saving, you need to register at: \br") + BuildInfo::serverAddress + "/Register.html\n";
 	text += "\n\bt" + BuildInfoText();
 	return StringFromUtf8(text);
 }
@@ -381,13 +385,8 @@ void GameView::NotifyUserChanged(GameModel *sender)
 
 void GameView::NotifyMenuListChanged(GameModel *sender)
 {
-	for (auto *button : menuButtons)
-	{
-		RemoveComponent(button);
-		delete button;
-	}
-	menuButtons.clear();
-	ClearToolButtons();
+	DeleteButtons(menuButtons);
+	DeleteButtons(toolButtons);
 	auto menus = sender->GetMenuList();
 	int y = menuColumnBottom;
 	for (int index = int(menus.size()) - 1; index >= 0; index--)
@@ -429,15 +428,7 @@ void GameView::NotifyMenuListChanged(GameModel *sender)
 	}
 }
 
-void GameView::ClearToolButtons()
-{
-	for (auto *button : toolButtons)
-	{
-		RemoveComponent(button);
-		delete button;
-	}
-	toolButtons.clear();
-}
+
 
 void GameView::SetToolButtonSelections()
 {
@@ -464,7 +455,7 @@ void GameView::NotifyActiveMenuToolListChanged(GameModel *sender)
 	{
 		button->toggle = button->menuID == activeMenu;
 	}
-	ClearToolButtons();
+	DeleteButtons(toolButtons);
 	int x = 0;
 	for (Tool *tool : sender->GetToolList())
 	{
@@ -585,12 +576,12 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
 
 void GameView::NotifyQuickOptionsChanged(GameModel *sender)
 {
-	for (auto *button : quickOptionButtons)
+	// The buttons' listeners go with the buttons.
+	for (auto &option : sender->GetQuickOptions())
 	{
-		RemoveComponent(button);
-		delete button;
+		option->ClearListeners();
 	}
-	quickOptionButtons.clear();
+	DeleteButtons(quickOptionButtons);
 	int i = 0;
 	for (auto &option : sender->GetQuickOptions())
 	{
@@ -607,12 +598,7 @@ void GameView::NotifyQuickOptionsChanged(GameModel *sender)
 
 void GameView::NotifyColourPresetsChanged(GameModel *sender)
 {
-	for (auto *button : colourPresetButtons)
-	{
-		RemoveComponent(button);
-		delete button;
-	}
-	colourPresetButtons.clear();
+	DeleteButtons(colourPresetButtons);
 	int i = 0;
 	for (RGBA colour : sender->GetColourPresets())
 	{

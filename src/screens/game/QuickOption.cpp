@@ -37,6 +37,11 @@ void QuickOption::AddListener(std::unique_ptr<QuickOptionListener> listener)
 	listeners.push_back(std::move(listener));
 }
 
+void QuickOption::ClearListeners()
+{
+	listeners.clear();
+}
+
 void QuickOption::Update()
 {
 	for (auto &listener : listeners)

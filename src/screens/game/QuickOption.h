@@ -34,6 +34,7 @@ public:
 	virtual int GetMultiCount();
 
 	void AddListener(std::unique_ptr<QuickOptionListener> listener);
+	void ClearListeners();
 	// Every listener hears of the option.
 	void Update();
 

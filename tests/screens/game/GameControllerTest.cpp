@@ -474,3 +474,41 @@ TEST_F(GameControllerTest, SavingWithoutAFileAsksForANewOne)
 	controller->OpenLocalSaveWindow(true);
 	EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Saving to a new file is not in this build yet." }));
 }
+
+TEST_F(GameControllerTest, APreviewFromAStartupLinkHidesTheIntro)
+{
+	Start();
+	std::vector<std::string> deleted;
+	std::vector<int> ids;
+	controller->screens.preview = [&](int id, int, SavePreviewType, ScreenMakers::Done) {
+		ids.push_back(id);
+		return std::make_unique<TestPreview>("preview", deleted);
+	};
+	controller->OpenSavePreview(12, 0, SavePreviewType::preview);
+	EXPECT_GT(View().introFade.GetValue(), 2000.0f);
+	controller->OpenSavePreview(13, 0, SavePreviewType::startupLink);
+	EXPECT_EQ(View().introFade.GetValue(), 0.0f);
+	EXPECT_EQ(ids, (std::vector<int>{ 12, 13 }));
+	// Storing the second preview deleted the first.
+	EXPECT_EQ(deleted, (std::vector<std::string>{ "preview" }));
+	controller->previewController.reset();
+}
+
+TEST_F(GameControllerTest, UploadingNeedsALoginAndReuploadsOnlyOwnSaves)
+{
+	Start();
+	std::vector<std::pair<ByteString, bool>> uploads;
+	controller->screens.serverSave = [&](std::unique_ptr<SaveInfo> save, bool atOnce, std::function<void(std::unique_ptr<SaveInfo>)>) {
+		uploads.emplace_back(save->userName, atOnce);
+		EXPECT_NE(save->GetGameSave(), nullptr);
+	};
+	controller->SaveAsCurrent();
+	EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "You need to login to upload saves." }));
+	Model().SetUser(User(5, "me"));
+	Model().SetSave(std::make_unique<SaveInfo>(40, 1, 2, 0, 0, "someone else", "Theirs"), false);
+	controller->SaveAsCurrent();
+	Model().SetSave(std::make_unique<SaveInfo>(41, 1, 2, 0, 0, "me", "Mine"), false);
+	controller->SaveAsCurrent();
+	// Another user's save opens the form on a copy of its record; the own one uploads at once.
+	EXPECT_EQ(uploads, (std::vector<std::pair<ByteString, bool>>{ { "someone else", false }, { "me", true } }));
+}

@@ -2,6 +2,7 @@
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "screens/game/Menu.h"
+#include "screens/game/QuickOption.h"
 #include "screens/game/SplitButton.h"
 #include "screens/game/ToolButton.h"
 #include "simulation/tools/Tool.h"
@@ -391,4 +392,51 @@ TEST_F(SaveButtonTest, UserChangesTheLoginButton)
 	EXPECT_TRUE(view.loginButton->showSplit);
 	EXPECT_EQ(view.loginButton->toolTip, String("Sign into simulation server"));
 	EXPECT_EQ(view.loginButton->toolTip2, String("Edit profile"));
+}
+
+namespace
+{
+	class FlagOption : public QuickOption
+	{
+	public:
+		FlagOption(GameModel *model, bool &flag) : QuickOption("F", "Flag", model), flag(flag)
+		{
+		}
+
+		bool GetToggle() override
+		{
+			return flag;
+		}
+
+	protected:
+		void DoPerform() override
+		{
+			flag = !flag;
+		}
+
+	private:
+		bool &flag;
+	};
+}
+
+TEST_F(GameViewLayoutTest, QuickOptionButtonsShowTheirOptionsAcrossRebuilds)
+{
+	Start();
+	bool first = false, second = true;
+	Model().AddQuickOption(std::make_unique<FlagOption>(&Model(), first));
+	// A second option rebuilds the column; the first option's old button is gone and must
+	// hear nothing any more.
+	Model().AddQuickOption(std::make_unique<FlagOption>(&Model(), second));
+	auto &buttons = View().quickOptionButtons;
+	ASSERT_EQ(buttons.size(), 2u);
+	EXPECT_EQ(PlaceOf(buttons[0]), (Place{ 613, 1, 15, 15 }));
+	EXPECT_EQ(PlaceOf(buttons[1]), (Place{ 613, 17, 15, 15 }));
+	EXPECT_FALSE(buttons[0]->toggle);
+	EXPECT_TRUE(buttons[1]->toggle);
+	Click(buttons[0]);
+	EXPECT_TRUE(first);
+	EXPECT_TRUE(buttons[0]->toggle);
+	second = false;
+	Model().UpdateQuickOptions();
+	EXPECT_FALSE(buttons[1]->toggle);
 }
