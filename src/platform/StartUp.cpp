@@ -1,6 +1,7 @@
 #include "platform/StartUp.h"
 #include "platform/WindowSettings.h"
 #include "client/GameSave.h"
+#include "client/http/requestmanager/RequestManager.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
@@ -215,8 +216,8 @@ int RunProgram(int argc, char *argv[])
 	networkSettings.caPath = ResolveNetworkSetting(prefs, GetArgument(arguments, "capath"), "CAPath", "");
 	networkSettings.disabled = GetOptionalTruthy(GetArgument(arguments, "disable-network"));
 
-	// Slot requestManager: the request manager, made from networkSettings, comes with the
-	// online client, and so does slot client, whose start finishes a pending update.
+	services->Put(Slot::requestManager, RequestManager::Create(networkSettings.proxy, networkSettings.caFile, networkSettings.caPath, networkSettings.disabled));
+	// Slot client: the online client comes later; its start finishes a pending update.
 	FinishPendingUpdate(prefs);
 	services->Put(Slot::savePreviewRenderer, std::make_unique<SavePreviewRenderer>());
 	services->Put(Slot::favorites, std::make_unique<Favorites>(prefs));

@@ -1,0 +1,224 @@
+#include "LoopbackServer.h"
+#include "client/Client.h"
+#include "client/http/ApiRequest.h"
+#include "platform/Platform.h"
+#include "platform/TestDirectory.h"
+#include "preferences/PreferencesStore.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	using loopback::InspectableRequest;
+
+	std::vector<Header> AuthHeaders(const ByteString &id, const ByteString &session)
+	{
+		InspectableRequest request("https://127.0.0.1/");
+		request.AddAuthHeaders(id, session);
+		return request.Handle()->headers;
+	}
+
+	TEST(RequestTest, AuthHeadersFollowTheIdentification)
+	{
+		EXPECT_TRUE(AuthHeaders("", "s3ss").empty());
+		EXPECT_TRUE(AuthHeaders("-1", "s3ss").empty());
+		EXPECT_TRUE(AuthHeaders("-1", "").empty());
+		EXPECT_EQ(AuthHeaders("42", "s3ss"), (std::vector<Header>{ { "X-Auth-User-Id", "42" }, { "X-Auth-Session-Key", "s3ss" } }));
+		EXPECT_EQ(AuthHeaders("ann", ""), (std::vector<Header>{ { "X-Auth-User", "ann" } }));
+	}
+
+	// No request traffic: with the network disabled nothing would leave anyway, and a request
+	// that fails early must be done before Start returns.
+	class EarlyEndTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			loopback::ClearProxyEnvironment();
+			manager = RequestManager::Create("", "", "", disableNetwork);
+		}
+
+		bool disableNetwork = false;
+		std::unique_ptr<RequestManager> manager;
+	};
+
+	TEST_F(EarlyEndTest, AHeaderThatWouldSplitTheBlockFailsTheRequest)
+	{
+		for (Header header : std::vector<Header>{ { "X-Session", "a\r\nX-Other: 1" }, { "X-Session", "a\nb" }, { "X-A\rB", "v" },
+			     { "X-Session", ByteString("a\0b", 3) } })
+		{
+			Request request("https://127.0.0.1:1/");
+			request.AddHeader({ "X-Good", "1" });
+			request.AddHeader(header);
+			request.Start();
+			ASSERT_TRUE(request.CheckDone());
+			EXPECT_EQ(request.StatusCode(), 600);
+			EXPECT_THROW({
+				try
+				{
+					request.Finish();
+				}
+				catch (const http::RequestError &e)
+				{
+					EXPECT_STREQ(e.what(), "invalid header");
+					throw;
+				}
+			}, http::RequestError);
+		}
+	}
+
+	TEST_F(EarlyEndTest, FailEarlyEndsAtStartAndWaitReturns)
+	{
+		Request request("https://127.0.0.1:1/");
+		request.FailEarly("Not today");
+		testing::internal::CaptureStderr();
+		request.Start();
+		auto log = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(log, "Not today\n");
+		request.Wait();
+		EXPECT_EQ(request.StatusCode(), 600);
+		EXPECT_EQ(request.CheckProgress(), (std::pair<int64_t, int64_t>{ -1, 0 }));
+		EXPECT_THROW(request.Finish(), http::RequestError);
+	}
+
+	TEST_F(EarlyEndTest, RequireWithNobodyLoggedInFailsWithoutTraffic)
+	{
+		ApiRequest request("https://127.0.0.1:1/Login.json", ApiRequest::authRequire, true);
+		request.Start();
+		ASSERT_TRUE(request.CheckDone());
+		request.Wait();
+		EXPECT_EQ(request.StatusCode(), 600);
+		try
+		{
+			request.Finish();
+			ADD_FAILURE() << "finished without a session";
+		}
+		catch (const http::RequestError &e)
+		{
+			EXPECT_STREQ(e.what(), "Not authenticated");
+		}
+	}
+
+	class DisabledNetworkTest : public EarlyEndTest
+	{
+	protected:
+		void SetUp() override
+		{
+			disableNetwork = true;
+			EarlyEndTest::SetUp();
+		}
+	};
+
+	TEST_F(DisabledNetworkTest, EveryRequestEndsAtStart)
+	{
+		// An address that would be refused at once were it tried: 604 shows it was not.
+		Request request("https://127.0.0.1:" + std::to_string(loopback::ClosedPort()) + "/");
+		testing::internal::CaptureStderr();
+		request.Start();
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "network disabled upon request\n");
+		ASSERT_TRUE(request.CheckDone());
+		EXPECT_EQ(request.StatusCode(), 604);
+		try
+		{
+			request.Finish();
+			ADD_FAILURE() << "finished with the network disabled";
+		}
+		catch (const http::RequestError &e)
+		{
+			EXPECT_STREQ(e.what(), "network disabled upon request");
+		}
+	}
+
+	TEST_F(DisabledNetworkTest, AFailingEarlyRequestKeepsItsOwnText)
+	{
+		Request request("https://127.0.0.1:1/");
+		request.FailEarly("Not authenticated");
+		request.Start();
+		EXPECT_EQ(request.StatusCode(), 600);
+	}
+
+	// The session user of the online client, read from its preferences.
+	class SessionTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			previousDirectory = Platform::GetCwd();
+			ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
+			PutFile(directory / "vorlix.pref",
+				R"({"User":{"ID":77,"Username":"ann","SessionID":"sid-not-for-logs","SessionKey":"key-not-for-logs","Elevation":"None"}})");
+			prefs = std::make_unique<GlobalPrefs>();
+			client = std::make_unique<Client>();
+		}
+
+		void TearDown() override
+		{
+			client.reset();
+			prefs.reset();
+			Platform::ChangeDir(previousDirectory);
+		}
+
+		std::vector<Header> HeadersOf(ApiRequest::AuthMode mode)
+		{
+			struct Inspectable : public ApiRequest
+			{
+				using ApiRequest::ApiRequest;
+				std::vector<Header> Headers() const
+				{
+					return handle->headers;
+				}
+			};
+			return Inspectable("https://127.0.0.1/", mode, true).Headers();
+		}
+
+		TestDirectory directory;
+		ByteString previousDirectory;
+		std::unique_ptr<GlobalPrefs> prefs;
+		std::unique_ptr<Client> client;
+	};
+
+	TEST_F(SessionTest, ApiRequestsCarryTheSessionUnlessTheyOmitIt)
+	{
+		std::vector<Header> session = { { "X-Auth-User-Id", "77" }, { "X-Auth-Session-Key", "sid-not-for-logs" } };
+		EXPECT_EQ(HeadersOf(ApiRequest::authRequire), session);
+		EXPECT_EQ(HeadersOf(ApiRequest::authUse), session);
+		EXPECT_TRUE(HeadersOf(ApiRequest::authOmit).empty());
+	}
+
+	TEST(ApiRequestTest, WithoutAClientNobodyIsLoggedIn)
+	{
+		struct Inspectable : public ApiRequest
+		{
+			using ApiRequest::ApiRequest;
+			const RequestHandle &Handle() const
+			{
+				return *handle;
+			}
+		};
+		Inspectable use("https://127.0.0.1/", ApiRequest::authUse, true);
+		EXPECT_TRUE(use.Handle().headers.empty());
+		EXPECT_FALSE(use.Handle().failEarly);
+		Inspectable require("https://127.0.0.1/", ApiRequest::authRequire, true);
+		EXPECT_EQ(require.Handle().failEarly, ByteString("Not authenticated"));
+	}
+
+	TEST(RequestManagerTest, UserAgentNamesThisBuild)
+	{
+		auto manager = RequestManager::Create("", "", "", true);
+		EXPECT_EQ(manager->UserAgent(), "Vorlix/1.5 (LIN64; NO; M8; Pdefault; X86_64-LINUX-GCC) VLXPP/97.0.8R.8");
+	}
+
+	TEST(RequestManagerTest, CheckCurlEasyCodeThrowsTheLibrarysText)
+	{
+		EXPECT_NO_THROW(http::CheckCurlEasyCode(0));
+		try
+		{
+			// CURLE_COULDNT_CONNECT.
+			http::CheckCurlEasyCode(7);
+			ADD_FAILURE() << "no error";
+		}
+		catch (const http::CurlError &e)
+		{
+			EXPECT_STREQ(e.what(), "Couldn't connect to server");
+		}
+	}
+}
