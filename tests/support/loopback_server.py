@@ -201,7 +201,9 @@ def main():
         os._exit(0)
 
     threading.Thread(target=end_with_input, daemon=True).start()
-    threading.Timer(LIFETIME, os._exit, (0,)).start()
+    lifetime = threading.Timer(LIFETIME, os._exit, (0,))
+    lifetime.daemon = True
+    lifetime.start()
     print(server.server_address[1], flush=True)
     server.serve_forever(poll_interval=0.5)
     return 0

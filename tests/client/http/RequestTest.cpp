@@ -221,4 +221,25 @@ namespace
 			EXPECT_STREQ(e.what(), "Couldn't connect to server");
 		}
 	}
+
+	TEST(RequestManagerTest, TransferFailuresMapToClientCodes)
+	{
+		struct Case
+		{
+			int curlCode;
+			int status;
+		};
+		// libcurl's numbers, as its API fixes them.
+		for (auto &check : std::vector<Case>{ { 1, 601 }, { 3, 606 }, { 5, 608 }, { 6, 602 }, { 7, 607 }, { 28, 605 }, { 35, 612 }, { 47, 611 },
+			     { 53, 613 }, { 54, 614 }, { 58, 615 }, { 59, 616 }, { 66, 617 }, { 77, 618 }, { 82, 619 }, { 83, 620 }, { 90, 621 },
+			     { 91, 609 },
+			     // A refused peer certificate and an aborted write are plain transport failures.
+			     { 60, 600 }, { 23, 600 }, { 2, 600 }, { 56, 600 } })
+		{
+			auto status = http::StatusFromCurlCode(check.curlCode);
+			EXPECT_EQ(status, check.status) << check.curlCode;
+			// Every code the worker stores has a text of its own.
+			EXPECT_STRNE(http::StatusText(status), "Unknown Status Code") << check.curlCode;
+		}
+	}
 }

@@ -38,32 +38,6 @@ namespace
 		throw http::CurlError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
 	}
 
-	int StatusFromCurlCode(CURLcode code)
-	{
-		switch (code)
-		{
-		case CURLE_UNSUPPORTED_PROTOCOL: return 601;
-		case CURLE_URL_MALFORMAT: return 606;
-		case CURLE_COULDNT_RESOLVE_PROXY: return 608;
-		case CURLE_COULDNT_RESOLVE_HOST: return 602;
-		case CURLE_COULDNT_CONNECT: return 607;
-		case CURLE_OPERATION_TIMEDOUT: return 605;
-		case CURLE_SSL_CONNECT_ERROR: return 612;
-		case CURLE_TOO_MANY_REDIRECTS: return 611;
-		case CURLE_SSL_ENGINE_NOTFOUND: return 613;
-		case CURLE_SSL_ENGINE_SETFAILED: return 614;
-		case CURLE_SSL_CERTPROBLEM: return 615;
-		case CURLE_SSL_CIPHER: return 616;
-		case CURLE_SSL_ENGINE_INITFAILED: return 617;
-		case CURLE_SSL_CACERT_BADFILE: return 618;
-		case CURLE_SSL_CRL_BADFILE: return 619;
-		case CURLE_SSL_ISSUER_ERROR: return 620;
-		case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return 621;
-		case CURLE_SSL_INVALIDCERTSTATUS: return 609;
-		default: return 600;
-		}
-	}
-
 	void Fail(RequestHandle &handle, ByteString text)
 	{
 		handle.statusCode = 600;
@@ -166,6 +140,32 @@ namespace http
 		if (code != CURLE_OK)
 		{
 			throw CurlError(curl_easy_strerror(CURLcode(code)));
+		}
+	}
+
+	int StatusFromCurlCode(int code)
+	{
+		switch (CURLcode(code))
+		{
+		case CURLE_UNSUPPORTED_PROTOCOL: return 601;
+		case CURLE_URL_MALFORMAT: return 606;
+		case CURLE_COULDNT_RESOLVE_PROXY: return 608;
+		case CURLE_COULDNT_RESOLVE_HOST: return 602;
+		case CURLE_COULDNT_CONNECT: return 607;
+		case CURLE_OPERATION_TIMEDOUT: return 605;
+		case CURLE_SSL_CONNECT_ERROR: return 612;
+		case CURLE_TOO_MANY_REDIRECTS: return 611;
+		case CURLE_SSL_ENGINE_NOTFOUND: return 613;
+		case CURLE_SSL_ENGINE_SETFAILED: return 614;
+		case CURLE_SSL_CERTPROBLEM: return 615;
+		case CURLE_SSL_CIPHER: return 616;
+		case CURLE_SSL_ENGINE_INITFAILED: return 617;
+		case CURLE_SSL_CACERT_BADFILE: return 618;
+		case CURLE_SSL_CRL_BADFILE: return 619;
+		case CURLE_SSL_ISSUER_ERROR: return 620;
+		case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return 621;
+		case CURLE_SSL_INVALIDCERTSTATUS: return 609;
+		default: return 600;
 		}
 	}
 }
@@ -443,7 +443,7 @@ void RequestManager::ReadFinishedTransfers()
 		}
 		// Every mapped code is a client code: the detail when libcurl wrote one, else its
 		// text for the code.
-		handle.statusCode = StatusFromCurlCode(result);
+		handle.statusCode = http::StatusFromCurlCode(result);
 		handle.error = handle.curlErrorBuffer[0] ? ByteString(handle.curlErrorBuffer) : ByteString(curl_easy_strerror(result));
 	}
 }

@@ -26,6 +26,9 @@ namespace http
 
 	// Throws CurlError with the library's text unless code (a CURLcode) is 0.
 	void CheckCurlEasyCode(int code);
+
+	// The client code (600 to 621) of a failed transfer's CURLcode.
+	int StatusFromCurlCode(int code);
 }
 
 class RequestManager : public ExplicitSingleton<RequestManager>
