@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """An HTTPS server on 127.0.0.1 for the request tests.
 
-Usage: loopback_server.py CERT KEY
+Usage: loopback_server.py CERT KEY [FOLDER]
 
 Binds 127.0.0.1 on a free port, prints the port on one line and serves until its standard
-input ends (the test process that started it went away) or ten minutes have passed.
+input ends (the test process that started it went away) or ten minutes have passed. Then it
+removes FOLDER, the test process's certificate folder, also when that process crashed.
 
 Routes, every method:
   /echo...                    a JSON report of the request: method, target (path and query),
@@ -26,6 +27,7 @@ import http.server
 import json
 import os
 import select
+import shutil
 import socket
 import ssl
 import sys
@@ -186,9 +188,15 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.stderr.write(__doc__)
         return 2
+    leftover = sys.argv[3] if len(sys.argv) == 4 else None
+
+    def end():
+        if leftover:
+            shutil.rmtree(leftover, ignore_errors=True)
+        os._exit(0)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
     context.load_cert_chain(sys.argv[1], sys.argv[2])
@@ -198,10 +206,10 @@ def main():
     def end_with_input():
         while sys.stdin.buffer.read1(4096):
             pass
-        os._exit(0)
+        end()
 
     threading.Thread(target=end_with_input, daemon=True).start()
-    lifetime = threading.Timer(LIFETIME, os._exit, (0,))
+    lifetime = threading.Timer(LIFETIME, end)
     lifetime.daemon = True
     lifetime.start()
     print(server.server_address[1], flush=True)

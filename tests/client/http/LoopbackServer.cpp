@@ -201,7 +201,8 @@ subjectKeyIdentifier = hash
 				std::string script = VORLIX_SOURCE_DIR "/tests/support/loopback_server.py";
 				std::string cert = In("leaf.pem");
 				std::string key = In("leaf.key");
-				std::vector<char *> argv = { const_cast<char *>("python3"), script.data(), cert.data(), key.data(), nullptr };
+				// The server removes the folder when it ends, also after this process crashed.
+				std::vector<char *> argv = { const_cast<char *>("python3"), script.data(), cert.data(), key.data(), directory.data(), nullptr };
 				auto spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
 				posix_spawn_file_actions_destroy(&actions);
 				close(toServer[0]);
