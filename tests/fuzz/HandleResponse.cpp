@@ -1,23 +1,7 @@
 // Arbitrary reply bodies under every status class and response type: the check and the
 // JSON request's result either accept or throw http::RequestError, never anything else.
-#include "client/http/ApiRequest.h"
-#include "client/http/Request.h"
+#include "../client/http/RequestTestSupport.h"
 #include <cstdint>
-
-namespace
-{
-	// A JSON request that the worker has finished with the given reply.
-	class FinishedApiRequest : public ApiRequest
-	{
-	public:
-		FinishedApiRequest(int status, ByteString body, bool checkStatus) : ApiRequest("https://127.0.0.1/", authOmit, checkStatus)
-		{
-			handle->state = RequestHandle::done;
-			handle->statusCode = status;
-			handle->responseBody = std::move(body);
-		}
-	};
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -39,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 	try
 	{
-		FinishedApiRequest(status, body, checkStatus).Finish();
+		http_test::FinishedApiRequest(status, body, checkStatus).Finish();
 	}
 	catch (const http::RequestError &)
 	{

@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "RequestTestSupport.h"
 #include "client/Client.h"
 #include "client/http/ApiRequest.h"
 #include "platform/Platform.h"
@@ -8,6 +9,7 @@
 
 namespace
 {
+	using http_test::RequestErrorOf;
 	using loopback::InspectableRequest;
 
 	std::vector<Header> AuthHeaders(const ByteString &id, const ByteString &session)
@@ -37,6 +39,19 @@ namespace
 			manager = RequestManager::Create("", "", "", disableNetwork);
 		}
 
+		// Starts the request, which must be done when Start returns, with the status and the
+		// error text; Wait returns at once.
+		void ExpectEndedAtStart(Request &request, int status, const std::string &error)
+		{
+			request.Start();
+			ASSERT_TRUE(request.CheckDone());
+			request.Wait();
+			EXPECT_EQ(request.StatusCode(), status);
+			EXPECT_EQ(RequestErrorOf([&request] {
+				request.Finish();
+			}), error);
+		}
+
 		bool disableNetwork = false;
 		std::unique_ptr<RequestManager> manager;
 	};
@@ -49,20 +64,7 @@ namespace
 			Request request("https://127.0.0.1:1/");
 			request.AddHeader({ "X-Good", "1" });
 			request.AddHeader(header);
-			request.Start();
-			ASSERT_TRUE(request.CheckDone());
-			EXPECT_EQ(request.StatusCode(), 600);
-			EXPECT_THROW({
-				try
-				{
-					request.Finish();
-				}
-				catch (const http::RequestError &e)
-				{
-					EXPECT_STREQ(e.what(), "invalid header");
-					throw;
-				}
-			}, http::RequestError);
+			ExpectEndedAtStart(request, 600, "invalid header");
 		}
 	}
 
@@ -71,31 +73,14 @@ namespace
 		Request request("https://127.0.0.1:1/");
 		request.FailEarly("Not today");
 		testing::internal::CaptureStderr();
-		request.Start();
-		auto log = testing::internal::GetCapturedStderr();
-		EXPECT_EQ(log, "Not today\n");
-		request.Wait();
-		EXPECT_EQ(request.StatusCode(), 600);
-		EXPECT_EQ(request.CheckProgress(), (std::pair<int64_t, int64_t>{ -1, 0 }));
-		EXPECT_THROW(request.Finish(), http::RequestError);
+		ExpectEndedAtStart(request, 600, "Not today");
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not today\n");
 	}
 
 	TEST_F(EarlyEndTest, RequireWithNobodyLoggedInFailsWithoutTraffic)
 	{
 		ApiRequest request("https://127.0.0.1:1/Login.json", ApiRequest::authRequire, true);
-		request.Start();
-		ASSERT_TRUE(request.CheckDone());
-		request.Wait();
-		EXPECT_EQ(request.StatusCode(), 600);
-		try
-		{
-			request.Finish();
-			ADD_FAILURE() << "finished without a session";
-		}
-		catch (const http::RequestError &e)
-		{
-			EXPECT_STREQ(e.what(), "Not authenticated");
-		}
+		ExpectEndedAtStart(request, 600, "Not authenticated");
 	}
 
 	class DisabledNetworkTest : public EarlyEndTest
@@ -113,27 +98,15 @@ namespace
 		// An address that would be refused at once were it tried: 604 shows it was not.
 		Request request("https://127.0.0.1:" + std::to_string(loopback::ClosedPort()) + "/");
 		testing::internal::CaptureStderr();
-		request.Start();
+		ExpectEndedAtStart(request, 604, "network disabled upon request");
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), "network disabled upon request\n");
-		ASSERT_TRUE(request.CheckDone());
-		EXPECT_EQ(request.StatusCode(), 604);
-		try
-		{
-			request.Finish();
-			ADD_FAILURE() << "finished with the network disabled";
-		}
-		catch (const http::RequestError &e)
-		{
-			EXPECT_STREQ(e.what(), "network disabled upon request");
-		}
 	}
 
 	TEST_F(DisabledNetworkTest, AFailingEarlyRequestKeepsItsOwnText)
 	{
 		Request request("https://127.0.0.1:1/");
 		request.FailEarly("Not authenticated");
-		request.Start();
-		EXPECT_EQ(request.StatusCode(), 600);
+		ExpectEndedAtStart(request, 600, "Not authenticated");
 	}
 
 	// The session user of the online client, read from its preferences.

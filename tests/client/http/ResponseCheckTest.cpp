@@ -1,10 +1,12 @@
-#include "client/http/ApiRequest.h"
-#include "client/http/Request.h"
+#include "RequestTestSupport.h"
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace
 {
+	using http_test::FinishedApiRequest;
+	using http_test::RequestErrorOf;
+
 	struct CheckCase
 	{
 		const char *name;
@@ -32,15 +34,9 @@ namespace
 			EXPECT_NO_THROW(http::HandleResponse(check.body, check.status, check.type));
 			return;
 		}
-		try
-		{
+		EXPECT_EQ(RequestErrorOf([&check] {
 			http::HandleResponse(check.body, check.status, check.type);
-			ADD_FAILURE() << "accepted";
-		}
-		catch (const http::RequestError &e)
-		{
-			EXPECT_EQ(ByteString(e.what()), *check.error);
-		}
+		}), *check.error);
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Replies, HandleResponseTest, testing::Values(
@@ -79,16 +75,11 @@ namespace
 	{
 		for (auto body : { "{\"Status\":", "<html>", "[1]" })
 		{
-			try
-			{
+			auto error = RequestErrorOf([body] {
 				http::HandleResponse(body, 200, http::responseJson);
-				ADD_FAILURE() << body << " accepted";
-			}
-			catch (const http::RequestError &e)
-			{
-				EXPECT_TRUE(ByteString(e.what()).starts_with("Could not read response: ")) << e.what();
-				EXPECT_GT(ByteString(e.what()).size(), ByteString("Could not read response: ").size()) << body;
-			}
+			});
+			EXPECT_TRUE(error.starts_with("Could not read response: ")) << error;
+			EXPECT_GT(error.size(), std::string("Could not read response: ").size()) << body;
 		}
 	}
 
@@ -105,40 +96,17 @@ namespace
 		EXPECT_STREQ(http::StatusText(621), "SSL: Pinned Public Key Mismatch");
 	}
 
-	// A finished request with a reply, as the worker would leave it.
-	class FinishedApiRequest : public ApiRequest
-	{
-	public:
-		FinishedApiRequest(int status, ByteString body, bool checkStatus) : ApiRequest("https://127.0.0.1/", authOmit, checkStatus)
-		{
-			handle->state = RequestHandle::done;
-			handle->statusCode = status;
-			handle->responseBody = std::move(body);
-		}
-	};
-
 	TEST(ApiRequestFinishTest, ParsesTheReplyOrWrapsTheReadersError)
 	{
 		EXPECT_EQ(FinishedApiRequest(200, "{\"Status\":1,\"Count\":4}", true).Finish()["Count"].asInt(), 4);
 		// Without the status check a refusal is just a reply.
 		EXPECT_EQ(FinishedApiRequest(200, "{\"Status\":0}", false).Finish()["Status"].asInt(), 0);
-		try
-		{
+		auto moved = RequestErrorOf([] {
 			FinishedApiRequest(302, "<html>moved</html>", true).Finish();
-			ADD_FAILURE() << "a 302 without JSON was read";
-		}
-		catch (const http::RequestError &e)
-		{
-			EXPECT_TRUE(ByteString(e.what()).starts_with("Could not read response: ")) << e.what();
-		}
-		try
-		{
+		});
+		EXPECT_TRUE(moved.starts_with("Could not read response: ")) << moved;
+		EXPECT_EQ(RequestErrorOf([] {
 			FinishedApiRequest(200, "{\"Status\":0,\"Error\":\"No\"}", true).Finish();
-			ADD_FAILURE() << "a refusal was accepted";
-		}
-		catch (const http::RequestError &e)
-		{
-			EXPECT_STREQ(e.what(), "No");
-		}
+		}), "No");
 	}
 }
