@@ -169,6 +169,9 @@ class Server(http.server.ThreadingHTTPServer):
         # The handshake runs on the connection's own thread with a time-out, so that a client
         # that never speaks cannot hold up the others.
         request.settimeout(SOCKET_TIMEOUT)
+        # Headers and body leave in separate writes: without this each reply waits for the
+        # client's delayed acknowledgement.
+        request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         try:
             secure = self.context.wrap_socket(request, server_side=True)
         except (OSError, ssl.SSLError):

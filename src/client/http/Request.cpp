@@ -72,7 +72,11 @@ void Request::AddHeader(Header header)
 	assert(handle->state == RequestHandle::ready);
 	if (SplitsHeaderBlock(header.name) || SplitsHeaderBlock(header.value))
 	{
-		handle->failEarly = "invalid header";
+		// An earlier reason to fail stays the one reported.
+		if (!handle->failEarly)
+		{
+			handle->failEarly = "invalid header";
+		}
 		return;
 	}
 	handle->headers.push_back(std::move(header));
