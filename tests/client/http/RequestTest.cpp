@@ -80,6 +80,8 @@ namespace
 	TEST_F(EarlyEndTest, RequireWithNobodyLoggedInFailsWithoutTraffic)
 	{
 		ApiRequest request("https://127.0.0.1:1/Login.json", ApiRequest::authRequire, true);
+		// The first reason to fail is the one reported.
+		request.AddHeader({ "X-Broken", "a\r\nb" });
 		ExpectEndedAtStart(request, 600, "Not authenticated");
 	}
 
