@@ -40,18 +40,6 @@ namespace loopback
 	// Waits for a request from a test thread with a bound, instead of for ever.
 	bool WaitDone(Request &request, int seconds = 20);
 
-	// A request whose handle a test may look at, also after the request is gone.
-	class InspectableRequest : public Request
-	{
-	public:
-		using Request::Request;
-
-		std::shared_ptr<RequestHandle> Handle() const
-		{
-			return handle;
-		}
-	};
-
 	// A test against the server, with its own request manager trusting the server's CA. Skips
 	// (fails under CI=true) when the server cannot run here.
 	class OnlineTest : public testing::Test

@@ -10,7 +10,8 @@
 namespace
 {
 	using http_test::RequestErrorOf;
-	using loopback::InspectableRequest;
+	using http_test::Inspectable;
+	using http_test::InspectableRequest;
 
 	std::vector<Header> AuthHeaders(const ByteString &id, const ByteString &session)
 	{
@@ -134,15 +135,7 @@ namespace
 
 		std::vector<Header> HeadersOf(ApiRequest::AuthMode mode)
 		{
-			struct Inspectable : public ApiRequest
-			{
-				using ApiRequest::ApiRequest;
-				std::vector<Header> Headers() const
-				{
-					return handle->headers;
-				}
-			};
-			return Inspectable("https://127.0.0.1/", mode, true).Headers();
+			return Inspectable<ApiRequest>("https://127.0.0.1/", mode, true).Handle()->headers;
 		}
 
 		TestDirectory directory;
@@ -161,19 +154,11 @@ namespace
 
 	TEST(ApiRequestTest, WithoutAClientNobodyIsLoggedIn)
 	{
-		struct Inspectable : public ApiRequest
-		{
-			using ApiRequest::ApiRequest;
-			const RequestHandle &Handle() const
-			{
-				return *handle;
-			}
-		};
-		Inspectable use("https://127.0.0.1/", ApiRequest::authUse, true);
-		EXPECT_TRUE(use.Handle().headers.empty());
-		EXPECT_FALSE(use.Handle().failEarly);
-		Inspectable require("https://127.0.0.1/", ApiRequest::authRequire, true);
-		EXPECT_EQ(require.Handle().failEarly, ByteString("Not authenticated"));
+		Inspectable<ApiRequest> use("https://127.0.0.1/", ApiRequest::authUse, true);
+		EXPECT_TRUE(use.Handle()->headers.empty());
+		EXPECT_FALSE(use.Handle()->failEarly);
+		Inspectable<ApiRequest> require("https://127.0.0.1/", ApiRequest::authRequire, true);
+		EXPECT_EQ(require.Handle()->failEarly, ByteString("Not authenticated"));
 	}
 
 	TEST(RequestManagerTest, UserAgentNamesThisBuild)

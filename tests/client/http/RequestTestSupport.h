@@ -2,6 +2,7 @@
 #pragma once
 #include "client/http/ApiRequest.h"
 #include "client/http/Request.h"
+#include <memory>
 #include <string>
 
 namespace http_test
@@ -21,6 +22,20 @@ namespace http_test
 		}
 		return "(no error)";
 	}
+
+	// A request whose handle a test may look at, also after the request is gone.
+	template<class Base>
+	class Inspectable : public Base
+	{
+	public:
+		using Base::Base;
+
+		std::shared_ptr<RequestHandle> Handle() const
+		{
+			return this->handle;
+		}
+	};
+	using InspectableRequest = Inspectable<Request>;
 
 	// A JSON request that the worker has finished with the given reply.
 	class FinishedApiRequest : public ApiRequest

@@ -1,5 +1,6 @@
 // Requests over real HTTPS against the loopback server.
 #include "LoopbackServer.h"
+#include "RequestTestSupport.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -9,7 +10,7 @@
 namespace
 {
 	using namespace std::chrono_literals;
-	using loopback::InspectableRequest;
+	using http_test::InspectableRequest;
 	using loopback::OnlineTest;
 	using loopback::WaitDone;
 
