@@ -28,5 +28,8 @@ int Element_FUSE_Burn(Simulation *sim, int i, int x, int y, int plasmaOneIn);
 bool InsulatedBetween(Simulation *sim, int i, int j);
 // A particle of type t forced into (x, y) at temperature temp; -1 when none was made.
 int CreateWithTemperature(Simulation *sim, int x, int y, int t, float temp);
+// Sets the particle that STOR store at (x, y) holds into the first free cell around it and
+// empties the store, which then rests; a store with nowhere to put it keeps it.
+void Element_STOR_Release(Simulation *sim, Particle &store, int x, int y);
 // The particle map entry at (x, y), or the energy map entry where the cell holds no matter.
 int MatterOrEnergyAt(const Simulation *sim, int x, int y);
