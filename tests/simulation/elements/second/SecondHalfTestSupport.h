@@ -17,6 +17,23 @@ protected:
 		return i;
 	}
 
+	// As SeedWhere, over generator states spread across both words, so that the first
+	// draws cover their whole range.
+	void SeedSpread(const std::function<bool(RNG &)> &wanted)
+	{
+		for (std::uint64_t s = 1; s < 4000000; s++)
+		{
+			RNG::State state{ s * 0x9E3779B97F4A7C15ULL, s ^ 0xD1B54A32D192ED03ULL };
+			RNG probe(state);
+			if (wanted(probe))
+			{
+				sim->rng.SetState(state);
+				return;
+			}
+		}
+		ADD_FAILURE() << "no generator state gives the wanted draws";
+	}
+
 	int Filter(const Particle &filter, int wavelengths)
 	{
 		EXPECT_NE(Element_FILT_ApplyFilter, nullptr);
