@@ -68,6 +68,39 @@ namespace
 		return ValidIndex(index) && sim->parts[index].type == PT_SOAP;
 	}
 
+	// Soap washes the decoration off everything else around it: the scans of the update
+	// call this for every particle within two cells that is not soap.
+	void FadeDecoration(Particle &part)
+	{
+		std::uint32_t deco = part.dcolour;
+		if (!deco)
+		{
+			return;
+		}
+		std::uint32_t faded = 0;
+		for (int shift = 0; shift < 32; shift += 8)
+		{
+			faded |= std::uint32_t(float(deco >> shift & 0xFF) * 0.85f) << shift;
+		}
+		part.dcolour = faded;
+	}
+
+	// The scan of soap that links nothing this update.
+	void FadeAround(Simulation *sim, int x, int y)
+	{
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + rx];
+				if (r && TYP(r) != PT_SOAP && (rx || ry))
+				{
+					FadeDecoration(sim->parts[ID(r)]);
+				}
+			}
+		}
+	}
+
 	// Soap below this temperature is frozen: its links neither break nor damp it.
 	constexpr float frozenBelow = 248.15f;
 
@@ -151,7 +184,8 @@ namespace
 	}
 
 	// A particle without a forward link links to the free bubble soap around it; the last
-	// one found becomes its next particle.
+	// one found becomes its next particle. The scan washes the other particles it passes
+	// (the wash touches only their decoration, so it may share the link scan).
 	void LinkForward(Simulation *sim, int i, int x, int y)
 	{
 		Particle *parts = sim->parts;
@@ -160,12 +194,16 @@ namespace
 			for (int ry = -2; ry <= 2; ry++)
 			{
 				int r = sim->pmap[y + ry][x + rx];
-				if ((!rx && !ry) || TYP(r) != PT_SOAP)
+				if (!r || (!rx && !ry))
 				{
 					continue;
 				}
 				Particle &other = parts[ID(r)];
-				if ((other.ctype & bubbleBit) && !(other.ctype & backwardBit))
+				if (TYP(r) != PT_SOAP)
+				{
+					FadeDecoration(other);
+				}
+				else if ((other.ctype & bubbleBit) && !(other.ctype & backwardBit))
 				{
 					parts[i].ctype |= forwardBit;
 					parts[i].tmp = ID(r);
@@ -177,7 +215,8 @@ namespace
 	}
 
 	// A linked particle breaks on walls and on matter other than gas and glass unless it is
-	// frozen, takes free bubble soap into its chain and joins other loops to its own.
+	// frozen, takes free bubble soap into its chain and joins other loops to its own. It
+	// washes what it passes, as LinkForward does.
 	void GrowChain(Simulation *sim, int i, int x, int y)
 	{
 		const auto &elements = SimulationCatalog::Ref().elements;
@@ -194,6 +233,10 @@ namespace
 					continue;
 				}
 				int type = TYP(r);
+				if (r && type != PT_SOAP)
+				{
+					FadeDecoration(parts[ID(r)]);
+				}
 				if (self.temp > frozenBelow)
 				{
 					if (wall)
@@ -245,33 +288,6 @@ namespace
 			}
 		}
 	}
-
-	// Soap washes the decoration off everything else around it.
-	void FadeDecoration(Simulation *sim, int x, int y)
-	{
-		for (int rx = -2; rx <= 2; rx++)
-		{
-			for (int ry = -2; ry <= 2; ry++)
-			{
-				int r = sim->pmap[y + ry][x + rx];
-				if ((!rx && !ry) || !r || TYP(r) == PT_SOAP)
-				{
-					continue;
-				}
-				std::uint32_t &deco = sim->parts[ID(r)].dcolour;
-				if (!deco)
-				{
-					continue;
-				}
-				std::uint32_t faded = 0;
-				for (int shift = 0; shift < 32; shift += 8)
-				{
-					faded |= std::uint32_t(float(deco >> shift & 0xFF) * 0.85f) << shift;
-				}
-				deco = faded;
-			}
-		}
-	}
 }
 
 static void DetachSoap(Simulation *sim, int i)
@@ -298,7 +314,8 @@ static void Element_SOAP_ChangeType(Simulation *sim, int i, int, int, int from, 
 }
 
 // Air pressure puts free soap into bubble mode for a grace period of ten frames; bubble
-// soap links into chains and loops held by springs. Free soap drags oil along.
+// soap links into chains and loops held by springs. Free soap drags oil along. Both wash
+// the decoration off what lies around them, except when a bubble particle drops its links.
 static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
 	Particle &self = parts[i];
@@ -315,19 +332,22 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 			for (int ry = -2; ry <= 2; ry++)
 			{
 				int r = pmap[y + ry][x + rx];
-				if ((!rx && !ry) || TYP(r) != PT_OIL)
+				if (!r || TYP(r) == PT_SOAP || (!rx && !ry))
 				{
 					continue;
 				}
-				Vec2<float> gravity = sim->GravityAt(x, y, SimulationCatalog::Ref().elements[PT_SOAP].Gravity, 1.0f);
-				Particle &oil = parts[ID(r)];
-				float vx = (self.vx - gravity.x) * 0.25f + oil.vx * 0.5f;
-				float vy = (self.vy - gravity.y) * 0.25f + oil.vy * 0.5f;
-				oil.vx = self.vx = vx;
-				oil.vy = self.vy = vy;
+				Particle &other = parts[ID(r)];
+				if (TYP(r) == PT_OIL)
+				{
+					Vec2<float> gravity = sim->GravityAt(x, y, SimulationCatalog::Ref().elements[PT_SOAP].Gravity, 1.0f);
+					float vx = (self.vx - gravity.x) * 0.25f + other.vx * 0.5f;
+					float vy = (self.vy - gravity.y) * 0.25f + other.vy * 0.5f;
+					other.vx = self.vx = vx;
+					other.vy = self.vy = vy;
+				}
+				FadeDecoration(other);
 			}
 		}
-		FadeDecoration(sim, x, y);
 		return 0;
 	}
 	if (!ValidIndex(self.tmp) || !ValidIndex(self.tmp2))
@@ -354,8 +374,11 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 	{
 		GrowChain(sim, i, x, y);
 	}
+	else
+	{
+		FadeAround(sim, x, y);
+	}
 	PullSprings(sim, self);
-	FadeDecoration(sim, x, y);
 	return 0;
 }
 
