@@ -52,7 +52,8 @@ static int Element_GPMP_Update(Simulation *sim, int i, int x, int y, int, int, P
 
 static int Element_GPMP_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &, int &, int &, int &colg, int &colb, int &, int &, int &, int &)
 {
-	int level = std::min(cpart->life, 10) * 19;
+	// A life a script set far below 0 wraps instead of overflowing.
+	int level = int(unsigned(std::min(cpart->life, 10)) * 19U);
 	colg += level;
 	colb += level;
 	return 0;

@@ -177,7 +177,8 @@ static int Element_PBCN_Update(Simulation *sim, int i, int x, int y, int, int, P
 
 static int Element_PBCN_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &, int &, int &colr, int &colg, int &, int &, int &, int &, int &)
 {
-	int level = std::min(cpart->life, 10) * 10;
+	// A life a script set far below 0 wraps instead of overflowing.
+	int level = int(unsigned(std::min(cpart->life, 10)) * 10U);
 	colr += level;
 	colg += level / 2;
 	return 0;
