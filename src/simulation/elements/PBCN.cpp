@@ -41,80 +41,6 @@ namespace
 	{
 		return type > 0 && type < PT_NUM && SimulationCatalog::Ref().elements[type].Enabled;
 	}
-
-	// A clone never learns what powers or holds it, nor another clone.
-	bool Learnable(int type)
-	{
-		switch (type)
-		{
-		case PT_CLNE:
-		case PT_SPRK:
-		case PT_PSCN:
-		case PT_NSCN:
-		case PT_STKM:
-		case PT_PCLN:
-		case PT_BCLN:
-		case PT_STKM2:
-		case PT_PBCN:
-			return false;
-		}
-		return true;
-	}
-
-	// The clone's output while it is on: photons in all eight directions, a block of life
-	// of its kind, or one particle in a random cell around it.
-	void Clone(Simulation *sim, int i, int x, int y)
-	{
-		Particle *parts = sim->parts;
-		const Particle &self = parts[i];
-		int type = self.ctype;
-		if (type == PT_PHOT)
-		{
-			for (int dx = -1; dx <= 1; dx++)
-			{
-				for (int dy = -1; dy <= 1; dy++)
-				{
-					int j = sim->CreateParticle(-1, x + dx, y + dy, PT_PHOT, -1);
-					if (j < 0)
-					{
-						continue;
-					}
-					parts[j].vx = float(3 * dx);
-					parts[j].vy = float(3 * dy);
-					// A photon in a later slot would move in this frame already.
-					if (j > i)
-					{
-						parts[j].flags |= FLAG_SKIPMOVE;
-					}
-				}
-			}
-			return;
-		}
-		if (type == PT_LIFE)
-		{
-			for (int dx = -1; dx <= 1; dx++)
-			{
-				for (int dy = -1; dy <= 1; dy++)
-				{
-					sim->CreateParticle(-1, x + dx, y + dy, PT_LIFE, self.tmp);
-				}
-			}
-			return;
-		}
-		if (type == PT_LIGH && !sim->rng.Chance(1, 30))
-		{
-			return;
-		}
-		int dy = sim->rng.Between(-1, 1);
-		int dx = sim->rng.Between(-1, 1);
-		int j = sim->CreateParticle(-1, x + dx, y + dy, type & 0x1FF, -1);
-		const auto &elements = SimulationCatalog::Ref().elements;
-		if (j >= 0 && type == PT_LAVA && self.tmp > 0 && self.tmp < PT_NUM &&
-			elements[self.tmp].HighTemperatureTransition == PT_LAVA)
-		{
-			parts[j].ctype = self.tmp;
-		}
-	}
 }
 
 // ctype is the type it clones, learnt from the first contact (tmp keeps the kind of life or
@@ -142,22 +68,7 @@ static int Element_PBCN_Update(Simulation *sim, int i, int x, int y, int, int, P
 	}
 	if (!IsEnabledType(self.ctype))
 	{
-		for (int rx = -1; rx <= 1; rx++)
-		{
-			for (int ry = -1; ry <= 1; ry++)
-			{
-				int r = MatterOrEnergyAt(sim, x + rx, y + ry);
-				if (!r || !Learnable(TYP(r)))
-				{
-					continue;
-				}
-				self.ctype = TYP(r);
-				if (TYP(r) == PT_LIFE || TYP(r) == PT_LAVA)
-				{
-					self.tmp = parts[ID(r)].ctype;
-				}
-			}
-		}
+		Element_PCLN_Learn(sim, i, x, y, false);
 	}
 	if (self.life != 10)
 	{
@@ -170,7 +81,7 @@ static int Element_PBCN_Update(Simulation *sim, int i, int x, int y, int, int, P
 	SpreadPower(sim, i, x, y, PT_PBCN);
 	if (IsEnabledType(self.ctype))
 	{
-		Clone(sim, i, x, y);
+		Element_PCLN_Clone(sim, i, x, y);
 	}
 	return 0;
 }
