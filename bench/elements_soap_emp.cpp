@@ -1,9 +1,8 @@
 // Per-frame costs of worlds kept busy by the soap, EMP and bomb callbacks, beside the world
 // full of dust as the yardstick of the same run: a bath of soap after a pressure kick, the
 // sparked metal grid with an EMP at the end of every wire, and bombs falling on a floor.
+#include "BenchWorld.h"
 #include "platform/MainLoop.h"
-#include "simulation/Simulation.h"
-#include "simulation/SimulationCatalog.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -11,23 +10,6 @@
 
 namespace
 {
-	SimulationCatalog &Catalog()
-	{
-		static SimulationCatalog catalog;
-		return catalog;
-	}
-
-	void Fill(Simulation &sim, int t, int x1, int y1, int x2, int y2)
-	{
-		for (int y = y1; y <= y2; y++)
-		{
-			for (int x = x1; x <= x2; x++)
-			{
-				sim.CreateParticle(-3, x, y, t, -1);
-			}
-		}
-	}
-
 	// A fresh seeded world with a solid edge, built by build.
 	std::unique_ptr<Simulation> World(void (*build)(Simulation &))
 	{
@@ -79,16 +61,16 @@ namespace
 
 	void FullDust(Simulation &sim)
 	{
-		Fill(sim, PT_DUST, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
+		FillArea(sim, PT_DUST, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
 	}
 
 	// 300 by 180 cells of soap in a diamond tub, with the air above it pushed hard once.
 	void SoapBath(Simulation &sim)
 	{
-		Fill(sim, PT_DMND, 150, 360, 461, 363);
-		Fill(sim, PT_DMND, 150, 170, 153, 359);
-		Fill(sim, PT_DMND, 458, 170, 461, 359);
-		Fill(sim, PT_SOAP, 154, 180, 453, 359);
+		FillArea(sim, PT_DMND, 150, 360, 461, 363);
+		FillArea(sim, PT_DMND, 150, 170, 153, 359);
+		FillArea(sim, PT_DMND, 458, 170, 461, 359);
+		FillArea(sim, PT_SOAP, 154, 180, 453, 359);
 		for (int by = 180 / CELL; by <= 359 / CELL; by++)
 		{
 			for (int bx = 154 / CELL; bx <= 453 / CELL; bx++)
@@ -103,7 +85,7 @@ namespace
 	{
 		for (int y = 20; y < 360; y += 2)
 		{
-			Fill(sim, PT_METL, 20, y, 590, y);
+			FillArea(sim, PT_METL, 20, y, 590, y);
 			sim.CreateParticle(-3, 591, y, PT_EMP, -1);
 		}
 	}
@@ -123,7 +105,7 @@ namespace
 	// A stone floor with rows of bombs above it.
 	void BombRain(Simulation &sim)
 	{
-		Fill(sim, PT_STNE, CELL, 340, XRES - CELL - 1, YRES - CELL - 1);
+		FillArea(sim, PT_STNE, CELL, 340, XRES - CELL - 1, YRES - CELL - 1);
 		for (int y = 40; y < 300; y += 24)
 		{
 			for (int x = 20 + (y / 24) % 2 * 12; x < XRES - 20; x += 24)
