@@ -380,3 +380,26 @@ TEST_F(RayTest, RayPointLooks)
 		sim->RemoveParticle(i);
 	}
 }
+
+TEST_F(FilterRayTest, SceneWhitePhotonThroughAFilterComesOutInItsColour)
+{
+	MakeInert(PT_PHOT);
+	// A wall of cold filter three cells thick: 0x1F, the bluest band.
+	Fill(PT_FILT, 110, 95, 112, 105);
+	int photon = Photon(100.0f, 100.0f, 2.0f, 0.0f);
+	sim->parts[photon].temp = 300.0f;
+	SeededFrames(12);
+	ASSERT_EQ(sim->parts[photon].type, PT_PHOT);
+	int x = CellCoordinate(sim->parts[photon].x);
+	EXPECT_GT(x, 112) << "it went through";
+	EXPECT_EQ(sim->parts[photon].ctype, 0x1F);
+	Renderer::BuildColourTables();
+	Renderer renderer;
+	RenderSettings settings;
+	settings.renderMode = PMODE_ADD | OPTIONS;
+	DrawSimulationFrame(renderer, settings, *sim);
+	std::uint32_t pixel = renderer.frame(x, 100) & 0xFFFFFF;
+	EXPECT_EQ(pixel >> 16, 0U) << std::hex << pixel;
+	EXPECT_EQ(pixel >> 8 & 0xFF, 0U) << std::hex << pixel;
+	EXPECT_GT(pixel & 0xFF, 0x80U) << std::hex << pixel;
+}
