@@ -9,6 +9,7 @@ packages=(
   libfftw3-dev libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang
   xvfb xauth xdotool imagemagick x11-apps openbox
+  python3 openssl
 )
 
 missing=()

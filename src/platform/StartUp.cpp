@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
+#include "client/http/requestmanager/RequestManager.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
@@ -250,8 +251,7 @@ int RunProgram(int argc, char *argv[])
 	networkSettings.caPath = ResolveNetworkSetting(prefs, GetArgument(arguments, "capath"), "CAPath", "");
 	networkSettings.disabled = GetOptionalTruthy(GetArgument(arguments, "disable-network"));
 
-	// Slot requestManager: the request manager, made from networkSettings, comes with the
-	// online client's transport.
+	services->Put(Slot::requestManager, RequestManager::Create(networkSettings.proxy, networkSettings.caFile, networkSettings.caPath, networkSettings.disabled));
 	auto &client = services->Put(Slot::client, std::make_unique<Client>());
 	client.SetAutoStartupRequest(prefs.GetBool("AutoStartupRequest", true));
 	client.Initialize();

@@ -174,6 +174,20 @@ namespace
 		}, 10s);
 	}
 
+	// Ctrl+Q asks, Return confirms; the program ends with status 0.
+	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
+		ASSERT_TRUE(KeyUntil(window, "ctrl+q", [&] {
+			auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
+			return shot && Darkened(*shot, window);
+		})) << TakeFile(log);
+		RunCommand("xdotool key Return");
+		auto status = program.Wait(10s);
+		ASSERT_TRUE(status) << TakeFile(log);
+		EXPECT_EQ(*status, 0) << TakeFile(log);
+	}
+
 	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
 		auto log = work / "program.log";
@@ -207,15 +221,7 @@ namespace
 			})) << TakeFile(log);
 			EXPECT_FALSE(std::filesystem::exists(static_cast<const std::string &>(dataHome + "/applications")));
 
-			// Ctrl+Q asks, Return confirms.
-			ASSERT_TRUE(KeyUntil(*window, "ctrl+q", [&] {
-				shot = Screenshot(work.Path(), "e2e-quit-prompt");
-				return shot && Darkened(*shot, *window);
-			})) << TakeFile(log);
-			RunCommand("xdotool key Return");
-			auto status = program.Wait(10s);
-			ASSERT_TRUE(status) << TakeFile(log);
-			EXPECT_EQ(*status, 0) << TakeFile(log);
+			QuitWithKeys(program, *window, work, log);
 		}
 		auto prefs = TakeFile(data / "vorlix.pref");
 		EXPECT_NE(prefs.find("\"WindowX\""), std::string::npos) << prefs;
@@ -256,6 +262,23 @@ namespace
 		EXPECT_NE(report.find("\nVersion: 1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS\n"), std::string::npos);
 		EXPECT_NE(report.find("\nStack trace; Main is at 0x"), std::string::npos);
 		EXPECT_NE(TakeFile(log).find("ERROR - Details: Memory read/write error\n"), std::string::npos);
+	}
+
+	TEST_F(WindowTest, StartsAndQuitsWithTheNetworkDisabled)
+	{
+		auto log = work / "program.log";
+		// Not a first start: no install offer stands in the way of the quit question.
+		PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
+		Program program(data.Path(), log, { "disable-network" });
+		ASSERT_GT(program.pid, 0);
+		auto window = FindWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = Screenshot(work.Path(), "e2e-network-disabled");
+			return shot && ShowsGameScreen(*shot, *window);
+		}, 10s)) << TakeFile(log);
+		QuitWithKeys(program, *window, work, log);
 	}
 
 	// The window alone, as import captures it, in PPM.
