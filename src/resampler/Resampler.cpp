@@ -1,12 +1,10 @@
 #include "resampler/Resampler.h"
+#include "resampler/ResamplerRows.h"
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -21,54 +19,13 @@ namespace
 		return total;
 	}
 
-	// Pdst[k] = weight * Psrc[k], or += when accumulate, over count floats.
-	void ScaleRow(float *Pdst, const float *Psrc, float weight, int count, bool accumulate)
-	{
-		int k = 0;
-#if defined(__SSE2__)
-		__m128 w = _mm_set1_ps(weight);
-		for (; k + 4 <= count; k += 4)
-		{
-			__m128 product = _mm_mul_ps(w, _mm_loadu_ps(Psrc + k));
-			_mm_storeu_ps(Pdst + k, accumulate ? _mm_add_ps(_mm_loadu_ps(Pdst + k), product) : product);
-		}
-#endif
-		for (; k < count; k++)
-		{
-			float product = weight * Psrc[k];
-			Pdst[k] = accumulate ? Pdst[k] + product : product;
-		}
-	}
-
-	// One output sample of channels floats: the weighted sum of its contributors. Four
-	// partial sums keep the additions from waiting on each other.
+	// One output sample of channels floats: the weighted sum of its contributors, in four
+	// partial sums.
 	template<int channels>
 	void SumContributors(float *Pdst, const float *Psrc, const Resampler::ContributorBounds &bounds)
 	{
 		const Resampler::Contributor *c = bounds.p;
 		int n = bounds.n;
-#if defined(__SSE2__)
-		if constexpr (channels == 4)
-		{
-			__m128 sum[4] = { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
-			int k = 0;
-			for (; k + 4 <= n; k += 4)
-			{
-				for (int lane = 0; lane < 4; lane++)
-				{
-					__m128 sample = _mm_loadu_ps(Psrc + size_t(c[k + lane].pixel) * 4);
-					sum[lane] = _mm_add_ps(sum[lane], _mm_mul_ps(_mm_set1_ps(c[k + lane].weight), sample));
-				}
-			}
-			for (; k < n; k++)
-			{
-				__m128 sample = _mm_loadu_ps(Psrc + size_t(c[k].pixel) * 4);
-				sum[0] = _mm_add_ps(sum[0], _mm_mul_ps(_mm_set1_ps(c[k].weight), sample));
-			}
-			_mm_storeu_ps(Pdst, _mm_add_ps(_mm_add_ps(sum[0], sum[1]), _mm_add_ps(sum[2], sum[3])));
-			return;
-		}
-#endif
 		float sum[4][channels] = {};
 		int k = 0;
 		for (; k + 4 <= n; k += 4)
@@ -167,18 +124,31 @@ std::unique_ptr<Resampler::ContributorList> Resampler::MakeContributorList(int s
 		list->Pcpool.resize(total);
 		list->pixels.resize(size_t(dst));
 		Contributor *Pcpool_next = list->Pcpool.data();
+		// Output pixels whose windows lie at the same offsets (all of them when the sizes
+		// divide) share their raw weights: the kernel runs again only when an offset changes.
+		std::vector<float> offsets;
 		std::vector<float> raw;
 		for (int i = 0; i < dst; i++)
 		{
 			auto [center, left, right] = windows[size_t(i)];
-			raw.resize(size_t(right - left + 1));
-			float sum = 0.0f;
+			size_t width = size_t(right - left + 1);
+			bool same = offsets.size() == width;
+			offsets.resize(width);
+			raw.resize(width);
 			for (int j = left; j <= right; j++)
 			{
 				float offset = enlarging ? (center - float(j)) / filterScale : (center - float(j)) * scale / filterScale;
-				float weight = kernel(offset);
-				raw[size_t(j - left)] = weight;
-				sum += weight;
+				same = same && offsets[size_t(j - left)] == offset;
+				offsets[size_t(j - left)] = offset;
+			}
+			float sum = 0.0f;
+			for (size_t k = 0; k < width; k++)
+			{
+				if (!same)
+				{
+					raw[k] = kernel(offsets[k]);
+				}
+				sum += raw[k];
 			}
 			if (sum == 0.0f)
 			{
@@ -301,6 +271,28 @@ bool Resampler::Construct(const char *filterName, const ContributorList *Pclist_
 	if (!m_Pclist_x || !m_Pclist_y)
 	{
 		return false;
+	}
+
+	size_t widestY = 0;
+	for (auto &bounds : m_Pclist_y->pixels)
+	{
+		widestY = std::max(widestY, size_t(bounds.n));
+	}
+	m_rowPointers.resize(widestY);
+	m_rowWeights.resize(widestY);
+	if (m_channels == 4)
+	{
+		for (auto &bounds : m_Pclist_x->pixels)
+		{
+			bool run = true;
+			for (int k = 0; k < bounds.n; k++)
+			{
+				float w = bounds.p[k].weight;
+				m_wideWeights.push_back({ { w, w, w, w } });
+				run = run && bounds.p[k].pixel == bounds.p[0].pixel + k;
+			}
+			m_runStarts.push_back(run ? bounds.p[0].pixel : -1);
+		}
 	}
 
 	m_Psrc_y_count.assign(size_t(m_resample_src_y), 0);
@@ -433,7 +425,10 @@ void Resampler::ResampleX(float *Pdst, const float *Psrc) const
 		ResampleRow<3>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
 		break;
 	default:
-		ResampleRow<4>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
+		if (!ResampleRowWide(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x, m_wideWeights.data(), m_runStarts.data()))
+		{
+			ResampleRow<4>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
+		}
 		break;
 	}
 }
@@ -442,18 +437,23 @@ void Resampler::ResampleY(float *Pdst)
 {
 	float *Ptmp = m_delay_x_resample ? m_Ptmp_buf.data() : Pdst;
 	auto &bounds = m_Pclist_y->pixels[size_t(m_cur_dst_y)];
-	int width = m_intermediate_x * m_channels;
 	for (int i = 0; i < bounds.n; i++)
 	{
 		int v = bounds.p[i].pixel;
 		assert((v >= 0) && (v < m_resample_src_y));
 		int j = m_Psrc_y_slot[size_t(v)];
 		assert(j < MAX_SCAN_BUF_SIZE);
-		ScaleRow(Ptmp, m_scan_buf_rows[size_t(j)].data(), bounds.p[i].weight, width, i > 0);
+		m_rowPointers[size_t(i)] = m_scan_buf_rows[size_t(j)].data();
+		m_rowWeights[size_t(i)] = bounds.p[i].weight;
+	}
+	WeightedRowSum(Ptmp, m_rowPointers.data(), m_rowWeights.data(), bounds.n, m_intermediate_x * m_channels);
+	for (int i = 0; i < bounds.n; i++)
+	{
+		int v = bounds.p[i].pixel;
 		if (!--m_Psrc_y_count[size_t(v)])
 		{
+			m_scan_buf_l[size_t(m_Psrc_y_slot[size_t(v)])] = -1;
 			m_Psrc_y_slot[size_t(v)] = -1;
-			m_scan_buf_l[size_t(j)] = -1;
 		}
 	}
 	if (m_delay_x_resample)

@@ -53,6 +53,12 @@ public:
 		std::vector<Contributor> Pcpool;
 	};
 
+	// A weight in all four lanes of a sample of four floats.
+	struct alignas(16) WideWeight
+	{
+		float lanes[4];
+	};
+
 	using Kernel = float (*)(float x);
 
 	struct Filter
@@ -145,6 +151,14 @@ private:
 	// allocated the first time the slot is used and kept until destruction.
 	std::vector<int> m_scan_buf_l;
 	std::vector<std::vector<float>> m_scan_buf_rows;
+
+	// The source rows and weights of the output row being made.
+	std::vector<const float *> m_rowPointers;
+	std::vector<float> m_rowWeights;
+	// Samples of four floats: the x weights in output-pixel order, and per output pixel
+	// the first source pixel when its contributors are consecutive pixels, else -1.
+	std::vector<WideWeight> m_wideWeights;
+	std::vector<int> m_runStarts;
 
 	int m_cur_src_y = 0;
 	int m_cur_dst_y = 0;
