@@ -212,7 +212,7 @@ Resampler::Resampler(int src_x, int src_y, int dst_x, int dst_y, Boundary bounda
 	assert(src_y > 0);
 	assert(dst_x > 0);
 	assert(dst_y > 0);
-	assert(channels >= 1 && channels <= maxChannels);
+	assert(channels == 1 || channels == maxChannels);
 	try
 	{
 		if (!Construct(filterName, Pclist_x, Pclist_y, filterScaleX, filterScaleY) && m_status == ok)
@@ -413,23 +413,13 @@ void Resampler::ResampleX(float *Pdst, const float *Psrc) const
 {
 	assert(Pdst);
 	assert(Psrc);
-	switch (m_channels)
+	if (m_channels == 1)
 	{
-	case 1:
 		ResampleRow<1>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
-		break;
-	case 2:
-		ResampleRow<2>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
-		break;
-	case 3:
-		ResampleRow<3>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
-		break;
-	default:
-		if (!ResampleRowWide(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x, m_wideWeights.data(), m_runStarts.data()))
-		{
-			ResampleRow<4>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
-		}
-		break;
+	}
+	else if (!ResampleRowWide(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x, m_wideWeights.data(), m_runStarts.data()))
+	{
+		ResampleRow<4>(Pdst, Psrc, *m_Pclist_x, m_resample_dst_x);
 	}
 }
 

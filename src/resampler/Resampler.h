@@ -28,7 +28,7 @@ public:
 	static constexpr int MAX_SCAN_BUF_SIZE = 16384;
 	// Sizes above this cannot be resampled: contributors name their pixel in 16 bits.
 	static constexpr int maxSourceSize = 65535;
-	// The widest sample a pixel may have: a pixel's channels are resampled together.
+	// A sample is one float, or this many: a pixel's channels resampled together.
 	static constexpr int maxChannels = 4;
 
 	struct Contributor
@@ -74,8 +74,8 @@ public:
 
 	// Every size must be at least 1. A null filter name means "lanczos4". When contributor
 	// lists are given they are borrowed (they must outlive this resampler and be made for
-	// the same sizes and filter). Each sample is channels floats wide (1 to maxChannels); a
-	// row holds width x channels floats. Failures set the status; nothing is thrown.
+	// the same sizes and filter). Each sample is channels floats wide (1 or maxChannels);
+	// a row holds width x channels floats. Failures set the status; nothing is thrown.
 	Resampler(int src_x, int src_y, int dst_x, int dst_y, Boundary boundary, float sampleLow, float sampleHigh,
 		const char *filterName = nullptr, const ContributorList *Pclist_x = nullptr, const ContributorList *Pclist_y = nullptr,
 		float filterScaleX = 1.0f, float filterScaleY = 1.0f, int channels = 1);

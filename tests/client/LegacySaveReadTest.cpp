@@ -19,10 +19,19 @@ namespace
 {
 	std::unique_ptr<GameSave> Read(const LegacySaveWriter &writer)
 	{
+		// The reader prints a failure before it throws it; the exception fails the test.
 		testing::internal::CaptureStdout();
-		auto save = std::make_unique<GameSave>(writer.File());
-		testing::internal::GetCapturedStdout();
-		return save;
+		try
+		{
+			auto save = std::make_unique<GameSave>(writer.File());
+			testing::internal::GetCapturedStdout();
+			return save;
+		}
+		catch (...)
+		{
+			testing::internal::GetCapturedStdout();
+			throw;
+		}
 	}
 
 	LegacySaveWriter Writer(int version, bool psv = true)
