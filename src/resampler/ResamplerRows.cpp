@@ -5,6 +5,20 @@
 
 namespace
 {
+	// The columns from k on, one at a time.
+	void WeightedRowSumFrom(int k, float *Pdst, const float *const *rows, const float *weights, int rowCount, int count)
+	{
+		for (; k < count; k++)
+		{
+			float sum = 0.0f;
+			for (int r = 0; r < rowCount; r++)
+			{
+				sum += weights[r] * rows[r][k];
+			}
+			Pdst[k] = sum;
+		}
+	}
+
 #if defined(__SSE2__)
 	// The processor is asked once; the wider registers give the same sums in the same order.
 	const bool hasAvx = __builtin_cpu_supports("avx");
@@ -41,15 +55,7 @@ namespace
 			}
 			_mm256_storeu_ps(Pdst + k, sum);
 		}
-		for (; k < count; k++)
-		{
-			float sum = 0.0f;
-			for (int r = 0; r < rowCount; r++)
-			{
-				sum += weights[r] * rows[r][k];
-			}
-			Pdst[k] = sum;
-		}
+		WeightedRowSumFrom(k, Pdst, rows, weights, rowCount, count);
 	}
 
 	// Taps k and k + 1 side by side in one register: partial sums 2q and 2q + 1 are the
@@ -163,15 +169,7 @@ void WeightedRowSum(float *Pdst, const float *const *rows, const float *weights,
 		_mm_storeu_ps(Pdst + k + 12, sum3);
 	}
 #endif
-	for (; k < count; k++)
-	{
-		float sum = 0.0f;
-		for (int r = 0; r < rowCount; r++)
-		{
-			sum += weights[r] * rows[r][k];
-		}
-		Pdst[k] = sum;
-	}
+	WeightedRowSumFrom(k, Pdst, rows, weights, rowCount, count);
 }
 
 bool ResampleRowWide(float *Pdst, const float *Psrc, const Resampler::ContributorList &list, int dst,
