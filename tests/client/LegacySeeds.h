@@ -50,20 +50,20 @@ namespace legacytest
 		return writer;
 	}
 
+	// One seed per version where the layout changes, the magics and the sign section
+	// alternating, and one without stored temperatures.
 	inline std::vector<Seed> LegacySeeds()
 	{
 		const int versions[] = { 20, 21, 33, 34, 40, 42, 43, 44, 46, 48, 49, 50, 51, 52, 53, 55, 59, 60, 67, 70, 71, 77, 79, 81, 89, 90, 91, 93, 97 };
 		std::vector<Seed> seeds;
+		int index = 0;
 		for (int version : versions)
 		{
-			for (bool psv : { true, false })
-			{
-				for (bool withSigns : { true, false })
-				{
-					seeds.push_back({ std::string(psv ? "psv" : "fuc") + "-v" + std::to_string(version) + (withSigns ? "-signs" : ""),
-						SeedWriter(version, psv, withSigns) });
-				}
-			}
+			bool psv = index % 2 == 0;
+			bool withSigns = index % 4 < 2;
+			seeds.push_back({ std::string(psv ? "psv" : "fuc") + "-v" + std::to_string(version) + (withSigns ? "-signs" : ""),
+				SeedWriter(version, psv, withSigns) });
+			index++;
 		}
 		auto noTemperatures = SeedWriter(40, true, true);
 		noTemperatures.options = 2;

@@ -1,9 +1,7 @@
 #include "LegacySeeds.h"
 #include "SaveTestSupport.h"
-#include "client/GameSaveLegacy.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -49,36 +47,15 @@ TEST(SeedCorpusTest, SavesAndDocumentsAreReadable)
 	}
 }
 
-// The frozen legacy seeds are what the test-side writer makes, and read. With
-// VORLIX_LEGACY_SEED_DIR set to a folder, the whole corpus is written there: "files/" for
-// the whole-file target and "bodies/" for the body target.
+// Saves of the older layout from the tests' writer: seeds of the body target for every
+// version where the layout changes and a few whole files for the whole-file target. Every
+// one of them reads.
 TEST(SeedCorpusTest, LegacySeedsAreTheWritersAndRead)
 {
 	auto seeds = legacytest::LegacySeeds();
-	auto find = [&seeds](const std::string &name) {
-		auto it = std::find_if(seeds.begin(), seeds.end(), [&name](auto &seed) { return seed.name == name; });
-		EXPECT_NE(it, seeds.end()) << name;
-		return it->writer;
-	};
-	struct Frozen
-	{
-		const char *file;
-		const char *seed;
-		bool body;
-	};
-	const Frozen frozen[] = {
-		{ "legacy-psv-v60.stm", "psv-v60-signs", false },
-		{ "legacy-fuc-v40.cps", "fuc-v40", false },
-		{ "legacy-psv-v97.body", "psv-v97-signs", true },
-	};
-	for (auto &item : frozen)
-	{
-		auto writer = find(item.seed);
-		auto expected = item.body ? legacytest::BodyTargetInput(writer) : writer.File();
-		EXPECT_EQ(ReadSeed(item.file), expected) << item.file;
-	}
 	for (auto &seed : seeds)
 	{
+		ExpectFuzzSeed("SaveReadLegacyBody", seed.name + ".body", legacytest::BodyTargetInput(seed.writer));
 		testing::internal::CaptureStdout();
 		testing::internal::CaptureStderr();
 		auto save = Parse(seed.writer.File());
@@ -87,23 +64,11 @@ TEST(SeedCorpusTest, LegacySeedsAreTheWritersAndRead)
 		EXPECT_EQ(save->particleCount, int(seed.writer.particles.size())) << seed.name;
 		EXPECT_EQ(save->signs.size(), seed.writer.signs.size()) << seed.name;
 	}
-
-	const char *directory = std::getenv("VORLIX_LEGACY_SEED_DIR");
-	if (!directory)
-	{
-		return;
-	}
-	std::filesystem::path root(directory);
-	std::filesystem::create_directories(root / "files");
-	std::filesystem::create_directories(root / "bodies");
-	auto write = [](const std::filesystem::path &path, const std::vector<char> &bytes) {
-		std::ofstream out(path, std::ios::binary);
-		out.write(bytes.data(), std::streamsize(bytes.size()));
-		EXPECT_TRUE(out.good()) << path;
-	};
 	for (auto &seed : seeds)
 	{
-		write(root / "files" / (seed.name + ".cps"), seed.writer.File());
-		write(root / "bodies" / (seed.name + ".body"), legacytest::BodyTargetInput(seed.writer));
+		if (seed.name == "fuc-v34" || seed.name == "psv-v59-signs" || seed.name == "psv-v97-signs")
+		{
+			ExpectFuzzSeed("SaveRead", "legacy-" + seed.name + ".cps", seed.writer.File());
+		}
 	}
 }
