@@ -17,7 +17,7 @@ struct LegacyHeader
 	bool psv = false;
 	// Cleared by an option byte of 2 or more in versions 34 to 43.
 	bool storesTemperatures = true;
-	// In blocks, at most 153 by 96.
+	// In blocks, at most 153 by 96 (larger ones are refused as "Save too large").
 	int width = 0;
 	int height = 0;
 };

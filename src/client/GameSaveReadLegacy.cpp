@@ -277,6 +277,11 @@ void ReadLegacyBody(GameSave &save, const LegacyHeader &header, const unsigned c
 	int version = header.version;
 	int width = header.width;
 	int height = header.height;
+	// Every pixel may hold a particle: the save's particle slots cover the largest area only.
+	if (width < 0 || height < 0 || width > maxSaveBlocksX || height > maxSaveBlocksY)
+	{
+		throw ParseException(ParseException::BadSize, "Save too large");
+	}
 	save.SetSize({ width, height });
 	size_t blocks = size_t(width) * size_t(height);
 	if (size < blocks)

@@ -237,6 +237,25 @@ TEST(LegacySaveReadTest, EveryPrefixOfABodyReadsOrFails)
 	}
 }
 
+TEST(LegacySaveReadTest, TheBodyReaderRefusesAreasBeyondTheWorld)
+{
+	std::vector<unsigned char> body(200000, 0);
+	GameSave save(Vec2<int>(0, 0));
+	for (auto [width, height] : { std::pair{ 154, 1 }, std::pair{ 1, 97 }, std::pair{ -1, 1 } })
+	{
+		try
+		{
+			ReadLegacyBody(save, { 60, true, true, width, height }, body.data(), body.size());
+			ADD_FAILURE() << width << "x" << height << " was read";
+		}
+		catch (const ParseException &e)
+		{
+			EXPECT_EQ(e.code, ParseException::BadSize);
+			EXPECT_STREQ(e.what(), "Save too large");
+		}
+	}
+}
+
 TEST(LegacySaveReadTest, WallCodesAndFanBytes)
 {
 	struct Case
