@@ -23,6 +23,7 @@ namespace
 	{
 		std::string name;
 		std::vector<std::string> links; // the libraries of the program it links, in order
+		std::vector<std::string> outside; // the outside libraries it links itself
 		std::vector<fs::path> files;
 	};
 
@@ -66,7 +67,7 @@ namespace
 				if (!layerOf.count(name))
 				{
 					layerOf[name] = libraries.size();
-					libraries.push_back({ name, {}, {} });
+					libraries.push_back({ name, {}, {}, {} });
 				}
 				auto &library = libraries[layerOf[name]];
 				if (kind == "links")
@@ -86,9 +87,10 @@ namespace
 			{
 				for (auto &link : rawLinks[library.name])
 				{
-					if (layerOf.count(link) && std::find(library.links.begin(), library.links.end(), link) == library.links.end())
+					auto &into = layerOf.count(link) ? library.links : library.outside;
+					if (std::find(into.begin(), into.end(), link) == into.end())
 					{
-						library.links.push_back(link);
+						into.push_back(link);
 					}
 				}
 			}
@@ -200,6 +202,26 @@ namespace
 		for (auto &cycle : cycles)
 		{
 			ADD_FAILURE() << "the libraries link in a cycle: " << cycle;
+		}
+	}
+
+	TEST_F(LayersTest, TheEngineAndTheOnlineClientBuildWithoutAWindowSystem)
+	{
+		// The simulation (with the renderer and the save format) and the online client run
+		// headless, in tests and tools: nothing they link may bring SDL or X11 along.
+		for (const char *name : { "vorlix_simulation", "vorlix_client" })
+		{
+			ASSERT_TRUE(layerOf.count(name)) << name << " is not a library of the build";
+			auto below = Reachable(layerOf[name]);
+			below.insert(layerOf[name]);
+			for (auto library : below)
+			{
+				for (auto &outside : libraries[library].outside)
+				{
+					EXPECT_TRUE(outside.find("SDL2") == std::string::npos && outside.find("X11") == std::string::npos)
+						<< name << " links " << outside << " through " << libraries[library].name;
+				}
+			}
 		}
 	}
 
