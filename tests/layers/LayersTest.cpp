@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,6 +39,32 @@ namespace
 			}
 		}
 		return items;
+	}
+
+	// The name in a line `#include "name"`, spaces allowed around the '#'.
+	std::optional<std::string> QuotedInclude(const std::string &line)
+	{
+		auto hash = line.find_first_not_of(" \t");
+		if (hash == std::string::npos || line[hash] != '#')
+		{
+			return std::nullopt;
+		}
+		auto word = line.find_first_not_of(" \t", hash + 1);
+		if (word == std::string::npos || line.compare(word, 7, "include") != 0)
+		{
+			return std::nullopt;
+		}
+		auto open = line.find_first_not_of(" \t", word + 7);
+		if (open == std::string::npos || line[open] != '"')
+		{
+			return std::nullopt;
+		}
+		auto close = line.find('"', open + 1);
+		if (close == std::string::npos)
+		{
+			return std::nullopt;
+		}
+		return line.substr(open + 1, close - open - 1);
 	}
 
 	class LayersTest : public testing::Test
@@ -247,7 +272,6 @@ namespace
 
 	TEST_F(LayersTest, NoFileIncludesAHeaderOfALibraryItDoesNotLink)
 	{
-		static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
 		for (std::size_t i = 0; i < libraries.size(); i++)
 		{
 			auto reachable = Reachable(i);
@@ -264,12 +288,12 @@ namespace
 				while (std::getline(in, line))
 				{
 					number++;
-					std::smatch match;
-					if (line.find("include") == std::string::npos || !std::regex_search(line, match, include))
+					auto name = QuotedInclude(line);
+					if (!name)
 					{
 						continue;
 					}
-					auto target = Resolve(file, match[1]);
+					auto target = Resolve(file, *name);
 					if (!target)
 					{
 						continue;
@@ -277,12 +301,12 @@ namespace
 					auto owner = ownerOf.find(*target);
 					if (owner == ownerOf.end())
 					{
-						ADD_FAILURE() << file.string() << ":" << number << " includes " << match[1] << ", which belongs to no library";
+						ADD_FAILURE() << file.string() << ":" << number << " includes " << *name << ", which belongs to no library";
 						continue;
 					}
 					if (owner->second != i && !reachable.count(owner->second))
 					{
-						ADD_FAILURE() << file.string() << ":" << number << " (" << libraries[i].name << ") includes " << match[1]
+						ADD_FAILURE() << file.string() << ":" << number << " (" << libraries[i].name << ") includes " << *name
 							<< " of " << libraries[owner->second].name << ", which " << libraries[i].name << " does not link";
 					}
 				}
