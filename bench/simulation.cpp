@@ -1,32 +1,14 @@
 // Per-frame cost of the simulation on fixed seeded worlds, split into the frame
 // preparation and the particle pass (counters prepare_us and step_us, per frame). The
 // worlds run with the processor's denormal modes set, as the program sets them at start.
+#include "BenchWorld.h"
 #include "platform/MainLoop.h"
-#include "simulation/Simulation.h"
-#include "simulation/SimulationCatalog.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 
 namespace
 {
-	SimulationCatalog &Catalog()
-	{
-		static SimulationCatalog catalog;
-		return catalog;
-	}
-
-	void FillArea(Simulation &sim, int t, int x1, int y1, int x2, int y2)
-	{
-		for (int y = y1; y <= y2; y++)
-		{
-			for (int x = x1; x <= x2; x++)
-			{
-				sim.CreateParticle(-3, x, y, t, -1);
-			}
-		}
-	}
-
 	constexpr int liveX1 = CELL;
 	constexpr int liveY1 = CELL;
 	constexpr int liveX2 = XRES - CELL - 1;

@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libluajit-5.1-dev libcurl4-openssl-dev libpng-dev libbz2-dev
   libfftw3-dev libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang
-  xvfb xauth xdotool imagemagick x11-apps
+  xvfb xauth xdotool imagemagick x11-apps openbox
+  python3 openssl
 )
 
 missing=()

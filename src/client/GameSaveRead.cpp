@@ -5,6 +5,7 @@
 #include "client/SaveAuthors.h"
 #include "client/SaveFormat.h"
 #include "common/Format.h"
+#include "simulation/SimulationConfig.h"
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -453,10 +454,17 @@ void GameSave::ReadCurrentFormat(const std::vector<char> &data)
 				auto items = iterator.Subiterator();
 				while (int itemType = items.Next())
 				{
-					if (itemType == BSON_INT)
+					if (itemType != BSON_INT)
 					{
-						palette.push_back({ ByteString(items.Key()), items.IntValue() });
+						continue;
 					}
+					// One entry per element number is all a save can need; a longer list
+					// would only cost time and memory.
+					if (palette.size() >= size_t(PT_NUM))
+					{
+						throw ParseException(ParseException::CorruptData, "Palette too long: more than " + StringFromNumber(PT_NUM) + " entries");
+					}
+					palette.push_back({ ByteString(items.Key()), items.IntValue() });
 				}
 			}
 		}
@@ -475,9 +483,7 @@ void GameSave::ReadCurrentFormat(const std::vector<char> &data)
 		{
 			if (type == BSON_OBJECT)
 			{
-				authors = Json::Value(Json::objectValue);
-				auto members = iterator.Subiterator();
-				ConvertBsonToJson(members, authors, 0);
+				ReadAuthorsRecord(iterator, authors);
 			}
 			else
 			{

@@ -6,6 +6,8 @@
 #include "simulation/SimulationConfig.h"
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -55,18 +57,25 @@ namespace
 		{ { 96, 0 }, 191, 146, 146 },
 	};
 
-	// The highest enabled type with exactly this identifier, 0 when none has it.
+	// The highest enabled type with exactly this identifier, 0 when none has it. Looked up
+	// in an index of the table, built once: a palette entry costs the same whatever the
+	// table's size.
 	int FindElement(const ByteString &identifier)
 	{
-		auto &elements = GetElements();
-		for (int type = PT_NUM - 1; type > 0; type--)
-		{
-			if (elements[size_t(type)].Enabled && elements[size_t(type)].Identifier == identifier)
+		static const std::unordered_map<std::string, int> index = [] {
+			std::unordered_map<std::string, int> byIdentifier;
+			auto &elements = GetElements();
+			for (int type = 1; type < PT_NUM; type++)
 			{
-				return type;
+				if (elements[size_t(type)].Enabled)
+				{
+					byIdentifier[elements[size_t(type)].Identifier] = type;
+				}
 			}
-		}
-		return 0;
+			return byIdentifier;
+		}();
+		auto found = index.find(identifier);
+		return found == index.end() ? 0 : found->second;
 	}
 }
 

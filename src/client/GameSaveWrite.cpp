@@ -13,11 +13,6 @@
 
 namespace
 {
-	// What the "origin" subdocument says about the writing program.
-	constexpr int originBuildNum = 8;
-	constexpr int originModId = 8;
-	constexpr const char *originReleaseType = "R";
-
 	void ThrowBuildError(const char *message)
 	{
 		throw BuildException(StringFromUtf8(std::string("BSON error when parsing save: ") + message));
@@ -93,9 +88,9 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	builder.StartObject("origin");
 	builder.AppendInt("majorVersion", int(currentVersion.major));
 	builder.AppendInt("minorVersion", int(currentVersion.minor));
-	builder.AppendInt("buildNum", originBuildNum);
-	builder.AppendInt("modId", originModId);
-	builder.AppendString("releaseType", originReleaseType);
+	builder.AppendInt("buildNum", BuildInfo::originBuildNumber);
+	builder.AppendInt("modId", BuildInfo::originModId);
+	builder.AppendString("releaseType", BuildInfo::releaseType);
 	builder.AppendString("platform", BuildInfo::platform);
 	builder.AppendString("ident", BuildInfo::identity);
 	builder.FinishObject();

@@ -1,6 +1,9 @@
 #include "client/SaveAuthors.h"
 #include "client/Bson.h"
+#include "client/SaveExceptions.h"
+#include "common/String.h"
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace
@@ -131,8 +134,13 @@ void ConvertJsonToBson(BsonBuilder &builder, const Json::Value &object, int dept
 
 void ConvertBsonToJson(BsonIterator &iterator, Json::Value &object, int depth)
 {
+	int members = 0;
 	while (int type = iterator.Next())
 	{
+		if (++members > maxAuthorsMembers)
+		{
+			throw ParseException(ParseException::CorruptData, "Authors record too large: an object holds more than " + StringFromNumber(maxAuthorsMembers) + " members");
+		}
 		std::string key = iterator.Key();
 		switch (type)
 		{
@@ -191,4 +199,19 @@ void ConvertBsonToJson(BsonIterator &iterator, Json::Value &object, int depth)
 			break;
 		}
 	}
+}
+
+void ReadAuthorsRecord(const BsonIterator &element, Json::Value &authors)
+{
+	// The subdocument's own length word, checked against the document when the walk landed
+	// on it.
+	int32_t size;
+	std::memcpy(&size, element.Value(), sizeof(size));
+	if (size > maxAuthorsBytes)
+	{
+		throw ParseException(ParseException::CorruptData, "Authors record too large: more than " + StringFromNumber(maxAuthorsBytes) + " bytes");
+	}
+	authors = Json::Value(Json::objectValue);
+	auto members = element.Subiterator();
+	ConvertBsonToJson(members, authors, 0);
 }

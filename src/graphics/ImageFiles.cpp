@@ -35,6 +35,14 @@ namespace
 		std::fprintf(stderr, "PNG warning: %s\n", message);
 	}
 
+	// Room for any chunk an image of the decoded size needs besides its image data (whose
+	// chunks libpng bounds by the image size itself), and for a profile or a comment.
+	constexpr png_alloc_size_t maxPNGChunkBytes = 1 << 20;
+	// Text and unknown chunks kept per image.
+	constexpr png_uint_32 maxPNGCachedChunks = 128;
+	// Chunks that say nothing about the pixels, five bytes each: name and terminator.
+	constexpr png_byte chunksNotRead[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL\0hIST\0tIME\0pHYs\0oFFs\0sTER";
+
 	struct ReadState
 	{
 		const char *cursor;
@@ -88,6 +96,13 @@ namespace
 		job.state = { job.data.data(), job.data.data() + job.data.size() };
 		png_set_read_fn(png, &job.state, ReadFromMemory);
 		png_set_user_limits(png, MaxDecodedPNGWidth, MaxDecodedPNGHeight);
+		// A chunk's length word is only a claim. libpng reads some chunks whole into a buffer
+		// of the claimed size and only warns when the claim passes the bound below, so those
+		// that play no part in the pixels are skipped unread; the bounds cover the rest and
+		// the number of chunks kept.
+		png_set_chunk_malloc_max(png, maxPNGChunkBytes);
+		png_set_chunk_cache_max(png, maxPNGCachedChunks);
+		png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, chunksNotRead, int(sizeof(chunksNotRead) / 5));
 		png_read_info(png, info);
 		int width = int(png_get_image_width(png, info));
 		int height = int(png_get_image_height(png, info));

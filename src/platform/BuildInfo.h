@@ -9,6 +9,14 @@ namespace BuildInfo
 	constexpr int versionBuild = 8;
 	constexpr int modification = 8;
 	constexpr int upstreamBuild = 387;
+	// What the "origin" of every save and the user agent say about the writing program: the
+	// engine version the save server knows this build by, the build number, the release
+	// type and the mod id.
+	constexpr int engineVersionMajor = 97;
+	constexpr int engineVersionMinor = 0;
+	constexpr int originBuildNumber = 8;
+	constexpr const char *releaseType = "R";
+	constexpr int originModId = 8;
 	// The one platform identity of this build, for saves, the user agent and scripts.
 	constexpr const char *platform = "LIN64";
 	constexpr const char *identity = "X86_64-LINUX-GCC";

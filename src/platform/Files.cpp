@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +23,103 @@ namespace
 		std::fprintf(stderr, "%s: %s: %s\n", operation, path.c_str(), std::strerror(error));
 	}
 
+	constexpr char temporaryInfix[] = ".temp.";
+	constexpr size_t temporaryDigits = 5;
+
 	ByteString TemporaryName(const ByteString &path)
 	{
 		char digits[8];
 		std::snprintf(digits, sizeof(digits), "%05u", unsigned(GlobalRNG() % 100000U));
-		return path + ".temp." + digits;
+		return path + temporaryInfix + digits;
+	}
+
+	// The folder part of a path, "." for a bare name.
+	ByteString FolderOf(const ByteString &path)
+	{
+		size_t slash = path.rfind('/');
+		if (slash == ByteString::npos)
+		{
+			return ".";
+		}
+		return slash == 0 ? ByteString("/") : ByteString(path.substr(0, slash));
+	}
+
+	// Makes a rename or a new name in the folder durable; without it a power loss soon after
+	// a write may bring back neither version under the name. Best effort: some file systems
+	// cannot sync a folder, and the bytes are in place either way.
+	void SyncFolder(const ByteString &path)
+	{
+		int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (fd >= 0)
+		{
+			fsync(fd);
+			close(fd);
+		}
+	}
+
+	// A link to an existing regular file is written through: the file it points to is
+	// replaced and the link kept. Anything else (no link, a dangling link, a link to a
+	// folder) is handled at the path itself.
+	ByteString WriteTarget(const ByteString &path)
+	{
+		struct stat info;
+		if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+		{
+			return path;
+		}
+		char *resolved = realpath(path.c_str(), nullptr);
+		if (!resolved)
+		{
+			return path;
+		}
+		ByteString target = resolved;
+		std::free(resolved);
+		if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+		{
+			return path;
+		}
+		return target;
+	}
+
+	// True for "<name>.temp.NNNNN" with exactly five digits.
+	bool IsTemporaryOf(const ByteString &entry, const ByteString &name)
+	{
+		ByteString prefix = name + temporaryInfix;
+		if (entry.size() != prefix.size() + temporaryDigits || !entry.starts_with(prefix))
+		{
+			return false;
+		}
+		return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(), [](char ch) {
+			return ch >= '0' && ch <= '9';
+		});
+	}
+
+	void RemoveLeftoversBeside(const ByteString &path)
+	{
+		ByteString folder = FolderOf(path);
+		size_t slash = path.rfind('/');
+		ByteString name = slash == ByteString::npos ? path : ByteString(path.substr(slash + 1));
+		for (auto &entry : Platform::DirectoryList(folder + "/"))
+		{
+			if (!IsTemporaryOf(entry, name))
+			{
+				continue;
+			}
+			ByteString leftover = folder + "/" + entry;
+			int fd = open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+			if (fd < 0)
+			{
+				continue;
+			}
+			struct stat info;
+			// A writer holds its lock from creating the file until it is renamed; one that
+			// died released it.
+			if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+			{
+				unlink(leftover.c_str());
+			}
+			close(fd);
+		}
 	}
 
 	// Writes every byte and syncs; false with errno set on failure.
@@ -93,16 +186,17 @@ namespace Platform
 		return true;
 	}
 
-	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly)
+	bool WriteFile(std::span<const char> data, ByteString given, bool ownerOnly)
 	{
 		mode_t createMode = ownerOnly ? 0600 : 0666;
+		ByteString path = WriteTarget(given);
 		struct stat existing;
 		bool replacing = false;
 		if (lstat(path.c_str(), &existing) == 0)
 		{
 			if (S_ISDIR(existing.st_mode))
 			{
-				ReportFileError("WriteFile", path, EISDIR);
+				ReportFileError("WriteFile", given, EISDIR);
 				return false;
 			}
 			replacing = true;
@@ -112,12 +206,13 @@ namespace Platform
 		// followed or truncated.
 		ByteString target = path;
 		int fd = -1;
+		int lockHolder = -1;
 		if (!replacing)
 		{
 			fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
 			if (fd < 0 && errno != EEXIST)
 			{
-				ReportFileError("WriteFile", path, errno);
+				ReportFileError("WriteFile", given, errno);
 				return false;
 			}
 			replacing = fd < 0;
@@ -139,9 +234,16 @@ namespace Platform
 			}
 			if (fd < 0)
 			{
-				ReportFileError("WriteFile", path, errno);
+				ReportFileError("WriteFile", given, errno);
 				return false;
 			}
+			// Held until the file is renamed or removed, so that RemoveWriteLeftovers leaves
+			// the temporary files of live writers alone; taken at once, to keep the moment
+			// in which a fresh file looks abandoned short. It lives on a second descriptor
+			// that outlasts the close below, whose result still says whether the bytes
+			// arrived.
+			flock(fd, LOCK_EX);
+			lockHolder = dup(fd);
 			if (!ownerOnly && S_ISREG(existing.st_mode))
 			{
 				fchmod(fd, existing.st_mode & 07777);
@@ -155,18 +257,34 @@ namespace Platform
 			written = false;
 			error = errno;
 		}
-		if (!written)
+		bool renamed = written && (!replacing || RenameFile(target, path, true));
+		if (!renamed)
 		{
-			ReportFileError("WriteFile", path, error);
+			if (!written)
+			{
+				ReportFileError("WriteFile", given, error);
+			}
 			unlink(target.c_str());
-			return false;
 		}
-		if (replacing && !RenameFile(target, path, true))
+		if (lockHolder >= 0)
 		{
-			unlink(target.c_str());
-			return false;
+			close(lockHolder);
 		}
-		return true;
+		if (renamed)
+		{
+			SyncFolder(path);
+		}
+		return renamed;
+	}
+
+	void RemoveWriteLeftovers(ByteString path)
+	{
+		RemoveLeftoversBeside(path);
+		ByteString target = WriteTarget(path);
+		if (target != path)
+		{
+			RemoveLeftoversBeside(target);
+		}
 	}
 
 	bool Stat(ByteString path)

@@ -18,12 +18,17 @@ namespace Platform
 
 	// True when the file now holds exactly data. An existing file is replaced atomically: the
 	// bytes go to path + ".temp." + five digits, created exclusively, synced and renamed over
-	// the target, so a reader (or a crash) sees the old or the new bytes, never a mix. The
-	// replacement keeps the old file's permission bits. A new file is written in place and
-	// removed again when the write fails. ownerOnly creates the file readable by its owner
-	// alone (also when it replaces an existing one). A failure prints
+	// the target, and the folder is synced after the rename, so a reader (or a crash, or a
+	// power loss) sees the old or the new bytes, never a mix. The replacement keeps the old
+	// file's permission bits. A symbolic link to a regular file is written through: the file
+	// it points to is replaced the same way and the link stays. A new file is written in
+	// place and removed again when the write fails. ownerOnly creates the file readable by
+	// its owner alone (also when it replaces an existing one). A failure prints
 	// "WriteFile: <path>: <error>" on standard error (a failed final rename prints nothing).
 	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
+	// Removes the temporary files that writers of path killed before their rename left
+	// beside it (or beside the file its link points to); those of live writers stay.
+	void RemoveWriteLeftovers(ByteString path);
 
 	// A regular file exists at the path (following links); a directory gives false.
 	bool Stat(ByteString path);

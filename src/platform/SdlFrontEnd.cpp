@@ -12,14 +12,22 @@ namespace
 {
 	constexpr int keyQ = 113;
 
-	// The top and left border; a top border of 0 (also when the window system reports
-	// none) counts as 5. Storing and restoring use the same numbers, so a window whose
-	// borders cannot be read does not creep down by 5 pixels on every start.
-	Vec2<int> WindowBorders(SDL_Window *window)
+	// The left and top border as the window system reports them now: both 0 where there
+	// is no frame, and also while a window manager has not framed a new window yet.
+	Vec2<int> ReportedBorders(SDL_Window *window)
 	{
 		int top = 0, left = 0;
 		SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
-		return Vec2<int>(left, top == 0 ? 5 : top);
+		return Vec2<int>(left, top);
+	}
+
+	// The borders by which the stored place and the window's place differ; a top border of
+	// 0 counts as 5. Storing and restoring a frameless window use the same numbers, so it
+	// does not creep down by 5 pixels on every start.
+	Vec2<int> WindowBorders(SDL_Window *window)
+	{
+		auto borders = ReportedBorders(window);
+		return Vec2<int>(borders.x, borders.y == 0 ? 5 : borders.y);
 	}
 }
 
@@ -116,6 +124,7 @@ void SdlFrontEnd::DestroyWindow()
 		SaveWindowPosition();
 		SDL_DestroyWindow(window);
 		window = nullptr;
+		pendingPlace.reset();
 	}
 }
 
@@ -219,8 +228,35 @@ void SdlFrontEnd::RestoreWindowPosition()
 		if (point.x > bounds.x && point.y > bounds.y && point.x < bounds.x + bounds.w && point.y < bounds.y + bounds.h)
 		{
 			SDL_SetWindowPosition(window, point.x, point.y);
+			// Without a frame yet the window manager places the frame, not the window, at
+			// the point: the place is put right once the real borders are known.
+			if (ReportedBorders(window) == Vec2<int>(0, 0))
+			{
+				pendingPlace = Vec2<int>(x.asInt(), y.asInt());
+			}
 			return;
 		}
+	}
+}
+
+void SdlFrontEnd::SettlePendingPlace()
+{
+	if (!pendingPlace || !window)
+	{
+		return;
+	}
+	auto borders = ReportedBorders(window);
+	if (borders == Vec2<int>(0, 0))
+	{
+		return;
+	}
+	Vec2<int> place = *pendingPlace;
+	pendingPlace.reset();
+	Vec2<int> position(0, 0);
+	SDL_GetWindowPosition(window, &position.x, &position.y);
+	if (position - borders != place)
+	{
+		SDL_SetWindowPosition(window, place.x + borders.x, place.y + borders.y);
 	}
 }
 
@@ -271,6 +307,7 @@ void SdlFrontEnd::HandleSdlEvent(const SDL_Event &event)
 		break;
 
 	case SDL_WINDOWEVENT:
+		SettlePendingPlace();
 		if (event.window.event == SDL_WINDOWEVENT_SHOWN && !windowShownHandled)
 		{
 			windowShownHandled = true;

@@ -6,6 +6,7 @@
 #include "graphics/Pixel.h"
 #include "platform/WindowSettings.h"
 #include <cstdint>
+#include <optional>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,6 +60,9 @@ public:
 private:
 	void CreateWindow(Vec2<int> size);
 	void RestoreWindowPosition();
+	// Moves a window restored before it had a frame to its stored place once the window
+	// system reports the frame's borders; runs on every window event until then.
+	void SettlePendingPlace();
 
 	bool firstStart;
 	SDL_Window *window = nullptr;
@@ -68,6 +72,8 @@ private:
 	Vec2<int> mouse{ 0, 0 };
 	bool motionSeen = false;
 	bool windowShownHandled = false;
+	// The stored outer place of a window restored before its borders were known.
+	std::optional<Vec2<int>> pendingPlace;
 };
 
 // Where the pointer lies in buffer coordinates, from its place on the desktop.

@@ -1,6 +1,7 @@
 #include "platform/StartUp.h"
 #include "platform/WindowSettings.h"
 #include "client/GameSave.h"
+#include "client/http/requestmanager/RequestManager.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
@@ -16,7 +17,11 @@
 #include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
 #include <SDL.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 ByteString startDirectory;
@@ -108,15 +113,53 @@ ByteString ResolveNetworkSetting(PreferencesStore &prefs, const std::optional<By
 
 void RedirectStandardStreams()
 {
-	if (!std::freopen("stdout.log", "w", stdout) || !std::freopen("stderr.log", "w", stderr))
+	// Both logs are opened before either stream moves, so that a failure can still be told
+	// on the standard error the program started with, and the exit callbacks can still speak.
+	struct Log
 	{
-		Platform::Exit(42);
+		const char *name;
+		int fd;
+	} logs[] = { { "stdout.log", -1 }, { "stderr.log", -1 } };
+	for (auto &log : logs)
+	{
+		log.fd = open(log.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+		if (log.fd < 0)
+		{
+			int error = errno;
+			std::fprintf(stderr, "Cannot redirect standard output and error: %s/%s: %s\n", Platform::GetCwd().c_str(), log.name, std::strerror(error));
+			for (auto &opened : logs)
+			{
+				if (opened.fd >= 0)
+				{
+					close(opened.fd);
+				}
+			}
+			Platform::Exit(42);
+		}
 	}
+	std::fflush(stdout);
+	std::fflush(stderr);
+	dup2(logs[0].fd, STDOUT_FILENO);
+	dup2(logs[1].fd, STDERR_FILENO);
+	close(logs[0].fd);
+	close(logs[1].fd);
 	std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-void OpenFileArgument(const ByteString &path, const std::function<void(const ByteString &path, std::unique_ptr<GameSave> save)> &load)
+ByteString FromStartDirectory(const ByteString &path)
 {
+	if (path.empty() || path.front() == '/' || startDirectory.empty())
+	{
+		return path;
+	}
+	return startDirectory + "/" + path;
+}
+
+void OpenFileArgument(const ByteString &given, const std::function<void(const ByteString &path, std::unique_ptr<GameSave> save)> &load)
+{
+	// A path typed on the command line means a file where it was typed, not in the data
+	// folder the program has entered since.
+	ByteString path = FromStartDirectory(given);
 	if (!Platform::Stat(path))
 	{
 		new ErrorMessage("Error", "Could not open file");
@@ -215,8 +258,8 @@ int RunProgram(int argc, char *argv[])
 	networkSettings.caPath = ResolveNetworkSetting(prefs, GetArgument(arguments, "capath"), "CAPath", "");
 	networkSettings.disabled = GetOptionalTruthy(GetArgument(arguments, "disable-network"));
 
-	// Slot requestManager: the request manager, made from networkSettings, comes with the
-	// online client, and so does slot client, whose start finishes a pending update.
+	services->Put(Slot::requestManager, RequestManager::Create(networkSettings.proxy, networkSettings.caFile, networkSettings.caPath, networkSettings.disabled));
+	// Slot client: the online client comes later; its start finishes a pending update.
 	FinishPendingUpdate(prefs);
 	services->Put(Slot::savePreviewRenderer, std::make_unique<SavePreviewRenderer>());
 	services->Put(Slot::favorites, std::make_unique<Favorites>(prefs));

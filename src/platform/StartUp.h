@@ -46,12 +46,15 @@ struct NetworkSettings
 };
 extern NetworkSettings networkSettings;
 
-// Standard output and error into "stdout.log" and "stderr.log"; ends the program with
-// status 42 when either cannot be opened.
+// Standard output and error into "stdout.log" and "stderr.log"; when either cannot be
+// opened, says which and why on standard error (still the one the program started with)
+// and ends the program with status 42.
 void RedirectStandardStreams();
 
-// Reads the file of the "open" option and hands the save to load; every failure is shown
-// in an ErrorMessage titled "Error".
+// A relative path taken as relative to startDirectory; others unchanged.
+ByteString FromStartDirectory(const ByteString &path);
+// Reads the file of the "open" option (a relative path is taken from startDirectory) and
+// hands the save to load; every failure is shown in an ErrorMessage titled "Error".
 void OpenFileArgument(const ByteString &path, const std::function<void(const ByteString &path, std::unique_ptr<GameSave> save)> &load);
 // Shows "Loading save..." once, parses the "vlxsave" link and hands id and date to open;
 // a bad link is shown in an ErrorMessage titled "Error".

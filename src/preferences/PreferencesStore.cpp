@@ -1,5 +1,6 @@
 #include "preferences/PreferencesStore.h"
 #include "platform/Platform.h"
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -64,6 +65,26 @@ namespace
 		});
 	}
 
+	// JSON has no form for these: written out, they would make the whole file unreadable.
+	bool HoldsNonFinite(const Json::Value &value)
+	{
+		if (value.isDouble())
+		{
+			return !std::isfinite(value.asDouble());
+		}
+		if (value.isArray() || value.isObject())
+		{
+			for (auto &item : value)
+			{
+				if (HoldsNonFinite(item))
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	}
+
 	template<class Item, class Convert>
 	Json::Value MakeList(const std::vector<Item> &items, Convert convert)
 	{
@@ -93,6 +114,8 @@ PreferencesStore::DeferWrite::~DeferWrite()
 
 void PreferencesStore::Read()
 {
+	// What writers killed before their rename left behind would otherwise stay for good.
+	Platform::RemoveWriteLeftovers(path);
 	std::vector<char> data;
 	if (!Platform::ReadFile(data, path))
 	{
@@ -117,6 +140,13 @@ void PreferencesStore::Read()
 		// jsoncpp throws instead of reporting when the nesting is too deep.
 		parsedOk = false;
 		errors = error.what();
+	}
+	// Only an object can hold the dotted keys: anything else would be replaced by the first
+	// write, losing the user's file.
+	if (parsedOk && !parsed.isObject())
+	{
+		parsedOk = false;
+		errors = "the top level is not an object";
 	}
 	if (parsedOk)
 	{
@@ -214,6 +244,11 @@ Json::Value PreferencesStore::GetValue(ByteString key) const
 
 void PreferencesStore::SetValue(ByteString key, Json::Value value)
 {
+	if (HoldsNonFinite(value))
+	{
+		std::fprintf(stderr, "%s: not storing %s: the value is not a finite number; keeping the old one\n", path.c_str(), key.c_str());
+		return;
+	}
 	SetValue(root, std::move(key), std::move(value));
 	changed = true;
 	Write();

@@ -33,10 +33,12 @@ public:
 		PreferencesStore &store;
 	};
 
-	// Loads the file. A missing file leaves the store empty (the file reader reports it); an
-	// empty file prints "no json data". A file that does not parse is moved aside to its path
-	// plus ".bad" and the store starts from defaults, so the broken file is never overwritten;
-	// one line on standard error says so. In all three cases the store is not loaded.
+	// Loads the file, after removing the temporary files that killed writers of it left. A
+	// missing file leaves the store empty (the file reader reports it); an empty file prints
+	// "no json data". A file that does not parse, or whose top level is no object, is moved
+	// aside to its path plus ".bad" and the store starts from defaults, so the user's file is
+	// never overwritten; one line on standard error says so. In all three cases the store is
+	// not loaded.
 	void Read();
 	// Stores the file when nothing defers it and something changed; the file is created
 	// readable by its owner alone.
@@ -57,7 +59,9 @@ public:
 	static void SetValue(Json::Value &node, ByteString key, Json::Value value);
 
 	Json::Value GetValue(ByteString key) const;
-	// Stores any JSON value under the key and writes the file like the typed Sets.
+	// Stores any JSON value under the key and writes the file like the typed Sets. A value
+	// that is or holds an infinite or NaN number has no JSON form: it is not stored (the old
+	// value stays) and standard error says so. Every Set goes through here.
 	void SetValue(ByteString key, Json::Value value);
 
 	int GetInt(ByteString key, int defaultValue) const;

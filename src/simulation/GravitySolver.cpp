@@ -59,10 +59,13 @@ struct GravitySolver::Buffers
 			massSpectrum = AllocateFft<fftwf_complex>(complexCount);
 			productX = AllocateFft<fftwf_complex>(complexCount);
 			productY = AllocateFft<fftwf_complex>(complexCount);
+			// Estimated, not measured: a measuring planner picks its algorithm by timing, so two
+			// processes would round the field differently and a deterministic save would not
+			// replay.
 			std::lock_guard lock(plannerMutex);
-			forward = fftwf_plan_dft_r2c_2d(fftRows, fftColumns, paddedMass, massSpectrum, FFTW_MEASURE);
-			backwardX = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productX, forceXResult, FFTW_MEASURE);
-			backwardY = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productY, forceYResult, FFTW_MEASURE);
+			forward = fftwf_plan_dft_r2c_2d(fftRows, fftColumns, paddedMass, massSpectrum, FFTW_ESTIMATE);
+			backwardX = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productX, forceXResult, FFTW_ESTIMATE);
+			backwardY = fftwf_plan_dft_c2r_2d(fftRows, fftColumns, productY, forceYResult, FFTW_ESTIMATE);
 			if (!forward || !backwardX || !backwardY)
 			{
 				throw std::runtime_error("cannot plan the gravity transforms");
@@ -73,8 +76,7 @@ struct GravitySolver::Buffers
 			Release();
 			throw;
 		}
-		// Measuring wrote over the arrays; the three quarters outside the masses stay 0
-		// for good.
+		// The three quarters outside the masses stay 0 for good.
 		std::fill(paddedMass, paddedMass + realCount, 0.0f);
 	}
 

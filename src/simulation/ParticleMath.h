@@ -1,6 +1,6 @@
 // Small helpers of the particle step: conversions that stay defined for any float
-// (positions to cells, floats to ints, the temperature clamp), area tests, the loop edge
-// wrap and the heat insulator test.
+// (positions to cells, floats to ints, the float and temperature clamps), area tests, the
+// loop edge wrap and the heat insulator test.
 #pragma once
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
@@ -35,14 +35,20 @@ inline int CellCoordinate(float position)
 	return FloatToInt(position + 0.5f, -1);
 }
 
+// value clamped to low..high; NaN and infinities, which scripts may set, become low.
+inline float ClampFloat(float value, float low, float high)
+{
+	if (!std::isfinite(value))
+	{
+		return low;
+	}
+	return value < low ? low : (value > high ? high : value);
+}
+
 // Temperatures are kept in MIN_TEMP..MAX_TEMP; NaN and infinities become MIN_TEMP.
 inline float ClampTemperature(float temp)
 {
-	if (!std::isfinite(temp))
-	{
-		return MIN_TEMP;
-	}
-	return temp < MIN_TEMP ? MIN_TEMP : (temp > MAX_TEMP ? MAX_TEMP : temp);
+	return ClampFloat(temp, MIN_TEMP, MAX_TEMP);
 }
 
 // Addition on particle fields with the two's-complement wrap that saves and scripts may

@@ -1,4 +1,5 @@
 #include "client/Bzip2.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -104,6 +105,41 @@ TEST(Bzip2Test, DecompressResults)
 		{
 			EXPECT_EQ(output, data);
 		}
+	}
+}
+
+// Small streams of every outcome, under the bound the fuzz target decompresses with; they
+// are that target's seeds. A stream of far more zeros than the bound stops at the bound.
+TEST(Bzip2Test, FuzzSeedsGiveEveryOutcome)
+{
+	constexpr size_t fuzzBound = 16 << 20;
+	auto data = SampleData(3000);
+	auto stream = Compressed(data);
+	auto flipped = stream;
+	flipped[flipped.size() / 2] ^= 0x55;
+	std::vector<char> truncated(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 2));
+	auto trailing = stream;
+	trailing.insert(trailing.end(), { 'j', 'u', 'n', 'k' });
+	auto zeros = Compressed(std::vector<char>(fuzzBound + 1));
+	struct Case
+	{
+		const char *name;
+		std::vector<char> input;
+		Bz2DecompressResult expected;
+	} cases[] = {
+		{ "whole.bz2", stream, Bz2DecompressResult::DECOMPRESS_OK },
+		{ "flipped.bz2", flipped, Bz2DecompressResult::DECOMPRESS_BAD },
+		{ "truncated.bz2", truncated, Bz2DecompressResult::DECOMPRESS_EOF },
+		{ "trailing.bz2", trailing, Bz2DecompressResult::DECOMPRESS_OK },
+		{ "not_bzip2.bz2", { 'n', 'o', 't', ' ', 'b', 'z', 'i', 'p' }, Bz2DecompressResult::DECOMPRESS_TYPE },
+		{ "past_the_bound.bz2", zeros, Bz2DecompressResult::DECOMPRESS_LIMIT },
+	};
+	for (auto &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ExpectFuzzSeed("Bz2Decompress", c.name, c.input);
+		std::vector<char> output;
+		EXPECT_EQ(Bz2Decompress(output, c.input.data(), c.input.size(), fuzzBound), c.expected);
 	}
 }
 

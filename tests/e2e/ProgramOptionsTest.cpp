@@ -10,19 +10,6 @@ namespace
 {
 	using namespace e2e;
 
-	// From the caught-signal mask in /proc.
-	bool CatchesSignal(pid_t pid, int signal)
-	{
-		auto status = TakeFile(ByteString("/proc/") + std::to_string(pid) + "/status");
-		auto line = status.find("SigCgt:");
-		if (line == std::string::npos)
-		{
-			return false;
-		}
-		auto mask = std::stoull(status.substr(line + 7), nullptr, 16);
-		return mask >> (signal - 1) & 1;
-	}
-
 	class ProgramOptionsTest : public ::testing::Test
 	{
 	protected:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -44,6 +45,23 @@ namespace e2e
 		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, output };
 	}
 
+	// From the caught-signal mask in /proc: SDL catches SIGTERM once its events run, and
+	// then turns it into a quit request.
+	inline bool CatchesSignal(pid_t pid, int signal)
+	{
+		std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+		std::string line;
+		while (std::getline(status, line))
+		{
+			if (line.starts_with("SigCgt:"))
+			{
+				auto mask = std::stoull(line.substr(7), nullptr, 16);
+				return mask >> (signal - 1) & 1;
+			}
+		}
+		return false;
+	}
+
 	template<class Test>
 	bool WaitFor(Test test, std::chrono::milliseconds limit)
 	{
@@ -62,20 +80,32 @@ namespace e2e
 	class Program
 	{
 	public:
-		// Standard output and error are appended to the log.
+		// The built program with "ddir" and the options. Standard output and error are
+		// appended to the log.
 		Program(const ByteString &dataDirectory, const ByteString &logPath, const std::vector<ByteString> &options = {})
+			: Program(WithDataDirectory(dataDirectory, options), logPath)
+		{
+		}
+
+		// Any command, its first word the executable's path, started in folder (the test's
+		// working directory when empty).
+		Program(const std::vector<ByteString> &command, const ByteString &logPath, const ByteString &folder = {})
 		{
 			posix_spawn_file_actions_t actions;
 			posix_spawn_file_actions_init(&actions);
+			if (!folder.empty())
+			{
+				posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+			}
 			posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			posix_spawn_file_actions_adddup2(&actions, 1, 2);
-			std::vector<char *> argv = { const_cast<char *>(VORLIX_PROGRAM), const_cast<char *>("ddir"), const_cast<char *>(dataDirectory.c_str()) };
-			for (auto &option : options)
+			std::vector<char *> argv;
+			for (auto &word : command)
 			{
-				argv.push_back(const_cast<char *>(option.c_str()));
+				argv.push_back(const_cast<char *>(word.c_str()));
 			}
 			argv.push_back(nullptr);
-			if (posix_spawn(&pid, VORLIX_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+			if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
 			{
 				pid = -1;
 			}
@@ -107,6 +137,14 @@ namespace e2e
 
 		pid_t pid = -1;
 		std::optional<int> status;
+
+	private:
+		static std::vector<ByteString> WithDataDirectory(const ByteString &dataDirectory, const std::vector<ByteString> &options)
+		{
+			std::vector<ByteString> command = { VORLIX_PROGRAM, "ddir", dataDirectory };
+			command.insert(command.end(), options.begin(), options.end());
+			return command;
+		}
 	};
 
 }

@@ -107,6 +107,25 @@ namespace
 		return ReadPpm(ppm);
 	}
 
+	// Ctrl+Q asks, Return confirms; the program ends with status 0. Without a window manager
+	// the window has the keyboard only once it is given the focus; the question darkens the
+	// window behind it.
+	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
+		ASSERT_TRUE(WaitFor([&] {
+			RunCommand("xdotool windowfocus --sync " + window.id + " key ctrl+q");
+			return WaitFor([&] {
+				auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
+				return shot && !Near(shot->At(window.x + 5, window.y + 5), bandColour, 2);
+			}, 1s);
+		}, 10s)) << TakeFile(log);
+		RunCommand("xdotool key Return");
+		auto status = program.Wait(10s);
+		ASSERT_TRUE(status) << TakeFile(log);
+		EXPECT_EQ(*status, 0) << TakeFile(log);
+	}
+
 	class WindowTest : public ::testing::Test
 	{
 	protected:
@@ -166,20 +185,7 @@ namespace
 			}
 			EXPECT_GT(bright, 30);
 
-			// Ctrl+Q asks, Return confirms. Without a window manager the window has the keyboard
-			// only once it is given the focus; the question darkens the window behind it.
-			RunCommand("xdotool mousemove --window " + window->id + " 300 200");
-			ASSERT_TRUE(WaitFor([&] {
-				RunCommand("xdotool windowfocus --sync " + window->id + " key ctrl+q");
-				return WaitFor([&] {
-					shot = Screenshot(work.Path(), "e2e-quit-prompt");
-					return shot && !Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
-				}, 1s);
-			}, 10s)) << TakeFile(log);
-			RunCommand("xdotool key Return");
-			auto status = program.Wait(10s);
-			ASSERT_TRUE(status) << TakeFile(log);
-			EXPECT_EQ(*status, 0) << TakeFile(log);
+			QuitWithKeys(program, *window, work, log);
 		}
 		auto prefs = TakeFile(data / "vorlix.pref");
 		EXPECT_NE(prefs.find("\"WindowX\""), std::string::npos) << prefs;
@@ -219,5 +225,15 @@ namespace
 		EXPECT_NE(report.find("\nVersion: 1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS\n"), std::string::npos);
 		EXPECT_NE(report.find("\nStack trace; Main is at 0x"), std::string::npos);
 		EXPECT_NE(TakeFile(log).find("ERROR - Details: Memory read/write error\n"), std::string::npos);
+	}
+
+	TEST_F(WindowTest, StartsAndQuitsWithTheNetworkDisabled)
+	{
+		auto log = work / "program.log";
+		Program program(data.Path(), log, { "disable-network" });
+		ASSERT_GT(program.pid, 0);
+		auto window = FindWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		QuitWithKeys(program, *window, work, log);
 	}
 }

@@ -1,8 +1,11 @@
 #include "graphics/ImageFiles.h"
 #include "graphics/VideoBuffer.h"
+#include "common/ChildProcess.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
+#include <zlib.h>
 
 namespace
 {
@@ -42,6 +45,40 @@ namespace
 		png_write_end(png, nullptr);
 		png_destroy_write_struct(&png, &info);
 		return output;
+	}
+
+	void AppendWord(std::vector<char> &bytes, std::uint32_t word)
+	{
+		for (int shift = 24; shift >= 0; shift -= 8)
+		{
+			bytes.push_back(char(word >> shift));
+		}
+	}
+
+	// One chunk whose length word says statedLength, followed by the data actually given
+	// and, when the data is all there, its checksum.
+	void AppendChunk(std::vector<char> &bytes, const char *type, const std::string &data, std::uint32_t statedLength)
+	{
+		AppendWord(bytes, statedLength);
+		std::string typed = std::string(type, 4) + data;
+		bytes.insert(bytes.end(), typed.begin(), typed.end());
+		if (statedLength == data.size())
+		{
+			AppendWord(bytes, std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(typed.data()), uInt(typed.size()))));
+		}
+	}
+
+	// The signature and the header of a 1 by 1 RGB image.
+	std::vector<char> PNGStart()
+	{
+		std::vector<char> bytes = { '\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n' };
+		std::string header;
+		for (char ch : { 0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0 })
+		{
+			header.push_back(ch);
+		}
+		AppendChunk(bytes, "IHDR", header, 13);
+		return bytes;
 	}
 
 	VideoBuffer Pattern(int width, int height)
@@ -161,4 +198,53 @@ TEST(ImageFilesTest, AlphaIsKeptOrCompositedOnTheBackground)
 	auto opaque = DecodePNG(MakePNG(1, 1, PNG_COLOR_TYPE_RGB, 8, { 1, 2, 3 }), 0xFFFFFF);
 	ASSERT_TRUE(opaque);
 	EXPECT_EQ(opaque->Data()[0], 0x00010203u);
+}
+
+// Chunks that claim far more than the file holds, or come in great numbers, are refused
+// or dropped without the decoder paying for the claim. Each decode runs in a child whose
+// peak memory is watched.
+TEST(ImageFilesTest, LyingChunksCostNoMoreThanTheirBytes)
+{
+	std::vector<char> textClaim = PNGStart();
+	AppendChunk(textClaim, "tEXt", "Comment\0" + std::string(20, 'x'), 0x7FFFFFF0U);
+	std::vector<char> compressedClaim = PNGStart();
+	AppendChunk(compressedClaim, "zTXt", std::string("Comment\0\0", 9) + std::string(20, 'x'), 0x7FFFFFF0U);
+	std::vector<char> paletteListClaim = PNGStart();
+	AppendChunk(paletteListClaim, "sPLT", std::string("name\0\x08", 6) + std::string(20, 'x'), 0x7FFFFFF0U);
+	std::vector<char> profileClaim = PNGStart();
+	AppendChunk(profileClaim, "iCCP", std::string("name\0\0", 6) + std::string(20, 'x'), 0x7FFFFFF0U);
+	std::vector<char> unknownClaim = PNGStart();
+	AppendChunk(unknownClaim, "vrLx", std::string(20, 'x'), 0x7FFFFFF0U);
+	// Many small text chunks before the image data: each would be kept.
+	std::vector<char> manyTexts = PNGStart();
+	for (int i = 0; i < 1200; i++)
+	{
+		AppendChunk(manyTexts, "tEXt", "Comment\0" + std::to_string(i), std::uint32_t(8 + std::to_string(i).size()));
+	}
+	struct Case
+	{
+		const char *name;
+		const std::vector<char> &png;
+	} cases[] = {
+		{ "text_claim.png", textClaim },
+		{ "compressed_text_claim.png", compressedClaim },
+		{ "palette_list_claim.png", paletteListClaim },
+		{ "profile_claim.png", profileClaim },
+		{ "unknown_chunk_claim.png", unknownClaim },
+		{ "many_texts.png", manyTexts },
+	};
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		ExpectFuzzSeed("DecodePNG", item.name, item.png);
+		auto cost = CostInChild([&item] {
+			testing::internal::CaptureStderr();
+			bool decoded = bool(DecodePNG(item.png));
+			testing::internal::GetCapturedStderr();
+			return std::string(decoded ? "decoded" : "refused");
+		});
+		ASSERT_TRUE(cost.finished);
+		EXPECT_EQ(cost.outcome, "refused");
+		EXPECT_LT(cost.peakGrowthKiB, 16 * 1024 * residentAllowanceFactor);
+	}
 }

@@ -1,11 +1,13 @@
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
 #include "common/RNG.h"
+#include "common/ChildProcess.h"
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,17 @@
 
 namespace
 {
+	std::vector<ByteString> TestDirectoryNames(const ByteString &path)
+	{
+		std::vector<ByteString> names;
+		for (auto &entry : std::filesystem::directory_iterator(static_cast<const std::string &>(path)))
+		{
+			names.push_back(entry.path().filename().string());
+		}
+		std::sort(names.begin(), names.end());
+		return names;
+	}
+
 	bool HasTemporary(const TestDirectory &dir)
 	{
 		for (auto &name : dir.Names())
@@ -189,6 +202,58 @@ TEST(WriteFile, DanglingLinkIsReplacedNotFollowed)
 	EXPECT_EQ(TakeFile(dir / "file"), "new");
 }
 
+// A link to a file is written through: the file it points to gets the bytes (and keeps its
+// mode), the link stays a link, and nothing is left beside either.
+TEST(WriteFile, LinkToAFileIsWrittenThroughAndKept)
+{
+	TestDirectory dir;
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
+	PutFile(dir / "real/file", "old");
+	chmod((dir / "real/file").c_str(), 0640);
+	ASSERT_EQ(symlink("real/file", (dir / "link").c_str()), 0);
+	ASSERT_EQ(symlink("link", (dir / "chain").c_str()), 0);
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "chain"));
+	EXPECT_TRUE(Platform::IsLink(dir / "link"));
+	EXPECT_TRUE(Platform::IsLink(dir / "chain"));
+	EXPECT_EQ(TakeFile(dir / "real/file"), "new");
+	EXPECT_EQ(ModeOf(dir / "real/file"), 0640U);
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "chain", "link", "real" }));
+	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "file" });
+}
+
+// Only temporary files of the path's own pattern that no live writer holds are removed.
+TEST(RemoveWriteLeftovers, RemovesAbandonedTemporariesOfThePathAlone)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "kept");
+	PutFile(dir / "victim", "victim");
+	for (auto name : { "file.temp.00001", "file.temp.99999", "file.temp.00042", "file.temp.1234", "file.temp.123456",
+	                   "file.temp.0004x", "other.temp.00001", "afile.temp.00001" })
+	{
+		PutFile(dir / name, "x");
+	}
+	ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00007").c_str()), 0);
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "file.temp.00008"));
+	// A writer that is still at work holds its temporary file locked.
+	int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
+	ASSERT_GE(live, 0);
+	ASSERT_EQ(flock(live, LOCK_EX), 0);
+	Platform::RemoveWriteLeftovers(dir / "file");
+	close(live);
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "afile.temp.00001", "file", "file.temp.00007", "file.temp.00008",
+	                                                 "file.temp.00042", "file.temp.0004x", "file.temp.1234",
+	                                                 "file.temp.123456", "other.temp.00001", "victim" }));
+	EXPECT_EQ(TakeFile(dir / "victim"), "victim");
+
+	// Beside a link's target too, where writes through the link make them.
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
+	PutFile(dir / "real/prefs", "{}");
+	PutFile(dir / "real/prefs.temp.00003", "x");
+	ASSERT_EQ(symlink("real/prefs", (dir / "prefs").c_str()), 0);
+	Platform::RemoveWriteLeftovers(dir / "prefs");
+	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
+}
+
 TEST(WriteFile, FailuresNameTheTarget)
 {
 	TestDirectory dir;
@@ -254,32 +319,26 @@ TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
 	for (int round = 0; round < 8; round++)
 	{
 		PutFile(target, oldBytes);
-		int tokens[2];
-		ASSERT_EQ(pipe(tokens), 0);
-		pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0)
-		{
-			close(tokens[0]);
+		auto child = ForkWithChannel([&](int tokens) {
 			for (int i = 0;; i++)
 			{
 				// A token just before each write: the parent kills on the one it waits for.
-				if (write(tokens[1], "w", 1) != 1)
+				if (write(tokens, "w", 1) != 1)
 				{
-					_exit(1);
+					return 1;
 				}
 				Platform::WriteFile(i % 2 ? oldBytes : newBytes, target);
 			}
-		}
-		close(tokens[1]);
+		});
+		ASSERT_GT(child.pid, 0);
 		char token;
 		for (int i = 0; i <= round % 3; i++)
 		{
-			ASSERT_EQ(read(tokens[0], &token, 1), 1);
+			ASSERT_EQ(read(child.channel, &token, 1), 1);
 		}
-		kill(child, SIGKILL);
-		waitpid(child, nullptr, 0);
-		close(tokens[0]);
+		kill(child.pid, SIGKILL);
+		waitpid(child.pid, nullptr, 0);
+		close(child.channel);
 		auto bytes = TakeFile(target);
 		EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
 		if (HasTemporary(dir))

@@ -1,8 +1,18 @@
 #include "preferences/PreferencesStore.h"
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
+#include "common/ChildProcess.h"
+#include "fuzz/SeedFolder.h"
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -222,6 +232,181 @@ TEST_F(PreferencesStoreTest, BrokenFileIsMovedAsideAndDefaultsUsed)
 		EXPECT_EQ(TakeFile(file + ".bad"), broken);
 		EXPECT_FALSE(PreferencesStore(file).GetValue("User").isObject());
 	}
+}
+
+// Whatever the file holds, the user's bytes survive the start (moved aside to ".bad", kept in
+// place, or kept in the file a link points to) and the store goes on to work.
+TEST_F(PreferencesStoreTest, UserBytesSurviveEveryKindOfFile)
+{
+	enum class Kept
+	{
+		asideAsBad,
+		inPlace,
+		inLinkTarget,
+	};
+	std::string deepObjects;
+	for (int i = 0; i < 300; i++)
+	{
+		deepObjects += "{ \"a\" : ";
+	}
+	deepObjects += "1" + std::string(300, '}');
+	// The contents are also the seeds of the preferences fuzz target.
+	struct Case
+	{
+		const char *name;
+		std::string contents;
+		Kept kept;
+	} cases[] = {
+		{ "invalid_json.pref", R"({ "Scale": 3, )", Kept::asideAsBad },
+		{ "top_level_array.pref", "[1,2,3]", Kept::asideAsBad },
+		{ "top_level_string.pref", R"("hello")", Kept::asideAsBad },
+		{ "top_level_number.pref", "42", Kept::asideAsBad },
+		{ "nesting_past_the_parser.pref", std::string(5000, '[') + std::string(5000, ']'), Kept::asideAsBad },
+		{ "non_finite_float.pref", R"({ "Scale": 1e+9999, "Keep": 1 })", Kept::asideAsBad },
+		{ "deep_nesting.pref", deepObjects, Kept::inPlace },
+		{ "wrong_typed_key.pref", R"({ "Scale": "big", "Keep": 1 })", Kept::inPlace },
+		{ "through_a_link.pref", R"({ "Keep": 1 })", Kept::inLinkTarget },
+	};
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		ExpectFuzzSeed("PreferencesFuzz", item.name, std::vector<char>(item.contents.begin(), item.contents.end()));
+		TestDirectory fresh;
+		ByteString path = fresh / "vorlix.pref";
+		ByteString linkTarget = fresh / "elsewhere.json";
+		if (item.kept == Kept::inLinkTarget)
+		{
+			PutFile(linkTarget, item.contents);
+			ASSERT_EQ(symlink(linkTarget.c_str(), path.c_str()), 0);
+		}
+		else
+		{
+			PutFile(path, item.contents);
+		}
+		testing::internal::CaptureStderr();
+		PreferencesStore store(path);
+		auto printed = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(store.IsLoaded(), item.kept != Kept::asideAsBad);
+		EXPECT_EQ(store.GetInt("Scale", 1), 1);
+		store.SetInt("Other", 2);
+		PreferencesStore reread(path);
+		EXPECT_EQ(reread.GetInt("Other", 0), 2);
+		switch (item.kept)
+		{
+		case Kept::asideAsBad:
+			EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+			EXPECT_NE(printed.find("moved it to " + path + ".bad"), std::string::npos) << printed;
+			EXPECT_EQ(TakeFile(path + ".bad"), item.contents);
+			EXPECT_FALSE(reread.GetValue("Keep").isInt());
+			break;
+		case Kept::inPlace:
+			EXPECT_EQ(printed, "");
+			EXPECT_FALSE(Exists(path + ".bad"));
+			break;
+		case Kept::inLinkTarget:
+			EXPECT_EQ(printed, "");
+			EXPECT_TRUE(Platform::IsLink(path));
+			EXPECT_EQ(PreferencesStore(linkTarget).GetInt("Keep", 0), 1);
+			EXPECT_EQ(PreferencesStore(linkTarget).GetInt("Other", 0), 2);
+			break;
+		}
+		if (item.kept != Kept::asideAsBad)
+		{
+			// Every member of the user's file is still there, as it was.
+			Json::Value original;
+			std::istringstream(item.contents) >> original;
+			for (auto &name : original.getMemberNames())
+			{
+				EXPECT_EQ(reread.GetValue(name), original[name]) << name;
+			}
+		}
+		EXPECT_EQ(fresh.Names().size(), item.kept == Kept::inPlace ? 1U : 2U);
+	}
+}
+
+// A number JSON cannot hold is refused before it reaches the file, which stays readable.
+TEST_F(PreferencesStoreTest, NonFiniteNumbersAreNeverWritten)
+{
+	auto store = Open(R"({ "Scale": 0.5 })");
+	Json::Value nested(Json::arrayValue);
+	nested.append(1.0);
+	nested.append(-INFINITY);
+	struct Case
+	{
+		const char *name;
+		std::function<void()> set;
+	} cases[] = {
+		{ "infinite float", [&] { store->SetFloat("Scale", INFINITY); } },
+		{ "NaN float", [&] { store->SetFloat("Scale", NAN); } },
+		{ "infinity inside an array", [&] { store->SetValue("Scale", nested); } },
+	};
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		testing::internal::CaptureStderr();
+		item.set();
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), file + ": not storing Scale: the value is not a finite number; keeping the old one\n");
+		EXPECT_FLOAT_EQ(store->GetFloat("Scale", 0), 0.5f);
+		PreferencesStore reread(file);
+		EXPECT_TRUE(reread.IsLoaded());
+		EXPECT_FLOAT_EQ(reread.GetFloat("Scale", 0), 0.5f);
+	}
+	store->SetFloat("Scale", 2.0f);
+	EXPECT_FLOAT_EQ(PreferencesStore(file).GetFloat("Scale", 0), 2.0f);
+}
+
+// A writer killed between making its temporary file and the rename leaves the file behind;
+// the next store on the same file removes it.
+TEST_F(PreferencesStoreTest, KilledWritersLeaveNoTemporaryFilesAfterTheNextOpen)
+{
+	auto hasTemporary = [this] {
+		auto names = dir.Names();
+		return std::any_of(names.begin(), names.end(), [](const ByteString &name) {
+			return name.find(".temp.") != ByteString::npos;
+		});
+	};
+	PutFile(file, "{}");
+	const std::string big(2 << 20, 'x');
+	int leftBehind = 0;
+	for (int round = 0; round < 12 && leftBehind < 2; round++)
+	{
+		auto child = ForkWithChannel([&](int channel) {
+			int devNull = open("/dev/null", O_WRONLY);
+			dup2(devNull, 2);
+			PreferencesStore store(file);
+			if (write(channel, "w", 1) != 1)
+			{
+				return 1;
+			}
+			for (int i = 0;; i++)
+			{
+				store.SetByteString("Blob", i % 2 ? big : big + "y");
+			}
+		});
+		ASSERT_GT(child.pid, 0);
+		char token;
+		ASSERT_EQ(read(child.channel, &token, 1), 1);
+		// Kill once a write has made its temporary file (or give up on this round).
+		auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+		while (!hasTemporary() && std::chrono::steady_clock::now() < giveUp)
+		{
+		}
+		kill(child.pid, SIGKILL);
+		waitpid(child.pid, nullptr, 0);
+		close(child.channel);
+		if (!hasTemporary())
+		{
+			continue;
+		}
+		leftBehind++;
+		testing::internal::CaptureStderr();
+		PreferencesStore store(file);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		EXPECT_TRUE(store.IsLoaded());
+		EXPECT_FALSE(hasTemporary()) << "round " << round;
+		EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "vorlix.pref" });
+	}
+	EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";
 }
 
 TEST_F(PreferencesStoreTest, BrokenFileThatCannotBeMovedIsLeftAlone)

@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(BREC, 135)
+
+static int Element_BREC_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_BREC()
 {
@@ -25,4 +30,32 @@ void Element::Element_BREC()
 	Description = "Broken electronics. Formed from EMP blasts, and when constantly sparked while under pressure, turns to EXOT.";
 
 	Properties = TYPE_PART | PROP_CONDUCTS | PROP_HOT_GLOW | PROP_LIFE_DEC;
+
+	Update = &Element_BREC_Update;
+}
+
+// While it is sparked (life above 0) under pressure above 10 it heats up; very hot and
+// under pressure above 30 it may turn to exotic matter.
+static int Element_BREC_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
+{
+	Particle &self = parts[i];
+	if (self.life <= 0)
+	{
+		return 0;
+	}
+	float pressure = sim->pressure[y / CELL][x / CELL];
+	if (pressure <= 10.0f)
+	{
+		return 0;
+	}
+	if (self.temp > 9000.0f && pressure > 30.0f && sim->rng.Chance(1, 200))
+	{
+		if (!RetypeKeeps(sim, i, x, y, PT_EXOT))
+		{
+			return 1;
+		}
+		self.life = 1000;
+	}
+	self.temp = ClampTemperature(self.temp + pressure * 0.125f);
+	return 0;
 }

@@ -83,49 +83,44 @@ static bool IsEnabledType(int t)
 	return t > 0 && t < PT_NUM && SimulationCatalog::Ref().elements[t].Enabled;
 }
 
-static int Element_PCLN_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+void Element_PCLN_Learn(Simulation *sim, int i, int x, int y, bool photonsFirst)
 {
-	Element_PCLN_PoweredActivation(sim, i, x, y, PT_PCLN);
-	Particle &self = parts[i];
-	if (!IsEnabledType(self.ctype))
+	Particle &self = sim->parts[i];
+	for (int rx = -1; rx <= 1; rx++)
 	{
-		// The last qualifying cell wins; a photon stands before the matter in its cell.
-		for (int rx = -1; rx <= 1; rx++)
+		for (int ry = -1; ry <= 1; ry++)
 		{
-			for (int ry = -1; ry <= 1; ry++)
+			int matter = sim->pmap[y + ry][x + rx];
+			int energy = sim->photons[y + ry][x + rx];
+			int r = photonsFirst ? (energy ? energy : matter) : (matter ? matter : energy);
+			switch (TYP(r))
 			{
-				int r = sim->photons[y + ry][x + rx];
-				if (!r)
+			case 0:
+			case PT_CLNE:
+			case PT_SPRK:
+			case PT_PSCN:
+			case PT_NSCN:
+			case PT_STKM:
+			case PT_PCLN:
+			case PT_BCLN:
+			case PT_STKM2:
+			case PT_PBCN:
+				break;
+			default:
+				self.ctype = TYP(r);
+				if (TYP(r) == PT_LIFE || TYP(r) == PT_LAVA)
 				{
-					r = pmap[y + ry][x + rx];
-				}
-				switch (TYP(r))
-				{
-				case 0:
-				case PT_CLNE:
-				case PT_SPRK:
-				case PT_PSCN:
-				case PT_NSCN:
-				case PT_STKM:
-				case PT_PCLN:
-				case PT_BCLN:
-				case PT_STKM2:
-				case PT_PBCN:
-					break;
-				default:
-					self.ctype = TYP(r);
-					if (TYP(r) == PT_LIFE || TYP(r) == PT_LAVA)
-					{
-						self.tmp = parts[ID(r)].ctype;
-					}
+					self.tmp = sim->parts[ID(r)].ctype;
 				}
 			}
 		}
 	}
-	if (!IsEnabledType(self.ctype) || self.life != 10)
-	{
-		return 0;
-	}
+}
+
+void Element_PCLN_Clone(Simulation *sim, int i, int x, int y)
+{
+	Particle *parts = sim->parts;
+	const Particle &self = parts[i];
 	if (self.ctype == PT_PHOT)
 	{
 		for (int rx = -1; rx <= 1; rx++)
@@ -171,6 +166,21 @@ static int Element_PCLN_Update(Simulation *sim, int i, int x, int y, int, int, P
 			parts[j].ctype = self.tmp;
 		}
 	}
+}
+
+static int Element_PCLN_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
+{
+	Element_PCLN_PoweredActivation(sim, i, x, y, PT_PCLN);
+	Particle &self = parts[i];
+	if (!IsEnabledType(self.ctype))
+	{
+		Element_PCLN_Learn(sim, i, x, y, true);
+	}
+	if (!IsEnabledType(self.ctype) || self.life != 10)
+	{
+		return 0;
+	}
+	Element_PCLN_Clone(sim, i, x, y);
 	return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SharedCallbacks.h"
-#include <bit>
 #include <cmath>
 
 ELEMENT_NUMBER(PHOT, 31)
@@ -154,17 +153,13 @@ static int Element_PHOT_Update(Simulation *sim, int i, int x, int y, int surroun
 	return 0;
 }
 
-// The colour is rebuilt from the mask: three overlapping 12-bit windows, scaled together.
+// The colour is rebuilt from the mask.
 static int Element_PHOT_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
 {
-	std::uint32_t mask = std::uint32_t(cpart->ctype);
-	int red = std::popcount(mask >> 18 & 0xFFF);
-	int green = std::popcount(mask >> 9 & 0xFFF);
-	int blue = std::popcount(mask & 0xFFF);
-	int scale = 624 / (red + green + blue + 1);
-	colr = firer = red * scale;
-	colg = fireg = green * scale;
-	colb = fireb = blue * scale;
+	WavelengthColour(std::uint32_t(cpart->ctype), colr, colg, colb);
+	firer = colr;
+	fireg = colg;
+	fireb = colb;
 	firea = 100;
 	pixel_mode &= ~PMODE_FLAT;
 	pixel_mode |= FIRE_ADD | PMODE_ADD | NO_DECO;

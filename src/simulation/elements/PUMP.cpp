@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(PUMP, 97)
@@ -31,6 +32,31 @@ void Element::Element_PUMP()
 
 	DefaultProperties.life = 10;
 	DefaultProperties.temp = 273.15f;
+}
+
+void SpreadPower(Simulation *sim, int i, int x, int y, int t)
+{
+	Particle *parts = sim->parts;
+	for (int dx = -2; dx <= 2; dx++)
+	{
+		for (int dy = -2; dy <= 2; dy++)
+		{
+			int r = sim->pmap[y + dy][x + dx];
+			if ((!dx && !dy) || TYP(r) != t)
+			{
+				continue;
+			}
+			Particle &other = parts[ID(r)];
+			if (other.life > 0 && other.life < 10)
+			{
+				parts[i].life = 9;
+			}
+			else if (!other.life)
+			{
+				other.life = 10;
+			}
+		}
+	}
 }
 
 // life 10 is on, 1 to 9 switching off, 0 off; tmp 1 takes the target pressure from FILT.
@@ -78,26 +104,7 @@ static int Element_PUMP_Update(Simulation *sim, int i, int x, int y, int, int, P
 			}
 		}
 	}
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
-		{
-			int r = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || TYP(r) != PT_PUMP)
-			{
-				continue;
-			}
-			Particle &other = parts[ID(r)];
-			if (other.life > 0 && other.life < 10)
-			{
-				self.life = 9;
-			}
-			else if (!other.life)
-			{
-				other.life = 10;
-			}
-		}
-	}
+	SpreadPower(sim, i, x, y, PT_PUMP);
 	return 0;
 }
 

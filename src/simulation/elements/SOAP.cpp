@@ -1,6 +1,16 @@
 #include "simulation/ElementCommon.h"
+#include "graphics/RenderSettings.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationCatalog.h"
+#include "simulation/elements/SecondHalfSeams.h"
+#include <cstdint>
 
 ELEMENT_NUMBER(SOAP, 149)
+
+static int Element_SOAP_Update(UPDATE_FUNC_ARGS);
+static int Element_SOAP_Graphics(GRAPHICS_FUNC_ARGS);
+static void Element_SOAP_ChangeType(Simulation *sim, int i, int x, int y, int from, int to);
+static void DetachSoap(Simulation *sim, int i);
 
 void Element::Element_SOAP()
 {
@@ -24,7 +34,356 @@ void Element::Element_SOAP()
 
 	Properties = TYPE_LIQUID | PROP_NEUTPENETRATE | PROP_LIFE_DEC;
 
+	Update = &Element_SOAP_Update;
+	Graphics = &Element_SOAP_Graphics;
+	ChangeType = &Element_SOAP_ChangeType;
+
+	Element_SOAP_Detach = &DetachSoap;
+
 	DefaultProperties.temp = 293.15f;
 	DefaultProperties.tmp = -1;
 	DefaultProperties.tmp2 = -1;
+}
+
+// ctype holds the link bits: bubble (the particle may link), forward (tmp is the next
+// particle of the chain) and backward (tmp2 is the previous one). Links come in pairs: A's
+// forward link to B goes with B's backward link to A. A closed loop, a bubble, is made of
+// particles with all three bits.
+namespace
+{
+	constexpr int bubbleBit = 1;
+	constexpr int forwardBit = 2;
+	constexpr int backwardBit = 4;
+	constexpr int linkBits = forwardBit | backwardBit;
+	constexpr int looped = bubbleBit | linkBits;
+
+	// Link fields may hold anything a save or a script put there: -1 when unset.
+	bool ValidIndex(int index)
+	{
+		return unsigned(index) < unsigned(MAX_PARTS);
+	}
+
+	bool IsSoap(const Simulation *sim, int index)
+	{
+		return ValidIndex(index) && sim->parts[index].type == PT_SOAP;
+	}
+
+	// Soap washes the decoration off everything else around it: the scans of the update
+	// call this for every particle within two cells that is not soap.
+	void FadeDecoration(Particle &part)
+	{
+		std::uint32_t deco = part.dcolour;
+		if (!deco)
+		{
+			return;
+		}
+		std::uint32_t faded = 0;
+		for (int shift = 0; shift < 32; shift += 8)
+		{
+			faded |= std::uint32_t(float(deco >> shift & 0xFF) * 0.85f) << shift;
+		}
+		part.dcolour = faded;
+	}
+
+	// The scan of soap that links nothing this update.
+	void FadeAround(Simulation *sim, int x, int y)
+	{
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + rx];
+				if (r && TYP(r) != PT_SOAP && (rx || ry))
+				{
+					FadeDecoration(sim->parts[ID(r)]);
+				}
+			}
+		}
+	}
+
+	// Soap below this temperature is frozen: its links neither break nor damp it.
+	constexpr float frozenBelow = 248.15f;
+
+	// The springs of a chain pull linked particles to a distance of about three cells and
+	// next-but-one particles of a loop to about nine, which keeps a bubble round. Only
+	// soap is pulled: a link left over in a slot another particle now uses moves nothing.
+	void PullSprings(Simulation *sim, Particle &self)
+	{
+		if (!(self.ctype & forwardBit) || !IsSoap(sim, self.tmp))
+		{
+			return;
+		}
+		Particle *parts = sim->parts;
+		Particle &next = parts[self.tmp];
+		float dx = self.x - next.x;
+		float dy = self.y - next.y;
+		float pull = float(9.0 / (double(dx) * dx + double(dy) * dy + 9.0) - 0.5);
+		next.vx -= pull * dx;
+		next.vy -= pull * dy;
+		self.vx += pull * dx;
+		self.vy += pull * dy;
+		if ((next.ctype & (bubbleBit | forwardBit)) != (bubbleBit | forwardBit) || !IsSoap(sim, next.tmp))
+		{
+			return;
+		}
+		const Particle &between = parts[next.tmp];
+		if ((between.ctype & (bubbleBit | forwardBit)) != (bubbleBit | forwardBit) || !IsSoap(sim, between.tmp))
+		{
+			return;
+		}
+		Particle &beyond = parts[between.tmp];
+		float ex = beyond.x - next.x;
+		float ey = beyond.y - next.y;
+		float farPull = float(81.0 / (double(ex) * ex + double(ey) * ey + 81.0) - 0.5);
+		next.vx -= farPull * ex * 0.5f;
+		next.vy -= farPull * ey * 0.5f;
+		beyond.vx += farPull * ex * 0.5f;
+		beyond.vy += farPull * ey * 0.5f;
+	}
+
+	// An open chain end loses its neighbour in the chain; a particle that is not part of a
+	// loop leaves bubble mode, and a loop of two falls apart.
+	void BreakOpenEnds(Simulation *sim, int i)
+	{
+		Particle *parts = sim->parts;
+		int links = parts[i].ctype & linkBits;
+		if (links && links != linkBits)
+		{
+			int j = i;
+			while (IsSoap(sim, j) && (parts[j].ctype & linkBits) && (parts[j].ctype & linkBits) != linkBits)
+			{
+				if (parts[j].ctype & forwardBit)
+				{
+					if (!IsSoap(sim, parts[j].tmp))
+					{
+						break;
+					}
+					j = parts[j].tmp;
+					DetachSoap(sim, j);
+				}
+				if (parts[j].ctype & backwardBit)
+				{
+					if (!IsSoap(sim, parts[j].tmp2))
+					{
+						break;
+					}
+					j = parts[j].tmp2;
+					DetachSoap(sim, j);
+				}
+			}
+		}
+		Particle &self = parts[i];
+		if ((self.ctype & linkBits) != linkBits)
+		{
+			self.ctype = 0;
+		}
+		else if (ValidIndex(self.tmp) && (parts[self.tmp].ctype & linkBits) == linkBits && parts[self.tmp].tmp == i)
+		{
+			DetachSoap(sim, i);
+		}
+	}
+
+	// A particle without a forward link links to the free bubble soap around it; the last
+	// one found becomes its next particle. The scan washes the other particles it passes
+	// (the wash touches only their decoration, so it may share the link scan).
+	void LinkForward(Simulation *sim, int i, int x, int y)
+	{
+		Particle *parts = sim->parts;
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + rx];
+				if (!r || (!rx && !ry))
+				{
+					continue;
+				}
+				Particle &other = parts[ID(r)];
+				if (TYP(r) != PT_SOAP)
+				{
+					FadeDecoration(other);
+				}
+				else if ((other.ctype & bubbleBit) && !(other.ctype & backwardBit))
+				{
+					parts[i].ctype |= forwardBit;
+					parts[i].tmp = ID(r);
+					other.ctype |= backwardBit;
+					other.tmp2 = i;
+				}
+			}
+		}
+	}
+
+	// A linked particle breaks on walls and on matter other than gas and glass unless it is
+	// frozen, takes free bubble soap into its chain and joins other loops to its own. It
+	// washes what it passes, as LinkForward does.
+	void GrowChain(Simulation *sim, int i, int x, int y)
+	{
+		const auto &elements = SimulationCatalog::Ref().elements;
+		Particle *parts = sim->parts;
+		Particle &self = parts[i];
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + rx];
+				bool wall = sim->wallMap[(y + ry) / CELL][(x + rx) / CELL];
+				if ((!rx && !ry) || (!r && !wall))
+				{
+					continue;
+				}
+				int type = TYP(r);
+				if (r && type != PT_SOAP)
+				{
+					FadeDecoration(parts[ID(r)]);
+				}
+				if (self.temp > frozenBelow)
+				{
+					if (wall)
+					{
+						DetachSoap(sim, i);
+						continue;
+					}
+					if (type == PT_GLAS)
+					{
+						continue;
+					}
+					if (!(elements[type].Properties & TYPE_GAS) && type != PT_SOAP)
+					{
+						DetachSoap(sim, i);
+						continue;
+					}
+				}
+				if (type != PT_SOAP)
+				{
+					continue;
+				}
+				int j = ID(r);
+				Particle &other = parts[j];
+				if (other.ctype == bubbleBit)
+				{
+					int old = self.tmp;
+					self.tmp = j;
+					if (IsSoap(sim, old))
+					{
+						parts[old].tmp2 = j;
+					}
+					other.tmp2 = i;
+					other.tmp = old;
+					other.ctype = looped;
+				}
+				else if (other.ctype == looped && j != self.tmp && j != self.tmp2)
+				{
+					if (IsSoap(sim, self.tmp))
+					{
+						parts[self.tmp].tmp2 = other.tmp2;
+					}
+					if (IsSoap(sim, other.tmp2))
+					{
+						parts[other.tmp2].tmp = self.tmp;
+					}
+					other.tmp2 = i;
+					self.tmp = j;
+				}
+			}
+		}
+	}
+}
+
+static void DetachSoap(Simulation *sim, int i)
+{
+	Particle *parts = sim->parts;
+	if ((parts[i].ctype & forwardBit) && IsSoap(sim, parts[i].tmp))
+	{
+		parts[parts[i].tmp].ctype &= ~backwardBit;
+	}
+	if ((parts[i].ctype & backwardBit) && IsSoap(sim, parts[i].tmp2))
+	{
+		parts[parts[i].tmp2].ctype &= ~forwardBit;
+	}
+	parts[i].ctype = 0;
+}
+
+// Removal and conversion unlink the particle, so that no chain keeps a link to it.
+static void Element_SOAP_ChangeType(Simulation *sim, int i, int, int, int from, int to)
+{
+	if (from == PT_SOAP && to != PT_SOAP)
+	{
+		DetachSoap(sim, i);
+	}
+}
+
+// Air pressure puts free soap into bubble mode for a grace period of ten frames; bubble
+// soap links into chains and loops held by springs. Free soap drags oil along. Both wash
+// the decoration off what lies around them, except when a bubble particle drops its links.
+static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	Particle &self = parts[i];
+	if (!(self.ctype & bubbleBit))
+	{
+		float pressure = sim->pressure[y / CELL][x / CELL];
+		if (!(pressure <= 0.5f && pressure >= -0.5f))
+		{
+			self.ctype = bubbleBit;
+			self.life = 10;
+		}
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = pmap[y + ry][x + rx];
+				if (!r || TYP(r) == PT_SOAP || (!rx && !ry))
+				{
+					continue;
+				}
+				Particle &other = parts[ID(r)];
+				if (TYP(r) == PT_OIL)
+				{
+					Vec2<float> gravity = sim->GravityAt(x, y, SimulationCatalog::Ref().elements[PT_SOAP].Gravity, 1.0f);
+					float vx = (self.vx - gravity.x) * 0.25f + other.vx * 0.5f;
+					float vy = (self.vy - gravity.y) * 0.25f + other.vy * 0.5f;
+					other.vx = self.vx = vx;
+					other.vy = self.vy = vy;
+				}
+				FadeDecoration(other);
+			}
+		}
+		return 0;
+	}
+	if (!ValidIndex(self.tmp) || !ValidIndex(self.tmp2))
+	{
+		self.ctype = 0;
+		self.tmp = 0;
+		self.tmp2 = 0;
+		return 0;
+	}
+	if (self.temp > frozenBelow)
+	{
+		if (self.life <= 0)
+		{
+			BreakOpenEnds(sim, i);
+		}
+		self.vy = (self.vy - 0.1f) * 0.5f;
+		self.vx *= 0.5f;
+	}
+	if (!(self.ctype & forwardBit))
+	{
+		LinkForward(sim, i, x, y);
+	}
+	else if (self.life <= 0)
+	{
+		GrowChain(sim, i, x, y);
+	}
+	else
+	{
+		FadeAround(sim, x, y);
+	}
+	PullSprings(sim, self);
+	return 0;
+}
+
+static int Element_SOAP_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &, int &, int &, int &)
+{
+	pixel_mode |= EFFECT_LINES | PMODE_BLUR;
+	return 1;
 }

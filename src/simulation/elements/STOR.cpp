@@ -85,24 +85,7 @@ static int Element_STOR_Update(Simulation *sim, int i, int x, int y, int, int, P
 			}
 			if (other.type == PT_SPRK && other.ctype == PT_PSCN && other.life > 0 && other.life < 4)
 			{
-				// Below first, then beside, then above; the middle column before the sides.
-				for (int ry1 = 1; ry1 >= -1 && self.tmp; ry1--)
-				{
-					for (int rx1 : { 0, 1, -1 })
-					{
-						int j = sim->CreateParticle(-1, x + rx1, y + ry1, self.tmp, -1);
-						if (j >= 0)
-						{
-							parts[j].temp = self.temp;
-							parts[j].life = self.tmp2;
-							parts[j].tmp = self.tmp3;
-							parts[j].ctype = self.tmp4;
-							self.tmp = 0;
-							self.life = 10;
-							break;
-						}
-					}
-				}
+				Element_STOR_Release(sim, self, x, y);
 			}
 		}
 	}
@@ -136,6 +119,29 @@ static bool Element_STOR_CtypeDraw(Simulation *sim, int i, int t, int)
 	}
 	sim->parts[i].ctype = t;
 	return true;
+}
+
+void Element_STOR_Release(Simulation *sim, Particle &store, int x, int y)
+{
+	// Below first, then beside, then above; the middle column before the sides.
+	for (int ry : { 1, 0, -1 })
+	{
+		for (int rx : { 0, 1, -1 })
+		{
+			int j = sim->CreateParticle(-1, x + rx, y + ry, store.tmp & 0x1FF, -1);
+			if (j >= 0)
+			{
+				Particle &part = sim->parts[j];
+				part.temp = store.temp;
+				part.life = store.tmp2;
+				part.tmp = store.tmp3;
+				part.ctype = store.tmp4;
+				store.tmp = 0;
+				store.life = 10;
+				return;
+			}
+		}
+	}
 }
 
 int MatterOrEnergyAt(const Simulation *sim, int x, int y)

@@ -5,7 +5,9 @@
 #include "simulation/ElementDefs.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 class Simulation;
@@ -85,3 +87,21 @@ bool VisitNeighbours(int (*pmap)[XRES], int x, int y, int radius, Visit &&visit)
 // The look of a flame whose colour comes from a renderer table indexed by its life,
 // clamped to the table: the colour is both the particle's and the fire layer's.
 void FlameLook(const std::vector<RGB> &table, int life, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb);
+
+// The colour of a 30-bit wavelength mask (PHOT, FILT, BRAY, C5): three overlapping 12-bit
+// windows counted and scaled together.
+inline void WavelengthColour(std::uint32_t mask, int &red, int &green, int &blue)
+{
+	red = std::popcount(mask >> 18 & 0xFFF);
+	green = std::popcount(mask >> 9 & 0xFFF);
+	blue = std::popcount(mask & 0xFFF);
+	int scale = 624 / (red + green + blue + 1);
+	red *= scale;
+	green *= scale;
+	blue *= scale;
+}
+
+// The power of a switched-on particle i of type t (PUMP, PBCN, GPMP; life 10) within two
+// cells: one of its kind that is switching off (life 1 to 9) switches it off too, and one
+// that is off (life 0) is switched on.
+void SpreadPower(Simulation *sim, int i, int x, int y, int t);

@@ -1,6 +1,15 @@
 #include "simulation/ElementCommon.h"
+#include "graphics/RenderSettings.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SharedCallbacks.h"
+#include <algorithm>
+#include <cmath>
 
 ELEMENT_NUMBER(WIFI, 124)
+
+static int Element_WIFI_Update(UPDATE_FUNC_ARGS);
+static int Element_WIFI_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_WIFI()
 {
@@ -20,4 +29,63 @@ void Element::Element_WIFI()
 
 	HighPressure = 15.0f;
 	HighPressureTransition = PT_BRMT;
+
+	Update = &Element_WIFI_Update;
+	Graphics = &Element_WIFI_Graphics;
+}
+
+namespace
+{
+	// One channel for every 100 degrees, 273.15 K being channel 3.
+	int ChannelOf(float temp)
+	{
+		return FloatToInt((temp - 73.15f) * 0.01f + 1.0f);
+	}
+}
+
+// tmp is the channel. A fresh spark beside the transmitter sends on its channel for the
+// next frame; while the channel carries a signal, the transmitter sparks the idle
+// semiconductors and insulated wire beside it. Sparks that came from NSCN do not send.
+static int Element_WIFI_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+{
+	int channel = std::clamp(ChannelOf(parts[i].temp), 0, CHANNELS - 1);
+	parts[i].tmp = channel;
+	for (int rx = -1; rx <= 1; rx++)
+	{
+		for (int ry = -1; ry <= 1; ry++)
+		{
+			int r = pmap[y + ry][x + rx];
+			if ((!rx && !ry) || !r)
+			{
+				continue;
+			}
+			Particle &other = parts[ID(r)];
+			int type = TYP(r);
+			if (sim->wireless[channel][0] && (type == PT_PSCN || type == PT_NSCN || type == PT_INWR) && !other.life)
+			{
+				other.ctype = type;
+				if (RetypeKeeps(sim, ID(r), x + rx, y + ry, PT_SPRK))
+				{
+					other.life = 4;
+				}
+			}
+			if (type == PT_SPRK && other.ctype != PT_NSCN && other.life >= 3)
+			{
+				sim->wireless[channel][1] = 1;
+				sim->wirelessActive = 2;
+			}
+		}
+	}
+	return 0;
+}
+
+// The channel shows as a hue.
+static int Element_WIFI_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
+{
+	float phase = float(ChannelOf(cpart->temp)) * 0.0628f;
+	colr = int(std::sin(phase) * 127.0f + 128.0f);
+	colg = int(std::sin(phase + 2.0f) * 127.0f + 128.0f);
+	colb = int(std::sin(phase + 4.0f) * 127.0f + 128.0f);
+	pixel_mode |= EFFECT_DBGLINES;
+	return 0;
 }

@@ -96,15 +96,22 @@ namespace
 		TestDirectory directory;
 	};
 
+	// A folder in the way of a log fails for every user, root included. The reason goes to
+	// the standard error the program started with, and the exit callbacks still run.
 	TEST_F(ExitStatusDeathTest, LogsThatCannotBeOpenedGiveFortyTwo)
 	{
-		auto path = directory.Path();
-		EXPECT_EXIT({
-			Platform::ChangeDir(path);
-			Platform::MakeDirectory("stdout.log");
-			ExitCallbacks.push_back([] { std::fputs("exit callbacks ran\n", stderr); });
-			RedirectStandardStreams();
-		}, ::testing::ExitedWithCode(42), "exit callbacks ran");
+		for (const char *log : { "stdout.log", "stderr.log" })
+		{
+			SCOPED_TRACE(log);
+			TestDirectory data;
+			auto path = data.Path();
+			EXPECT_EXIT({
+				Platform::ChangeDir(path);
+				Platform::MakeDirectory(log);
+				ExitCallbacks.push_back([] { std::fputs("exit callbacks ran\n", stderr); });
+				RedirectStandardStreams();
+			}, ::testing::ExitedWithCode(42), "^Cannot redirect standard output and error: " + path + "/" + log + ": Is a directory\nexit callbacks ran\n$");
+		}
 	}
 
 	TEST_F(ExitStatusDeathTest, VideoThatCannotStartGivesMinusOne)
@@ -240,6 +247,29 @@ namespace
 		ASSERT_TRUE(loaded);
 		EXPECT_EQ(loaded->blockSize, Vec2<int>(2, 2));
 		EXPECT_EQ(engine.activeWindow, nullptr);
+	}
+
+	// The program has entered its data folder by the time it opens the file: a relative path
+	// still names the file where the program was started.
+	TEST_F(OpenArgumentTest, RelativePathIsTakenFromTheStartDirectory)
+	{
+		GameSave save(Vec2<int>(2, 2));
+		auto bytes = save.Serialise().second;
+		PutFile(directory / "mine.cps", std::string(bytes.begin(), bytes.end()));
+		TestDirectory elsewhere;
+		ByteString before = Platform::GetCwd();
+		ByteString savedStart = startDirectory;
+		startDirectory = directory.Path();
+		ASSERT_TRUE(Platform::ChangeDir(elsewhere.Path()));
+		ByteString loadedPath;
+		OpenFileArgument("mine.cps", [&](const ByteString &path, std::unique_ptr<GameSave>) {
+			loadedPath = path;
+		});
+		Platform::ChangeDir(before);
+		startDirectory = savedStart;
+		EXPECT_EQ(loadedPath, directory / "mine.cps");
+		EXPECT_EQ(engine.activeWindow, nullptr);
+		EXPECT_EQ(FromStartDirectory("/abs/mine.cps"), "/abs/mine.cps");
 	}
 
 	TEST_F(OpenArgumentTest, LinkDrawsTheLoadingBoxAndOpensThePreview)

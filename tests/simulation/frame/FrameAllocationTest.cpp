@@ -105,3 +105,28 @@ TEST_F(FrameAllocationTest, FramesOfABusyWorldAllocateNothing)
 	countingAllocations = false;
 	EXPECT_EQ(allocations.load(), 0);
 }
+
+TEST_F(FrameAllocationTest, FramesWithAnEmpPulseAllocateNothing)
+{
+	Fill(PT_METL, 100, 200, 300, 200);
+	Fill(PT_PSCN, 100, 201, 300, 201);
+	Fill(PT_SWCH, 100, 202, 300, 202);
+	Fill(PT_WIFI, 100, 203, 300, 203);
+	Fill(PT_SOAP, 350, 100, 400, 150);
+	sim->pressure[30][90] = 4.0f;
+	for (int x = 100; x <= 300; x += 20)
+	{
+		Add(PT_EMP, x, 199);
+	}
+	Frames(1);
+	allocations = 0;
+	countingAllocations = true;
+	for (int k = 0; k < 12; k++)
+	{
+		sim->CreateParticle(-1, 100, 201, PT_SPRK, -1);
+		sim->UpdateUpTo(MAX_PARTS);
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_GT(Count(PT_BREC) + Count(PT_BMTL) + Count(PT_NTCT), 0) << "the pulses ran";
+}

@@ -134,6 +134,7 @@ TEST_F(FrameDriverTest, ObserverSeesTheFrameAroundIt)
 TEST_F(FrameDriverTest, EmpTriggersRunAfterTheLastSlot)
 {
 	empCalls = 0;
+	auto *installed = Element_EMP_Trigger;
 	Element_EMP_Trigger = &RecordEmp;
 	sim->UpdateUpTo(10);
 	sim->empTriggerCount = 3;
@@ -147,6 +148,7 @@ TEST_F(FrameDriverTest, EmpTriggersRunAfterTheLastSlot)
 
 	sim->empTriggerCount = 2;
 	sim->UpdateUpTo(MAX_PARTS);
+	Element_EMP_Trigger = installed;
 	EXPECT_EQ(sim->empTriggerCount, 0) << "without the pulse the count is still consumed";
 }
 

@@ -1,6 +1,5 @@
-// The solver's plans are measured at run time, so the transforms they pick (and the last
-// bits of the field) may differ between runs: field values are compared within a
-// tolerance. Zeros that come from the mask or from an all-zero input are exact.
+// Field values are compared with the exact sums within the transforms' rounding. Zeros
+// that come from the mask or from an all-zero input are exact.
 #include "simulation/GravitySolver.h"
 #include <gtest/gtest.h>
 #include <cmath>

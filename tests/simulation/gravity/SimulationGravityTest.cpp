@@ -1,5 +1,5 @@
-// The gravity exchange of the frame step. Field values come from measured FFT plans and
-// are compared within a tolerance; the shielded blocks are exactly 0.
+// The gravity exchange of the frame step. Field values are compared with the exact sums
+// within the transforms' rounding; the shielded blocks are exactly 0.
 #include "simulation/GravitySolver.h"
 #include "simulation/SimulationCatalog.h"
 #include "../SimulationTestSupport.h"

@@ -1,4 +1,5 @@
-// Every element of the first half together in one world, stepped and drawn for a while:
+// Every element of the first half and those of the second half that behave so far together
+// in one world, stepped and drawn for a while:
 // run under the sanitizer build this finds stray reads and writes and undefined arithmetic
 // in the callbacks; twice from one seed it must give the same world.
 #include "../fire/ElementTestSupport.h"
@@ -8,13 +9,14 @@
 class AllElementsTest : public ElementTest
 {
 protected:
-	// Blocks of 4 by 4 cells of every type 1 to 116 in rows, with some fields set so that
-	// the rarer paths run: charged coils and pipes, bolts, hot fireworks, portal pairs.
+	// Blocks of 4 by 4 cells of every type in rows, with some fields set so that the rarer
+	// paths run: charged coils and pipes, bolts, hot fireworks, portal pairs, filters of
+	// every mode, soap chains, live wire and a primed explosive.
 	void BuildScene()
 	{
 		int x = 12;
 		int y = 20;
-		for (int t = 1; t <= 116; t++)
+		for (int t : PlacedTypes())
 		{
 			for (int dx = 0; dx < 4; dx++)
 			{
@@ -53,6 +55,29 @@ protected:
 					case PT_INVIS:
 						part.tmp = dx * 3 - 2;
 						break;
+					case PT_FILT:
+						part.tmp = dx * 4 + dy;
+						break;
+					case PT_SOAP:
+						part.ctype = 7;
+						part.tmp = i + 1;
+						part.tmp2 = i - 1;
+						break;
+					case PT_WIRE:
+						part.ctype = dx == dy ? 1 : 0;
+						break;
+					case PT_BANG:
+						part.tmp = dx == 0 ? 1 : 0;
+						break;
+					case PT_C5:
+						part.ctype = 0x3FFFFFFF;
+						part.tmp = 0x01000100;
+						break;
+					case PT_ARAY:
+					case PT_PBCN:
+					case PT_GPMP:
+						part.life = dy == 0 ? 10 : 0;
+						break;
 					}
 				}
 			}
@@ -79,7 +104,34 @@ protected:
 			sim->pressure[90][bx] = -40.0f;
 			sim->pressure[91][bx] = 30.0f;
 		}
+		// A sparked semiconductor beside EMP, with metal, a switch and a transmitter in reach
+		// of the pulse.
+		for (int k = 0; k < 6; k++)
+		{
+			sim->CreateParticle(-3, 300 + k, 360, PT_PSCN, -1);
+		}
+		sim->CreateParticle(-3, 306, 360, PT_EMP, -1);
+		sim->CreateParticle(-3, 300, 361, PT_METL, -1);
+		sim->CreateParticle(-3, 301, 361, PT_SWCH, -1);
+		sim->CreateParticle(-3, 302, 361, PT_WIFI, -1);
+		sim->CreateParticle(-1, 300, 360, PT_SPRK, -1);
 		sim->aheat_enable = 1;
+	}
+
+	// The first half and the second-half types with their behaviour.
+	static std::vector<int> PlacedTypes()
+	{
+		std::vector<int> types;
+		for (int t = 1; t <= 116; t++)
+		{
+			types.push_back(t);
+		}
+		for (int t : { PT_WIFI, PT_FILT, PT_ARAY, PT_BRAY, PT_BOMB, PT_C5, PT_EMP, PT_BREC, PT_ELEC, PT_ACEL, PT_DCEL,
+				 PT_BANG, PT_IGNT, PT_EMBR, PT_SOAP, PT_PBCN, PT_GPMP, PT_WIRE })
+		{
+			types.push_back(t);
+		}
+		return types;
 	}
 
 	std::uint64_t RunScene(int frames, bool draw)
@@ -113,7 +165,7 @@ TEST_F(AllElementsTest, EveryElementStepsAndDraws)
 {
 	std::uint64_t first = RunScene(40, true);
 	EXPECT_GT(CountLive(), 0);
-	for (int t = 1; t <= 116; t++)
+	for (int t : PlacedTypes())
 	{
 		EXPECT_TRUE(catalog.elements[t].Enabled) << t;
 	}

@@ -1,0 +1,166 @@
+#include "client/http/Request.h"
+#include "client/http/requestmanager/RequestManager.h"
+#include <cassert>
+#include <cstdio>
+
+namespace
+{
+	bool SplitsHeaderBlock(const ByteString &text)
+	{
+		return text.find_first_of(ByteString("\r\n\0", 3)) != ByteString::npos;
+	}
+}
+
+void RequestHandle::MarkDone()
+{
+	// The line is made while the results still belong to the worker alone.
+	ByteString line;
+	if (error)
+	{
+		line = *error;
+	}
+	else if (statusCode >= 400)
+	{
+		// The query can carry credentials.
+		line = "status code " + std::to_string(statusCode) + " for request to " + uri.substr(0, uri.find('?'));
+	}
+	{
+		std::lock_guard lock(stateMutex);
+		assert(state == RequestHandle::running);
+		state = done;
+	}
+	stateCv.notify_all();
+	if (error || statusCode >= 400)
+	{
+		std::fprintf(stderr, "%s\n", line.c_str());
+		std::fflush(stderr);
+	}
+}
+
+Request::Request(ByteString uri) : handle(std::make_shared<RequestHandle>(std::move(uri)))
+{
+}
+
+Request::~Request()
+{
+	bool running;
+	{
+		std::lock_guard lock(handle->stateMutex);
+		running = handle->state == RequestHandle::running;
+	}
+	// The handle's mutex is released first: the worker takes the manager's mutex before it.
+	if (running)
+	{
+		RequestManager::Ref().UnregisterRequest(*this);
+	}
+}
+
+void Request::Verb(ByteString newVerb)
+{
+	assert(handle->state == RequestHandle::ready);
+	handle->verb = std::move(newVerb);
+}
+
+void Request::FailEarly(ByteString error)
+{
+	assert(handle->state == RequestHandle::ready);
+	handle->failEarly = std::move(error);
+}
+
+void Request::AddHeader(Header header)
+{
+	assert(handle->state == RequestHandle::ready);
+	if (SplitsHeaderBlock(header.name) || SplitsHeaderBlock(header.value))
+	{
+		// An earlier reason to fail stays the one reported.
+		if (!handle->failEarly)
+		{
+			handle->failEarly = "invalid header";
+		}
+		return;
+	}
+	handle->headers.push_back(std::move(header));
+}
+
+void Request::SetPostData(PostData data)
+{
+	assert(handle->state == RequestHandle::ready);
+	handle->isPost = true;
+	handle->postData = std::move(data);
+}
+
+void Request::AddAuthHeaders(ByteString id, ByteString session)
+{
+	if (id.empty() || id == "-1")
+	{
+		return;
+	}
+	if (session.empty())
+	{
+		AddHeader({ "X-Auth-User", std::move(id) });
+		return;
+	}
+	AddHeader({ "X-Auth-User-Id", std::move(id) });
+	AddHeader({ "X-Auth-Session-Key", std::move(session) });
+}
+
+void Request::Start()
+{
+	{
+		std::lock_guard lock(handle->stateMutex);
+		assert(handle->state == RequestHandle::ready);
+		handle->state = RequestHandle::running;
+	}
+	RequestManager::Ref().RegisterRequest(*this);
+}
+
+bool Request::CheckDone() const
+{
+	std::lock_guard lock(handle->stateMutex);
+	assert(handle->state == RequestHandle::running || handle->state == RequestHandle::done);
+	return handle->state == RequestHandle::done;
+}
+
+std::pair<int64_t, int64_t> Request::CheckProgress() const
+{
+	{
+		std::lock_guard lock(handle->stateMutex);
+		assert(handle->state == RequestHandle::running || handle->state == RequestHandle::done);
+	}
+	return { handle->bytesTotal.load(), handle->bytesDone.load() };
+}
+
+void Request::Wait()
+{
+	std::unique_lock lock(handle->stateMutex);
+	assert(handle->state == RequestHandle::running || handle->state == RequestHandle::done);
+	handle->stateCv.wait(lock, [this] {
+		return handle->state == RequestHandle::done;
+	});
+}
+
+int Request::StatusCode() const
+{
+	std::lock_guard lock(handle->stateMutex);
+	assert(handle->state == RequestHandle::done);
+	return handle->statusCode;
+}
+
+std::vector<Header> Request::ResponseHeaders() const
+{
+	std::lock_guard lock(handle->stateMutex);
+	assert(handle->state == RequestHandle::done);
+	return handle->responseHeaders;
+}
+
+std::pair<int, ByteString> Request::Finish()
+{
+	std::lock_guard lock(handle->stateMutex);
+	assert(handle->state == RequestHandle::done);
+	handle->state = RequestHandle::dead;
+	if (handle->error)
+	{
+		throw http::RequestError(*handle->error);
+	}
+	return { handle->statusCode, handle->responseBody };
+}

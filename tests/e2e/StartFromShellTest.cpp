@@ -1,0 +1,85 @@
+// The program as a user starts it from a shell, on SDL's headless driver: through the run
+// script from the user's own folder, and with its output redirected to logs that cannot be
+// opened.
+#include "ProgramSupport.h"
+#include "platform/TestDirectory.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+	using namespace e2e;
+
+	void PutScript(const ByteString &path, const std::string &text)
+	{
+		PutFile(path, text);
+		chmod(path.c_str(), 0755);
+	}
+
+	class StartFromShellTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			setenv("SDL_VIDEODRIVER", "dummy", 1);
+		}
+
+		TestDirectory work;
+		ByteString log = work / "program.log";
+	};
+
+	// The script runs in a copy of the checkout whose build steps are stand-ins that note
+	// where and how they ran, and whose built program is the real one.
+	TEST_F(StartFromShellTest, RunScriptBuildsInTheCheckoutAndStartsInTheCallersFolder)
+	{
+		TestDirectory checkout;
+		TestDirectory tools;
+		ASSERT_TRUE(std::filesystem::create_directories(static_cast<const std::string &>(checkout / "tools")));
+		ASSERT_TRUE(std::filesystem::create_directories(static_cast<const std::string &>(checkout / "build")));
+		PutScript(checkout / "tools/run.sh", TakeFile(ByteString(VORLIX_SOURCE_DIR) + "/tools/run.sh"));
+		PutScript(checkout / "tools/install-deps.sh", "#!/bin/sh\nexit 0\n");
+		ASSERT_EQ(symlink(VORLIX_PROGRAM, (checkout / "build/vorlix").c_str()), 0);
+		ByteString builds = work / "builds.log";
+		PutScript(tools / "cmake", "#!/bin/sh\necho \"$PWD|$*\" >> '" + builds + "'\n");
+		std::string path = std::getenv("PATH");
+		setenv("PATH", (tools.Path() + ":" + path).c_str(), 1);
+
+		// The caller's folder holds the data folder and a file named with a space. The file's
+		// magic is none the reader knows, so reading it says so on standard error: the sign
+		// that the program found and read the file the caller meant.
+		TestDirectory caller;
+		ASSERT_TRUE(std::filesystem::create_directory(static_cast<const std::string &>(caller / "data")));
+		PutFile(caller / "my save.cps", "ABC" + std::string(13, '\0'));
+		Program program({ checkout / "tools/run.sh", "ddir", "data", "open", "my save.cps" }, log, caller.Path());
+		setenv("PATH", path.c_str(), 1);
+		ASSERT_GT(program.pid, 0);
+		EXPECT_TRUE(WaitFor([&] {
+			return TakeFile(log).find("Got Magic number 'ABC'\n") != std::string::npos && CatchesSignal(program.pid, SIGTERM);
+		}, 20s)) << TakeFile(log);
+		kill(program.pid, SIGTERM);
+		EXPECT_EQ(program.Wait(10s), 0) << TakeFile(log);
+
+		EXPECT_EQ(TakeFile(builds), checkout.Path() + "|-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release\n" +
+			checkout.Path() + "|--build build --target vorlix\n");
+		EXPECT_TRUE(Exists(caller / "data/vorlix.pref"));
+		EXPECT_FALSE(Exists(checkout / "data"));
+		EXPECT_EQ(TakeFile(log).find("failed to chdir"), std::string::npos) << TakeFile(log);
+	}
+
+	// A folder in the way of a log makes the redirect fail for every user, root included.
+	TEST_F(StartFromShellTest, RedirectThatCannotOpenItsLogsSaysWhyAndEndsWithFortyTwo)
+	{
+		for (const char *name : { "stdout.log", "stderr.log" })
+		{
+			SCOPED_TRACE(name);
+			TestDirectory data;
+			ASSERT_TRUE(std::filesystem::create_directory(static_cast<const std::string &>(data / name)));
+			Program program(data.Path(), log, { "redirect" });
+			EXPECT_EQ(program.Wait(10s), 42) << TakeFile(log);
+			EXPECT_NE(TakeFile(log).find("Cannot redirect standard output and error: " + data / name + ": Is a directory\n"), std::string::npos) << TakeFile(log);
+			// Ended before the window existed: no place stored.
+			EXPECT_EQ(TakeFile(data / "vorlix.pref").find("WindowX"), std::string::npos);
+		}
+	}
+}

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""An HTTPS server on 127.0.0.1 for the request tests.
+
+Usage: loopback_server.py CERT KEY [FOLDER]
+
+Binds 127.0.0.1 on a free port, prints the port on one line and serves until its standard
+input ends (the test process that started it went away) or ten minutes have passed. Then it
+removes FOLDER, the test process's certificate folder, also when that process crashed.
+
+Routes, every method:
+  /echo...                    a JSON report of the request: method, target (path and query),
+                              headers in order, body (base64) and multipart form parts
+  /reply?status=&body=&type=&length=no
+                              the given status and body; length=no sends no Content-Length
+                              and ends the body by closing the connection
+  /redirect?count=N           N redirects in a row, then "arrived"
+  /redirect-http              a redirect to plain http on the same port
+  /raw?hex=...                the given bytes as the whole response, then the connection ends
+  /stall?seconds=N            a status line and headers promising 10 bytes, one byte, then
+                              silence for up to N seconds (at most 30)
+"""
+
+import base64
+import email.parser
+import email.policy
+import http.server
+import json
+import os
+import select
+import shutil
+import socket
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+SOCKET_TIMEOUT = 5
+LIFETIME = 600
+MAX_STALL = 30
+MAX_BODY = 64 * 1024 * 1024
+
+
+def form_parts(content_type, body):
+    if not content_type or not content_type.startswith("multipart/form-data"):
+        return []
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body)
+    parts = []
+    for part in message.iter_parts():
+        parts.append({
+            "name": part.get_param("name", header="content-disposition"),
+            "filename": part.get_filename(),
+            "type": part["content-type"] and part.get_content_type(),
+            "value": base64.b64encode(part.get_payload(decode=True) or b"").decode("ascii"),
+        })
+    return parts
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = SOCKET_TIMEOUT
+    server_version = "LoopbackServer"
+    sys_version = ""
+
+    def log_message(self, format, *args):
+        pass
+
+    def __getattr__(self, name):
+        # Every method, custom verbs included, goes to one dispatcher.
+        if name.startswith("do_"):
+            return self.dispatch
+        raise AttributeError(name)
+
+    def read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            body = b""
+            while len(body) <= MAX_BODY:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    return body
+                body += self.rfile.read(size)
+                self.rfile.readline()
+            raise ValueError("body too large")
+        length = int(self.headers.get("Content-Length", "0"))
+        if length > MAX_BODY:
+            raise ValueError("body too large")
+        return self.rfile.read(length)
+
+    def send(self, status, body, content_type="text/plain", length=True, extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        for name, value in extra:
+            self.send_header(name, value)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+
+    def dispatch(self):
+        body = self.read_body()
+        url = urllib.parse.urlsplit(self.path)
+        query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
+        if url.path == "/echo" or url.path.startswith("/echo/"):
+            report = {
+                "method": self.command,
+                "target": self.path,
+                "headers": [[name, value] for name, value in self.headers.items()],
+                "body": base64.b64encode(body).decode("ascii"),
+                "form": form_parts(self.headers.get("Content-Type"), body),
+            }
+            self.send(200, json.dumps(report).encode("utf-8"), "application/json")
+        elif url.path == "/reply":
+            self.send(int(query.get("status", "200")), query.get("body", "").encode("utf-8"),
+                      query.get("type", "text/plain"), query.get("length") != "no")
+        elif url.path == "/redirect":
+            count = int(query.get("count", "0"))
+            if count > 0:
+                self.send(302, b"", extra=[("Location", "/redirect?count=%d" % (count - 1))])
+            else:
+                self.send(200, b"arrived")
+        elif url.path == "/redirect-http":
+            port = self.server.server_address[1]
+            self.send(302, b"", extra=[("Location", "http://127.0.0.1:%d/echo" % port)])
+        elif url.path == "/raw":
+            self.wfile.write(bytes.fromhex(query.get("hex", "")))
+            self.wfile.flush()
+            self.close_connection = True
+        elif url.path == "/stall":
+            self.stall(min(float(query.get("seconds", "10")), MAX_STALL))
+        else:
+            self.send(404, b"no such route")
+
+    def stall(self, seconds):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", "10")
+        self.end_headers()
+        self.wfile.write(b"x")
+        self.wfile.flush()
+        self.close_connection = True
+        # Ends early when the client goes away.
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            readable, _, _ = select.select([self.connection], [], [], 0.2)
+            if readable:
+                try:
+                    if not self.connection.recv(1):
+                        return
+                except (OSError, ssl.SSLError):
+                    return
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = False
+
+    def __init__(self, context):
+        self.context = context
+        super().__init__(("127.0.0.1", 0), Handler)
+
+    def finish_request(self, request, client_address):
+        # The handshake runs on the connection's own thread with a time-out, so that a client
+        # that never speaks cannot hold up the others.
+        request.settimeout(SOCKET_TIMEOUT)
+        # Headers and body leave in separate writes: without this each reply waits for the
+        # client's delayed acknowledgement.
+        request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        try:
+            secure = self.context.wrap_socket(request, server_side=True)
+        except (OSError, ssl.SSLError):
+            return
+        try:
+            Handler(secure, client_address, self)
+        except (OSError, ssl.SSLError, ValueError):
+            pass
+        finally:
+            try:
+                secure.close()
+            except OSError:
+                pass
+
+    def handle_error(self, request, client_address):
+        pass
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.stderr.write(__doc__)
+        return 2
+    leftover = sys.argv[3] if len(sys.argv) == 4 else None
+
+    def end():
+        if leftover:
+            shutil.rmtree(leftover, ignore_errors=True)
+        os._exit(0)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(sys.argv[1], sys.argv[2])
+    context.set_alpn_protocols(["http/1.1"])
+    server = Server(context)
+
+    def end_with_input():
+        while sys.stdin.buffer.read1(4096):
+            pass
+        end()
+
+    threading.Thread(target=end_with_input, daemon=True).start()
+    lifetime = threading.Timer(LIFETIME, end)
+    lifetime.daemon = True
+    lifetime.start()
+    print(server.server_address[1], flush=True)
+    server.serve_forever(poll_interval=0.5)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
