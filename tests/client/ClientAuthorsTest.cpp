@@ -1,9 +1,4 @@
-#include "client/Client.h"
-#include "platform/Platform.h"
-#include "platform/TestDirectory.h"
-#include "preferences/PreferencesStore.h"
-#include <gtest/gtest.h>
-#include <memory>
+#include "ClientTestSupport.h"
 
 namespace
 {
@@ -15,28 +10,14 @@ namespace
 		return value;
 	}
 
-	class ClientAuthorsTest : public testing::Test
+	class ClientAuthorsTest : public ClientTest
 	{
 	protected:
 		void SetUp() override
 		{
-			previousDirectory = Platform::GetCwd();
-			ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
+			ClientTest::SetUp();
+			Start("{}");
 		}
-
-		void TearDown() override
-		{
-			client.reset();
-			prefs.reset();
-			Platform::ChangeDir(previousDirectory);
-		}
-
-		TestDirectory directory;
-		ByteString previousDirectory;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
 	};
 
 	struct MergeCase
