@@ -8,6 +8,8 @@ find_package(BZip2 REQUIRED)
 find_package(jsoncpp CONFIG REQUIRED)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+# The desktop's keyring (Secret Service) for the login between runs.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 if(VORLIX_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -1,9 +1,11 @@
 #include "client/Client.h"
+#include "client/CredentialStore.h"
+#include "client/http/StartupRequest.h"
 #include "platform/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include <algorithm>
 
-Client::Client()
+Client::Client() : servers(ServerSettings::FromPreferences(GlobalPrefs::Ref()))
 {
 	LoadUserFromPreferences();
 	firstRun = !GlobalPrefs::Ref().IsLoaded();
@@ -19,44 +21,16 @@ void Client::Initialize()
 		prefs.SetBool("version.update", false);
 		Platform::UpdateFinish();
 	}
+	if (autoStartupRequest)
+	{
+		BeginStartupRequest();
+	}
 }
 
 User Client::GetAuthUser() const
 {
 	std::lock_guard lock(authUserMutex);
 	return authUser;
-}
-
-void Client::LoadUserFromPreferences()
-{
-	auto &prefs = GlobalPrefs::Ref();
-	User loaded(0, "");
-	loaded.UserID = prefs.GetInt("User.ID", 0);
-	if (loaded.UserID != 0)
-	{
-		loaded.Username = prefs.GetByteString("User.Username", "");
-		loaded.SessionID = prefs.GetByteString("User.SessionID", "");
-		loaded.SessionKey = prefs.GetByteString("User.SessionKey", "");
-		auto elevation = prefs.GetValue("User.Elevation");
-		if (elevation.isString())
-		{
-			loaded.UserElevation = UserElevationFromName(elevation.asString());
-		}
-	}
-	std::lock_guard lock(authUserMutex);
-	authUser = loaded;
-}
-
-template<class Hook>
-void Client::NotifyListeners(Hook hook)
-{
-	// A listener may not add or remove listeners from inside a notification; the walk keeps
-	// the bounds it saw at its start.
-	auto count = listeners.size();
-	for (size_t i = 0; i < count && i < listeners.size(); ++i)
-	{
-		hook(listeners[i]);
-	}
 }
 
 void Client::SetMessageOfTheDay(String message)

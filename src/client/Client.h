@@ -6,12 +6,25 @@
 #include "client/ClientServices.h"
 #include "client/ServerNotification.h"
 #include "client/User.h"
+#include "client/http/ServerSettings.h"
 #include "common/ExplicitSingleton.h"
 #include "common/String.h"
 #include <json/json.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+class CredentialStore;
+class StartupRequest;
+
+enum class StartupRequestStatus
+{
+	notStarted = 0,
+	inProgress = 1,
+	succeeded = 2,
+	failed = 3,
+};
 
 class Client : public ExplicitSingleton<Client>, public ClientServices
 {
@@ -21,11 +34,50 @@ public:
 	Client();
 	~Client();
 
-	// Once after construction: completes an update that the previous run installed.
+	// Once after construction: completes an update that the previous run installed, then
+	// starts the start-up requests when they are enabled.
 	void Initialize();
 
 	// Main thread and background tasks: a consistent copy of the session user.
 	User GetAuthUser() const override;
+
+	// --- The session user and its credentials ---
+
+	// Makes the user the session user (id 0 logs out), stores it, then tells every
+	// listener; the store and the listeners run outside the lock that tasks copy through.
+	void SetAuthUser(User user);
+	// Where the two credentials are kept: the desktop's keyring when an unlocked one can be
+	// reached, else an owner-only file beside the preferences.
+	void SetCredentialStore(std::unique_ptr<CredentialStore> store);
+
+	// --- The start-up requests ---
+
+	// Starts the requests to the main server and to the update server of this build;
+	// nothing while the main-server request still runs.
+	void BeginStartupRequest();
+	// About every 100 ms on the main thread: takes finished start-up replies.
+	void Tick();
+	StartupRequestStatus GetStartupRequestStatus() const
+	{
+		return startupRequestStatus;
+	}
+	std::optional<ByteString> GetStartupRequestError() const
+	{
+		return startupRequestError;
+	}
+	// The server bases of this run, from the build and the preferences.
+	const ServerSettings &GetServers() const
+	{
+		return servers;
+	}
+
+	// --- The data folder migration ---
+
+	// Moves the stamps, saves, scripts, screenshots, start-up script and preferences of an
+	// older installation in oldDirectory into sharedDirectory without replacing anything
+	// there, logs each step to oldDirectory's "migrationlog.txt", then works in
+	// sharedDirectory. The result text for the user.
+	String MigrateDataDirectory(ByteString oldDirectory, ByteString sharedDirectory);
 
 	// The author record of the current world: who made it and which saves and stamps went
 	// into it. Main thread only.
@@ -87,10 +139,23 @@ public:
 
 private:
 	void LoadUserFromPreferences();
+	void SaveUserToPreferences(const User &user);
+	CredentialStore &Credentials();
+	// The main-server and update-server replies; true when update information was taken.
+	bool TakeMainStartupReply();
+	bool TakeUpdateStartupReply();
 
 	// Calls hook on each listener registered when the walk started, in registration order.
+	// A listener may not add or remove listeners from inside a notification.
 	template<class Hook>
-	void NotifyListeners(Hook hook);
+	void NotifyListeners(Hook hook)
+	{
+		auto count = listeners.size();
+		for (size_t i = 0; i < count && i < listeners.size(); ++i)
+		{
+			hook(listeners[i]);
+		}
+	}
 
 	bool autoStartupRequest = true;
 	String messageOfTheDay = "The message of the day and notifications have not yet been fetched, you can enable this in Settings";
@@ -105,4 +170,13 @@ private:
 	Json::Value authors;
 
 	std::vector<ClientListener *> listeners;
+
+	// --- The start-up requests and the session's store ---
+	ServerSettings servers;
+	std::unique_ptr<StartupRequest> startupRequest;
+	std::unique_ptr<StartupRequest> alternateStartupRequest;
+	bool usingAltUpdateServer = false;
+	StartupRequestStatus startupRequestStatus = StartupRequestStatus::notStarted;
+	std::optional<ByteString> startupRequestError;
+	std::unique_ptr<CredentialStore> credentials;
 };

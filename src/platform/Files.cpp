@@ -331,6 +331,77 @@ namespace Platform
 		return true;
 	}
 
+	namespace
+	{
+		bool CopyInto(int in, int out)
+		{
+			char buffer[65536];
+			while (true)
+			{
+				ssize_t got = read(in, buffer, sizeof(buffer));
+				if (got < 0 && errno == EINTR)
+				{
+					continue;
+				}
+				if (got <= 0)
+				{
+					return got == 0;
+				}
+				for (ssize_t done = 0; done < got;)
+				{
+					ssize_t put = write(out, buffer + done, size_t(got - done));
+					if (put < 0 && errno == EINTR)
+					{
+						continue;
+					}
+					if (put <= 0)
+					{
+						return false;
+					}
+					done += put;
+				}
+			}
+		}
+	}
+
+	bool MoveFile(ByteString from, ByteString to)
+	{
+		if (RenameFile(from, to, false))
+		{
+			return true;
+		}
+		if (errno != EXDEV)
+		{
+			return false;
+		}
+		int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+		if (in < 0)
+		{
+			return false;
+		}
+		struct stat info;
+		if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode))
+		{
+			close(in);
+			return false;
+		}
+		int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+		if (out < 0)
+		{
+			close(in);
+			return false;
+		}
+		bool copied = CopyInto(in, out) && fsync(out) == 0;
+		copied = close(out) == 0 && copied;
+		close(in);
+		if (!copied)
+		{
+			unlink(to.c_str());
+			return false;
+		}
+		return unlink(from.c_str()) == 0;
+	}
+
 	bool DeleteDirectory(ByteString path)
 	{
 		return rmdir(path.c_str()) == 0;

@@ -38,6 +38,10 @@ namespace Platform
 	// With replace, an existing 'to' is replaced atomically; without it, an existing 'to'
 	// makes the call fail and nothing is overwritten.
 	bool RenameFile(ByteString from, ByteString to, bool replace);
+	// RenameFile without replace; across file systems the bytes and permission bits are
+	// copied into a new file (an existing 'to' still makes it fail) and the source is removed
+	// once the copy is complete and synced.
+	bool MoveFile(ByteString from, ByteString to);
 	// Removes an empty directory.
 	bool DeleteDirectory(ByteString path);
 	// Creates one directory, not its parents.

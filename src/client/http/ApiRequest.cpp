@@ -1,15 +1,5 @@
 #include "client/http/ApiRequest.h"
-#include "client/Client.h"
-#include <sstream>
-
-namespace
-{
-	// Nobody is logged in while there is no online client.
-	User SessionUser()
-	{
-		return Client::Exists() ? Client::Ref().GetAuthUser() : User(0, "");
-	}
-}
+#include "client/http/ServerAccess.h"
 
 ApiRequest::ApiRequest(ByteString uri, AuthMode authMode, bool newCheckStatus) : Request(std::move(uri)), checkStatus(newCheckStatus)
 {
@@ -17,7 +7,7 @@ ApiRequest::ApiRequest(ByteString uri, AuthMode authMode, bool newCheckStatus) :
 	{
 		return;
 	}
-	auto user = SessionUser();
+	auto user = http::SessionUser();
 	if (!user.LoggedIn())
 	{
 		if (authMode == authRequire)
@@ -33,17 +23,7 @@ Json::Value ApiRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
 	http::HandleResponse(body, status, checkStatus ? http::responseJson : http::responseNone);
-	Json::Value result;
-	try
-	{
-		std::istringstream stream(body);
-		stream >> result;
-	}
-	catch (const std::exception &e)
-	{
-		throw http::RequestError(ByteString("Could not read response: ") + e.what());
-	}
-	return result;
+	return http::ReadReply([&body] { return http::ParseJson(body); });
 }
 
 void ApiRequest::FinishNoResult()

@@ -1,0 +1,19 @@
+// A user's public profile as the save server reports it.
+#pragma once
+#include "common/String.h"
+
+struct UserInfo
+{
+	int userID = 0;
+	int age = 0;
+	ByteString username;
+	String biography;
+	String location;
+	ByteString website;
+	int saveCount = 0;
+	float averageScore = 0;
+	int highestScore = 0;
+	int topicCount = 0;
+	int topicReplies = 0;
+	int reputation = 0;
+};

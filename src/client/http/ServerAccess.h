@@ -1,0 +1,32 @@
+// What every request class reads when it is built: the session user and the server bases,
+// both from the online client when there is one.
+#pragma once
+#include "client/User.h"
+#include "client/http/ServerSettings.h"
+#include <json/json.h>
+#include <exception>
+
+namespace http
+{
+	// A copy of the session user; nobody is logged in while there is no online client.
+	User SessionUser();
+	// The online client's bases, or the build's while there is none.
+	ServerSettings Servers();
+
+	// The body parsed as JSON; a parse failure throws the reader's exception.
+	Json::Value ParseJson(const ByteString &body);
+
+	// Runs read; any exception becomes RequestError "Could not read response: " and its text.
+	template<class Read>
+	auto ReadReply(Read read) -> decltype(read())
+	{
+		try
+		{
+			return read();
+		}
+		catch (const std::exception &e)
+		{
+			throw RequestError(ByteString("Could not read response: ") + e.what());
+		}
+	}
+}

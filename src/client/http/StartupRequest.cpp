@@ -1,0 +1,81 @@
+#include "client/http/StartupRequest.h"
+#include "client/http/ServerAccess.h"
+#include <cctype>
+#include <cstdio>
+
+StartupRequest::StartupRequest(bool newAlternate) :
+	Request((newAlternate ? http::Servers().update : http::Servers().main) + "/Startup.json"), alternate(newAlternate),
+	base(newAlternate ? http::Servers().update : http::Servers().main)
+{
+	auto user = http::SessionUser();
+	if (!user.LoggedIn())
+	{
+		return;
+	}
+	if (alternate)
+	{
+		// The update server learns the name alone, never a credential.
+		AddAuthHeaders(user.Username, "");
+	}
+	else
+	{
+		AddAuthHeaders(std::to_string(user.UserID), user.SessionID);
+	}
+}
+
+bool StartupRequest::IsSafeUpdatePath(const ByteString &path)
+{
+	if (!path.starts_with("/") || path.find("..") != ByteString::npos)
+	{
+		return false;
+	}
+	for (unsigned char c : path)
+	{
+		if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~' && c != '/' && c != '%')
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+StartupInfo StartupRequest::Finish()
+{
+	auto [status, body] = Request::Finish();
+	http::HandleResponse(body, status, http::responseJson);
+	return http::ReadReply([this, &body] {
+		auto reply = http::ParseJson(body);
+		StartupInfo info;
+		info.sessionGood = reply["Session"].asBool();
+		info.messageOfTheDay = StringFromUtf8(reply["MessageOfTheDay"].asString());
+		for (auto &notification : reply["Notifications"])
+		{
+			info.notifications.push_back({ StringFromUtf8(notification["Text"].asString()), notification["Link"].asString() });
+		}
+		auto &updates = reply["Updates"];
+		if (updates.isObject() && updates.isMember("Snapshot") && !updates["Snapshot"].isNull())
+		{
+			auto &channel = updates["Snapshot"];
+			if (channel.isMember("Snapshot") && channel["Snapshot"].asUInt() > buildSnapshot)
+			{
+				ByteString file = channel["File"].asString();
+				if (IsSafeUpdatePath(file))
+				{
+					UpdateInfo update;
+					update.channel = UpdateInfo::channelSnapshot;
+					update.file = base + file;
+					update.changelog = StringFromUtf8(channel["Changelog"].asString());
+					update.major = channel["Major"].asInt();
+					update.minor = channel["Minor"].asInt();
+					update.build = int(channel["Snapshot"].asUInt());
+					info.updateInfo = update;
+				}
+				else
+				{
+					std::fprintf(stderr, "ignoring the update offer: its package path is not a plain path on the update server\n");
+				}
+			}
+		}
+		return info;
+	});
+}
