@@ -146,6 +146,8 @@ public:
 private:
 	void LoadUserFromPreferences();
 
+	// Steps of Initialize: the stamp order from its files.
+	void InitializeStamps();
 	// The stamp operations with stampMutex held.
 	void MoveStampToFrontLocked(const ByteString &id);
 	void RescanStampsLocked();
