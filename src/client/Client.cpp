@@ -21,6 +21,7 @@ void Client::Initialize()
 		prefs.SetBool("version.update", false);
 		Platform::UpdateFinish();
 	}
+	InitializeStamps();
 	if (autoStartupRequest)
 	{
 		BeginStartupRequest();
