@@ -116,7 +116,7 @@ namespace keyring
 	bool Store(const ByteString &account, int32_t userID, const ByteString &secret)
 	{
 		auto stored = std::make_shared<bool>(false);
-		auto user = std::to_string(userID);
+		ByteString user = std::to_string(userID);
 		bool inTime = RunBounded([stored, account, user, secret](GCancellable *cancellable) {
 			auto *service = GetService(cancellable);
 			if (!service)
@@ -154,7 +154,7 @@ namespace keyring
 	std::optional<ByteString> Load(const ByteString &account, int32_t userID)
 	{
 		auto found = std::make_shared<std::optional<ByteString>>();
-		auto user = std::to_string(userID);
+		ByteString user = std::to_string(userID);
 		bool inTime = RunBounded([found, account, user](GCancellable *cancellable) {
 			auto *service = GetService(cancellable);
 			if (!service)

@@ -277,6 +277,7 @@ int RunProgram(int argc, char *argv[])
 	frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
 	frontEnd->StartVideo();
 	MainLoop mainLoop;
+	mainLoop.clientTick = [&client] { client.Tick(); };
 	// The larger scale for large displays is only an offer: a scale given on the command
 	// line stands.
 	if (firstStart && !GetArgument(arguments, "scale"))

@@ -6,7 +6,20 @@
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+
+// The session bus this test process was started with, taken before any test hides it.
+inline const std::optional<std::string> &SessionBusAtStart()
+{
+	static const std::optional<std::string> address = [] {
+		auto *value = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+		return value ? std::optional<std::string>(value) : std::nullopt;
+	}();
+	return address;
+}
 
 class ClientTest : public testing::Test
 {
@@ -15,6 +28,11 @@ protected:
 	{
 		previousDirectory = Platform::GetCwd();
 		ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
+		// No session bus: a login goes to the owner-only file, never into the keyring of
+		// whoever runs the tests.
+		SessionBusAtStart();
+		unsetenv("DBUS_SESSION_BUS_ADDRESS");
+		setenv("XDG_RUNTIME_DIR", directory.Path().c_str(), 1);
 	}
 
 	void TearDown() override

@@ -80,10 +80,20 @@ namespace e2e
 	class Program
 	{
 	public:
-		// The built program with "ddir" and the options. Standard output and error are
-		// appended to the log.
+		// The built program with "ddir", "disable-network" and the options. Standard output
+		// and error are appended to the log.
 		Program(const ByteString &dataDirectory, const ByteString &logPath, const std::vector<ByteString> &options = {})
-			: Program(WithDataDirectory(dataDirectory, options), logPath)
+			: Program(WithDataDirectory(dataDirectory, options, false), logPath)
+		{
+		}
+
+		// With the network: for a data folder whose preferences name loopback servers, so
+		// that no name is ever looked up.
+		struct WithNetwork
+		{
+		};
+		Program(WithNetwork, const ByteString &dataDirectory, const ByteString &logPath, const std::vector<ByteString> &options = {})
+			: Program(WithDataDirectory(dataDirectory, options, true), logPath)
 		{
 		}
 
@@ -139,9 +149,13 @@ namespace e2e
 		std::optional<int> status;
 
 	private:
-		static std::vector<ByteString> WithDataDirectory(const ByteString &dataDirectory, const std::vector<ByteString> &options)
+		static std::vector<ByteString> WithDataDirectory(const ByteString &dataDirectory, const std::vector<ByteString> &options, bool network)
 		{
 			std::vector<ByteString> command = { VORLIX_PROGRAM, "ddir", dataDirectory };
+			if (!network)
+			{
+				command.push_back("disable-network");
+			}
 			command.insert(command.end(), options.begin(), options.end());
 			return command;
 		}

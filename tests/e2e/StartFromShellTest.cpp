@@ -51,7 +51,7 @@ namespace
 		TestDirectory caller;
 		ASSERT_TRUE(std::filesystem::create_directory(static_cast<const std::string &>(caller / "data")));
 		PutFile(caller / "my save.cps", "ABC" + std::string(13, '\0'));
-		Program program({ checkout / "tools/run.sh", "ddir", "data", "open", "my save.cps" }, log, caller.Path());
+		Program program({ checkout / "tools/run.sh", "ddir", "data", "disable-network", "open", "my save.cps" }, log, caller.Path());
 		setenv("PATH", path.c_str(), 1);
 		ASSERT_GT(program.pid, 0);
 		EXPECT_TRUE(WaitFor([&] {

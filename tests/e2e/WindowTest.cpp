@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -279,6 +282,46 @@ namespace
 			return shot && ShowsGameScreen(*shot, *window);
 		}, 10s)) << TakeFile(log);
 		QuitWithKeys(program, *window, work, log);
+	}
+
+	// A port of 127.0.0.1 that was free a moment ago and has nothing listening.
+	int ClosedLoopbackPort()
+	{
+		int fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(address);
+		int port = 0;
+		if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+			getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+		{
+			port = ntohs(address.sin_port);
+		}
+		close(fd);
+		return port;
+	}
+
+	TEST_F(WindowTest, StartsAndQuitsWhileTheServersRefuseConnections)
+	{
+		auto log = work / "program.log";
+		auto port = ClosedLoopbackPort();
+		ASSERT_NE(port, 0);
+		auto base = "https://127.0.0.1:" + std::to_string(port);
+		PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + base +
+			"\", \"Update\": \"" + base + "/VLX\"}}");
+		Program program(Program::WithNetwork{}, data.Path(), log);
+		ASSERT_GT(program.pid, 0);
+		auto window = FindWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = Screenshot(work.Path(), "e2e-servers-refuse");
+			return shot && ShowsGameScreen(*shot, *window);
+		}, 10s)) << TakeFile(log);
+		QuitWithKeys(program, *window, work, log);
+		// Both start-up requests were made and failed on the closed port.
+		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}
 
 	// The window alone, as import captures it, in PPM.

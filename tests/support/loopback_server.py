@@ -18,6 +18,14 @@ Routes, every method:
   /raw?hex=...                the given bytes as the whole response, then the connection ends
   /stall?seconds=N            a status line and headers promising 10 bytes, one byte, then
                               silence for up to N seconds (at most 30)
+  /vlx/TOKEN/...              the save protocol: fixed replies for the main server's routes,
+                              the update server's (under /vlx/TOKEN/VLX) and the static
+                              content (/vlx/TOKEN/1234.cps, /vlx/TOKEN/1234_small.png). A
+                              TOKEN that starts with "refuse" refuses everything; one that
+                              holds "expired" reports the session as no longer good
+  /arrived/TOKEN              a JSON list of the requests that came under /vlx/TOKEN, in
+                              order: method, target, headers, form parts (name, filename,
+                              size, text)
 """
 
 import base64
@@ -34,6 +42,8 @@ import sys
 import threading
 import time
 import urllib.parse
+import struct
+import zlib
 
 SOCKET_TIMEOUT = 5
 LIFETIME = 600
@@ -55,6 +65,76 @@ def form_parts(content_type, body):
             "value": base64.b64encode(part.get_payload(decode=True) or b"").decode("ascii"),
         })
     return parts
+
+
+REFUSAL = "Refused by the test server"
+ARRIVED = {}
+ARRIVED_LOCK = threading.Lock()
+
+
+def tiny_png():
+    """A 2 by 2 RGBA picture: red, half-transparent green, blue, fully transparent."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"\x00" + bytes([255, 0, 0, 255, 0, 255, 0, 128]) + b"\x00" + bytes([0, 0, 255, 255, 0, 0, 0, 0])
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def save_protocol(method, route, query, form, token):
+    """(status, body, content type) of the save protocol's route."""
+    refuse = token.startswith("refuse")
+    fields = {part["name"]: part["text"] for part in form}
+
+    def reply(value):
+        if refuse:
+            value = {"Status": 0, "Error": REFUSAL}
+        return 200, json.dumps(value).encode("utf-8"), "application/json"
+    if route == "/Startup.json":
+        return reply({"Session": "expired" not in token, "MessageOfTheDay": "Main says hello",
+                      "Notifications": [{"Text": "Main note", "Link": "https://127.0.0.1/main"}]})
+    if route == "/VLX/Startup.json":
+        return reply({"Session": False, "MessageOfTheDay": "Update says hello",
+                      "Notifications": [{"Text": "Update note", "Link": "https://127.0.0.1/update"}],
+                      "Updates": {"Snapshot": {"Snapshot": 9, "Major": 1, "Minor": 2,
+                                               "File": "/Download/vorlix-9.bin", "Changelog": "Finer sand"}}})
+    if route == "/Login.json":
+        if fields.get("pass") != "right":
+            return 200, json.dumps({"Status": 0, "Error": "Wrong password"}).encode("utf-8"), "application/json"
+        return reply({"Status": 1, "UserID": 42, "Username": fields.get("name"), "SessionID": "sid 42",
+                      "SessionKey": "key&42", "Elevation": "Mod",
+                      "Notifications": [{"Text": "Welcome back", "Link": "https://127.0.0.1/welcome"}]})
+    if route == "/Browse.json":
+        return reply({"Count": 1, "Saves": [{"ID": 1234, "Created": 100, "Updated": 200, "ScoreUp": 5, "ScoreDown": 1,
+                                             "Username": "Alice", "Name": "Sand castle", "Version": 97, "Published": True}]})
+    if route == "/Browse/Tags.json":
+        return reply({"Tags": [{"Tag": "dust", "Count": 3}]})
+    if route == "/Browse/View.json" and method == "GET":
+        return reply({"ID": 1234, "DateCreated": 100, "Date": 200, "ScoreUp": 5, "ScoreDown": 1, "ScoreMine": 1,
+                      "Username": "Alice", "Name": "Sand castle", "Description": "A castle", "Published": True,
+                      "Tags": ["sand", "castle"], "Comments": 2, "Favourite": True, "Views": 77, "Version": 97})
+    if route == "/Browse/Comments.json" and method == "GET":
+        if refuse:
+            return reply({})
+        return reply([{"Username": "Bob", "Elevation": "Mod", "IsBanned": False, "Text": "Nice"}])
+    if route == "/Browse/EditTag.json":
+        return reply({"Status": 1, "Tags": sorted(["alpha", query.get("Tag", "")])})
+    if route == "/User.json":
+        return reply({"User": {"ID": 42, "Age": 30, "Username": query.get("Name"), "Biography": "Bio", "Location": "Here",
+                               "Website": "https://127.0.0.1/", "Saves": {"Count": 3, "AverageScore": 2.5, "HighestScore": 9},
+                               "Forum": {"Topics": 1, "Replies": 2, "Reputation": 3}}})
+    if route in ("/Logout.json", "/Browse/Delete.json", "/Browse/Favourite.json", "/Browse/Report.json",
+                 "/Profile.json", "/Browse/Comments.json", "/Browse/View.json"):
+        return reply({"Status": 1})
+    if route in ("/Vote.api", "/Save.api"):
+        if refuse:
+            return 200, REFUSAL.encode("utf-8"), "text/plain"
+        return 200, b"OK" if route == "/Vote.api" else b"OK 4321", "text/plain"
+    if route == "/1234.cps" and not refuse:
+        return 200, b"save bytes", "application/octet-stream"
+    if route == "/1234_small.png" and not refuse:
+        return 200, tiny_png(), "image/png"
+    return 404, b"no such route", "text/plain"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -116,6 +196,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "form": form_parts(self.headers.get("Content-Type"), body),
             }
             self.send(200, json.dumps(report).encode("utf-8"), "application/json")
+        elif url.path.startswith("/vlx/"):
+            token, _, route = url.path[len("/vlx/"):].partition("/")
+            form = [{"name": part["name"], "filename": part["filename"],
+                     "size": len(base64.b64decode(part["value"])),
+                     "text": base64.b64decode(part["value"]).decode("utf-8", "replace")}
+                    for part in form_parts(self.headers.get("Content-Type"), body)]
+            target = "/" + route + ("?" + url.query if url.query else "")
+            with ARRIVED_LOCK:
+                ARRIVED.setdefault(token, []).append({
+                    "method": self.command, "target": target,
+                    "headers": [[name, value] for name, value in self.headers.items()], "form": form})
+            status, reply, kind = save_protocol(self.command, "/" + route, query, form, token)
+            self.send(status, reply, kind)
+        elif url.path.startswith("/arrived/"):
+            with ARRIVED_LOCK:
+                report = ARRIVED.get(url.path[len("/arrived/"):], [])
+                self.send(200, json.dumps(report).encode("utf-8"), "application/json")
         elif url.path == "/reply":
             self.send(int(query.get("status", "200")), query.get("body", "").encode("utf-8"),
                       query.get("type", "text/plain"), query.get("length") != "no")

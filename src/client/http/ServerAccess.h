@@ -2,6 +2,7 @@
 // both from the online client when there is one.
 #pragma once
 #include "client/User.h"
+#include "client/http/Request.h"
 #include "client/http/ServerSettings.h"
 #include <json/json.h>
 #include <exception>

@@ -183,6 +183,7 @@ void GameController::Tick()
 
 void GameController::FrameTick()
 {
+	model->Tick();
 	if (startupPending)
 	{
 		startupPending = false;

@@ -34,6 +34,7 @@ class SaveInfo;
 class ScriptHost;
 class Snapshot;
 class Tool;
+class VoteRequest;
 struct SnapshotDelta;
 
 // One step of the undo history: the newest entry holds a full snapshot, every older one
@@ -367,6 +368,9 @@ public:
 	{
 		return votePending;
 	}
+	// Once per drawn frame: takes a finished vote (the save's own vote on success, an
+	// "Error while voting" message on failure), then sends the queued one.
+	void Tick();
 
 private:
 	// Raises the frame events of the world's frame driver as script events.
@@ -424,6 +428,8 @@ private:
 	std::unique_ptr<SaveInfo> currentSave;
 	int voteDirection = 0;
 	bool votePending = false;
+	// The vote in flight; dropped with the save it was for.
+	std::unique_ptr<VoteRequest> voteRequest;
 	std::unique_ptr<SaveFile> currentFile;
 	Tool *lastTool = nullptr;
 	ToolSet decoToolset{};

@@ -2,6 +2,7 @@
 #include "screens/game/GameModel.h"
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
+#include "client/http/WriteRequests.h"
 #include "screens/game/Notification.h"
 #include "screens/game/QuickOption.h"
 #include "graphics/Renderer.h"

@@ -4,6 +4,8 @@
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
+#include "client/http/WriteRequests.h"
+#include "interface/ErrorMessage.h"
 #include "graphics/Renderer.h"
 #include "screens/game/GameViewObserver.h"
 #include "screens/game/Notification.h"
@@ -162,6 +164,7 @@ void GameModel::SetSave(std::unique_ptr<SaveInfo> save, bool invertIncludePressu
 	currentSave = std::move(save);
 	voteDirection = 0;
 	votePending = false;
+	voteRequest.reset();
 	currentFile.reset();
 	if (currentSave && currentSave->GetGameSave())
 	{
@@ -197,6 +200,7 @@ void GameModel::SetSaveFile(std::unique_ptr<SaveFile> file, bool invertIncludePr
 	currentSave.reset();
 	voteDirection = 0;
 	votePending = false;
+	voteRequest.reset();
 	if (currentFile && currentFile->GetGameSave())
 	{
 		auto &gameSave = *currentFile->GetGameSave();
@@ -213,6 +217,7 @@ std::unique_ptr<SaveInfo> GameModel::TakeSave()
 {
 	voteDirection = 0;
 	votePending = false;
+	voteRequest.reset();
 	return std::move(currentSave);
 }
 
@@ -227,5 +232,36 @@ void GameModel::SetVote(int direction)
 	{
 		voteDirection = direction;
 		votePending = true;
+	}
+}
+
+void GameModel::Tick()
+{
+	if (voteRequest && voteRequest->CheckDone())
+	{
+		try
+		{
+			auto [status, body] = voteRequest->Request::Finish();
+			http::HandleResponse(body, status, http::responseOk);
+			currentSave->ownVote = voteRequest->Direction();
+			for (auto *observer : observers)
+			{
+				observer->NotifySaveChanged(this);
+			}
+		}
+		catch (const http::RequestError &error)
+		{
+			new ErrorMessage("Error while voting", StringFromUtf8(error.what()));
+		}
+		voteRequest.reset();
+	}
+	if (!voteRequest && votePending)
+	{
+		if (currentSave)
+		{
+			voteRequest = std::make_unique<VoteRequest>(currentSave->id, voteDirection);
+			voteRequest->Start();
+		}
+		votePending = false;
 	}
 }

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "RequestTestSupport.h"
 #include "client/Client.h"
 #include "client/http/ApiRequest.h"

@@ -1,6 +1,6 @@
 // A name lookup that never gets an answer, in a network namespace of its own: a resolver
 // there listens on the nameserver's address and stays silent. Needs root (CI is).
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>

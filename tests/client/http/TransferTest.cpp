@@ -1,5 +1,5 @@
 // Requests over real HTTPS against the loopback server.
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "RequestTestSupport.h"
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
