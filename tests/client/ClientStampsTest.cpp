@@ -539,6 +539,8 @@ TEST_F(ClientStampsTest, FreshFolderHasNoStampsAndWritesNoOrder)
 	EXPECT_FALSE(Exists(OrderPath()));
 }
 
+// The stamp browser deletes on a task while the main thread may make stamps. The end state
+// is checked here; ThreadSanitizer (VORLIX_TSAN) sees any access the lock does not cover.
 TEST_F(ClientStampsTest, DeletingOnAnotherThreadWhileStampsAreMade)
 {
 	constexpr int count = 200;
