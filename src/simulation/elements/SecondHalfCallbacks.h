@@ -2,6 +2,8 @@
 #pragma once
 #include "simulation/ElementDefs.h"
 #include "simulation/ElementNumbers.h"
+#include "simulation/SimulationConfig.h"
+#include <array>
 #include <algorithm>
 #include <cstdint>
 
@@ -74,4 +76,22 @@ inline void ShadeByVariation(int variation, int &colr, int &colg, int &colb)
 	colr += shade;
 	colg += shade;
 	colb += shade;
+}
+
+// Whether the square of cells within radius of (x, y), the own cell included, holds a type
+// that table marks: a quick row by row test before a scan in a fixed order, for elements
+// that react to few types and mostly sit among others.
+template<std::size_t N>
+inline bool AnyNearby(int (*pmap)[XRES], int x, int y, int radius, const std::array<bool, N> &table)
+{
+	bool any = false;
+	for (int dy = -radius; dy <= radius; dy++)
+	{
+		const int *row = &pmap[y + dy][x - radius];
+		for (int k = 0; k <= 2 * radius; k++)
+		{
+			any |= table[TYP(row[k])];
+		}
+	}
+	return any;
 }
