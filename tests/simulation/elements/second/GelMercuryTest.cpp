@@ -33,29 +33,6 @@ TEST_F(GelTest, SaturatedGelNeitherAbsorbsNorPulls)
 	}
 }
 
-TEST_F(GelTest, NeighbouringGelEvensOutByOneUnitAtATime)
-{
-	struct Case
-	{
-		int own;
-		int other;
-		int ownAfter;
-		int otherAfter;
-	};
-	const Case cases[] = { { 52, 50, 51, 51 }, { 51, 50, 51, 50 }, { 50, 52, 50, 52 }, { 100, INT_MIN, 99, INT_MIN + 1 } };
-	for (const Case &c : cases)
-	{
-		sim->ClearAll();
-		int gel = Add(PT_GEL, 100, 100);
-		int other = Add(PT_GEL, 101, 100);
-		sim->parts[gel].tmp = c.own;
-		sim->parts[other].tmp = c.other;
-		Update(gel);
-		EXPECT_EQ(sim->parts[gel].tmp, c.ownAfter) << c.own << " " << c.other;
-		EXPECT_EQ(sim->parts[other].tmp, c.otherAfter) << c.own << " " << c.other;
-	}
-}
-
 TEST_F(GelTest, WaterContentIsKeptInItsRange)
 {
 	for (auto [tmp, after] : { std::pair{ -5, 0 }, { 150, 100 }, { INT_MAX, 100 } })
@@ -102,26 +79,41 @@ TEST_F(GelTest, SoaksEachKindOfWater)
 	}
 }
 
-TEST_F(GelTest, TradesWaterWithSponge)
+// Units go one at a time towards the drier side: to other gel by its tmp, to and from a
+// sponge by its life.
+TEST_F(GelTest, TradesWaterWithGelAndSponge)
 {
 	struct Case
 	{
-		int gel;
-		int sponge;
-		int gelAfter;
-		int spongeAfter;
+		int neighbour;
+		int own;
+		int other;
+		int ownAfter;
+		int otherAfter;
 	};
-	const Case cases[] = { { 10, 20, 11, 19 }, { 10, 5, 9, 6 }, { 10, 9, 10, 9 }, { 0, 0, 0, 0 }, { 100, 200, 100, 200 } };
+	const Case cases[] = {
+		{ PT_GEL, 52, 50, 51, 51 },
+		{ PT_GEL, 51, 50, 51, 50 },
+		{ PT_GEL, 50, 52, 50, 52 },
+		{ PT_GEL, 100, INT_MIN, 99, INT_MIN + 1 },
+		{ PT_SPNG, 10, 20, 11, 19 },
+		{ PT_SPNG, 10, 5, 9, 6 },
+		{ PT_SPNG, 10, 9, 10, 9 },
+		{ PT_SPNG, 0, 0, 0, 0 },
+		{ PT_SPNG, 100, 200, 100, 200 },
+		{ PT_SPNG, 0, INT_MAX, 1, INT_MAX - 1 },
+	};
 	for (const Case &c : cases)
 	{
 		sim->ClearAll();
 		int gel = Add(PT_GEL, 100, 100);
-		int sponge = Add(PT_SPNG, 101, 100);
-		sim->parts[gel].tmp = c.gel;
-		sim->parts[sponge].life = c.sponge;
+		int other = Add(c.neighbour, 101, 100);
+		int &held = c.neighbour == PT_GEL ? sim->parts[other].tmp : sim->parts[other].life;
+		sim->parts[gel].tmp = c.own;
+		held = c.other;
 		Update(gel);
-		EXPECT_EQ(sim->parts[gel].tmp, c.gelAfter) << c.gel << " " << c.sponge;
-		EXPECT_EQ(sim->parts[sponge].life, c.spongeAfter) << c.gel << " " << c.sponge;
+		EXPECT_EQ(sim->parts[gel].tmp, c.ownAfter) << c.neighbour << ": " << c.own << " " << c.other;
+		EXPECT_EQ(held, c.otherAfter) << c.neighbour << ": " << c.own << " " << c.other;
 	}
 }
 
