@@ -12,8 +12,7 @@ namespace
 		{
 			ClientTest::SetUp();
 			Start("{}");
-			client->SetAutoStartupRequest(false);
-			client->Initialize();
+			InitializeOffline();
 			for (auto folder : { "old", "old/stamps", "old/Saves", "shared", "shared/stamps" })
 			{
 				ASSERT_TRUE(Platform::MakeDirectory(directory / folder));

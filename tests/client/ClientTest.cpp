@@ -112,8 +112,7 @@ namespace
 TEST_F(ClientTest, WithoutAutomaticStartupRequestsNothingIsFetched)
 {
 	Start("{}");
-	client->SetAutoStartupRequest(false);
-	client->Initialize();
+	InitializeOffline();
 	client->Tick();
 	EXPECT_EQ(client->GetStartupRequestStatus(), StartupRequestStatus::notStarted);
 	EXPECT_EQ(client->GetMessageOfTheDay(), "The message of the day and notifications have not yet been fetched, you can enable this in Settings");

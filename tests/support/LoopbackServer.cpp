@@ -284,19 +284,34 @@ subjectKeyIdentifier = hash
 		return true;
 	}
 
-	void OnlineTest::SetUp()
+	const Server *RequireServer()
 	{
 		ClearProxyEnvironment();
 		std::string reason;
-		server = Get(reason);
+		auto *server = Get(reason);
 		if (!server)
 		{
 			auto ci = std::getenv("CI");
 			if (ci && std::string(ci) == "true")
 			{
-				FAIL() << reason;
+				ADD_FAILURE() << reason;
 			}
-			GTEST_SKIP() << reason;
+			else
+			{
+				// The skip is recorded for the running test; the lambda only gives it the
+				// function without a result that it returns from.
+				[&reason] { GTEST_SKIP() << reason; }();
+			}
+		}
+		return server;
+	}
+
+	void OnlineTest::SetUp()
+	{
+		server = RequireServer();
+		if (!server)
+		{
+			return;
 		}
 		MakeManager(server->caFile, "");
 	}

@@ -20,17 +20,10 @@ namespace
 			GameScreenTest::SetUp();
 			unsetenv("DBUS_SESSION_BUS_ADDRESS");
 			setenv("XDG_RUNTIME_DIR", directory.Path().c_str(), 1);
-			loopback::ClearProxyEnvironment();
-			std::string reason;
-			server = loopback::Get(reason);
+			server = loopback::RequireServer();
 			if (!server)
 			{
-				auto ci = std::getenv("CI");
-				if (ci && std::string(ci) == "true")
-				{
-					FAIL() << reason;
-				}
-				GTEST_SKIP() << reason;
+				return;
 			}
 			manager = RequestManager::Create("", server->caFile, "", false);
 		}
