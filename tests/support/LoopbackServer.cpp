@@ -292,14 +292,14 @@ subjectKeyIdentifier = hash
 		if (!server)
 		{
 			auto ci = std::getenv("CI");
+			// Both are recorded for the running test, so that its body does not run; the
+			// lambdas only give them the function without a result that they return from.
 			if (ci && std::string(ci) == "true")
 			{
-				ADD_FAILURE() << reason;
+				[&reason] { FAIL() << reason; }();
 			}
 			else
 			{
-				// The skip is recorded for the running test; the lambda only gives it the
-				// function without a result that it returns from.
 				[&reason] { GTEST_SKIP() << reason; }();
 			}
 		}
