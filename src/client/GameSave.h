@@ -122,7 +122,7 @@ public:
 	// Recognises the format and reads it, then translates the element numbers.
 	void Read(const std::vector<char> &data);
 	void ReadCurrentFormat(const std::vector<char> &data);
-	// The older formats; refused until their reader exists.
+	// The older formats, "fuC" and "PSv".
 	void ReadLegacy(const std::vector<char> &data);
 	// Throws BuildException; out of memory propagates as std::bad_alloc.
 	std::pair<bool, std::vector<char>> WriteCurrentFormat() const;

@@ -321,6 +321,12 @@ int RunProgram(int argc, char *argv[])
 
 void OnShutdown()
 {
+	// An abandoned thumbnail task may be drawing a preview on its own thread, under the
+	// catalog's lock: wait for it before any service goes, and refuse later previews.
+	if (SavePreviewRenderer::Exists())
+	{
+		SavePreviewRenderer::Ref().Stop();
+	}
 	// The backend lives on SDL's display connection; the window's end stores its position.
 	clipboardBackend.reset();
 	frontEnd.reset();

@@ -1,5 +1,5 @@
 #include "screens/game/DecorationTool.h"
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include "screens/game/GameViewObserver.h"
 #include "graphics/RendererFrame.h"
 #include "simulation/Simulation.h"
