@@ -43,7 +43,8 @@ static int Element_LSNS_Update(Simulation *sim, int i, int x, int y, int, int, P
 		self.life = 0;
 		Element_DTEC_SparkOut(sim, i, x, y, true);
 	}
-	double threshold = double(self.temp) - 273.15;
+	// The difference is taken in float, where a sensor at 277.15 K has a threshold of exactly 4.
+	double threshold = double(self.temp - 273.15f);
 	bool seen = false;
 	int value = 0;
 	VisitSensorRange(sim, x, y, radius, [&](int r) {
