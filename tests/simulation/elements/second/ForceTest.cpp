@@ -277,3 +277,27 @@ TEST_F(ForceTest, DamageBombFlaresLikeABomb)
 	EXPECT_TRUE(look.pixelMode & PMODE_FLARE);
 	EXPECT_EQ(look.result, 1);
 }
+
+TEST_F(ForceTest, EmittersBombsAndRaysAreQuietAmongTheirOwnKind)
+{
+	struct Case
+	{
+		int type;
+		int ctype;
+	};
+	const Case cases[] = { { PT_FRAY, 0 }, { PT_DMG, 0 }, { PT_CRAY, 0 }, { PT_CRAY, PT_DUST } };
+	for (const Case &c : cases)
+	{
+		sim->ClearAll();
+		const Element &element = catalog.elements[c.type];
+		EXPECT_EQ(element.QuietAmongOwnKind, element.Update) << c.type;
+		Fill(c.type, 99, 99, 101, 101);
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		{
+			sim->parts[i].ctype = c.ctype;
+		}
+		std::uint64_t before = WorldHash(*sim);
+		EXPECT_EQ(Update(ID(sim->pmap[100][100])), 0);
+		EXPECT_EQ(WorldHash(*sim), before) << c.type << " " << c.ctype;
+	}
+}
