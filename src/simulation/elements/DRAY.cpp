@@ -134,7 +134,7 @@ static int Element_DRAY_Update(Simulation *sim, int i, int x, int y, int, int, P
 		self.tmp = 0;
 	}
 	std::int64_t length = self.tmp;
-	std::int64_t gap = self.tmp2 + (length > 0 ? 1 : 0);
+	std::int64_t gap = std::int64_t(self.tmp2) + (length > 0 ? 1 : 0);
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)

@@ -61,10 +61,11 @@ namespace
 	}
 
 	// Cells of travel a base particle adds to its piston per trigger: one for every ten
-	// degrees above 268.15 K, negative below.
+	// degrees above 268.15 K, negative below. No push reaches across the world, so a script's
+	// extreme temperature counts as the world's width, and a row of them cannot overflow.
 	int TravelOf(const Particle &part)
 	{
-		return FloatToInt(std::floor((part.temp - 268.15f) * 0.1f));
+		return std::clamp(FloatToInt(std::floor((part.temp - 268.15f) * 0.1f)), -XRES, XRES);
 	}
 
 	// Moves particle i from its cell by (ox, oy), snapped to the grid; the energy map is

@@ -63,6 +63,8 @@ TEST_F(PistonTest, EachBaseAddsItsTravelAndTheFirstBaseCountsMinusOne)
 		{ 2, 277.0f, 277.0f, 0 },
 		{ 3, 283.15f, 260.0f, 0 },
 		{ 2, 283.15f, 300.0f, 3 },
+		// A script's temperature far beyond the range moves the arm's full 255 segments.
+		{ 2, 283.15f, 3e9f, 255 },
 	};
 	for (const Case &c : cases)
 	{
