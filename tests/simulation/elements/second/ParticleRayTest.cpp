@@ -258,3 +258,28 @@ TEST_F(ParticleRayTest, DuplicatorFieldsOutOfRangeAreStoredAsZero)
 	Update(duplicator);
 	EXPECT_EQ(Count(PT_DUST), 1) << "a gap beyond the world copies nothing";
 }
+
+TEST_F(ParticleRayTest, DuplicatedFighterNeverSharesTheSlotOfItsSource)
+{
+	int duplicator = Add(PT_DRAY, 100, 100);
+	sim->parts[duplicator].tmp = 1;
+	Spark(PT_METL, 99, 100, 3);
+	int fighter = Add(PT_FIGH, 101, 100);
+	sim->parts[fighter].tmp = 7;
+	sim->parts[fighter].life = 55;
+	// Figures enter the particle map when the maps are rebuilt.
+	sim->RebuildFreeList(false);
+	Update(duplicator);
+	const Particle *copy = nullptr;
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		if (i != fighter && sim->parts[i].type == PT_FIGH)
+		{
+			copy = &sim->parts[i];
+		}
+	}
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->x, 102.0f);
+	EXPECT_EQ(copy->life, 55) << "the rest of the record is copied";
+	EXPECT_NE(copy->tmp, 7) << "the copy keeps the slot its creation gave it";
+}
