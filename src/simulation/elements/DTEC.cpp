@@ -90,11 +90,17 @@ void Element_DTEC_WriteFilters(Simulation *sim, int x, int y, int value)
 	}
 }
 
-int Element_DTEC_Radius(Particle &sensor)
+int Element_DTEC_BeginScan(Simulation *sim, int i, int x, int y, bool eitherMap)
 {
+	Particle &sensor = sim->parts[i];
 	if (sensor.tmp2 > sensorMaxRadius)
 	{
 		sensor.tmp2 = sensorMaxRadius;
+	}
+	if (sensor.life)
+	{
+		sensor.life = 0;
+		Element_DTEC_SparkOut(sim, i, x, y, eitherMap);
 	}
 	return sensor.tmp2;
 }
@@ -123,12 +129,7 @@ namespace
 static int Element_DTEC_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
 {
 	Particle &self = parts[i];
-	int radius = Element_DTEC_Radius(self);
-	if (self.life)
-	{
-		self.life = 0;
-		Element_DTEC_SparkOut(sim, i, x, y, false);
-	}
+	int radius = Element_DTEC_BeginScan(sim, i, x, y, false);
 	bool seen = false;
 	int wavelengths = 0;
 	VisitSensorRange(sim, x, y, radius, [&](int r) {

@@ -37,12 +37,7 @@ void Element::Element_LSNS()
 static int Element_LSNS_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
 {
 	Particle &self = parts[i];
-	int radius = Element_DTEC_Radius(self);
-	if (self.life)
-	{
-		self.life = 0;
-		Element_DTEC_SparkOut(sim, i, x, y, true);
-	}
+	int radius = Element_DTEC_BeginScan(sim, i, x, y, true);
 	// The difference is taken in float, where a sensor at 277.15 K has a threshold of exactly 4.
 	double threshold = double(self.temp - 273.15f);
 	bool seen = false;

@@ -18,8 +18,10 @@ void Element_DTEC_SparkOut(Simulation *sim, int i, int x, int y, bool eitherMap)
 // Writes value into the ctype of every FILT in the eight straight lines of FILT that
 // start beside (x, y).
 void Element_DTEC_WriteFilters(Simulation *sim, int x, int y, int value);
-// The sensor's radius from tmp2, which is clamped to sensorMaxRadius first.
-int Element_DTEC_Radius(Particle &sensor);
+// What a scanning sensor (DTEC, TSNS, LSNS, VSNS) i at (x, y) does first: clamps its
+// radius in tmp2 to sensorMaxRadius and, when it detected something last frame (life 1),
+// clears life and sparks its conductors. Returns the radius.
+int Element_DTEC_BeginScan(Simulation *sim, int i, int x, int y, bool eitherMap);
 // A measured number as a FILT stores it: offset by 0x10000000, wrapping.
 inline int FilterNumber(std::int64_t value)
 {

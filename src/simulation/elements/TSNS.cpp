@@ -35,12 +35,7 @@ void Element::Element_TSNS()
 static int Element_TSNS_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
 {
 	Particle &self = parts[i];
-	int radius = Element_DTEC_Radius(self);
-	if (self.life)
-	{
-		self.life = 0;
-		Element_DTEC_SparkOut(sim, i, x, y, true);
-	}
+	int radius = Element_DTEC_BeginScan(sim, i, x, y, true);
 	bool seen = false;
 	int value = 0;
 	VisitSensorRange(sim, x, y, radius, [&](int r) {
