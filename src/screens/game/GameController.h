@@ -177,6 +177,9 @@ private:
 	bool exited = false;
 };
 
+// The replace-mode flags after asking for flags while present are set: replace mode (1)
+// and specific delete (2) exclude each other, the newly set one wins, with both 1 stays.
+int ExclusiveReplaceFlags(int present, int flags);
 // Whether type is an element type from 1 to 511 whose record is enabled.
 bool IsEnabledElement(int type);
 // The message shown when an opener finds no screen registered for it.

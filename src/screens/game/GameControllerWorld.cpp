@@ -7,6 +7,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/RenderPresets.h"
 #include "interface/Engine.h"
+#include "interface/ErrorMessage.h"
 #include "interface/Keys.h"
 #include "platform/BuildInfo.h"
 #include "platform/Platform.h"
@@ -304,7 +305,7 @@ bool GameController::KeyPress(int key, int scan, bool repeat, bool shift, bool c
 		{
 			static const char *const names[] = { "Gravity: Vertical", "Gravity: Off", "Gravity: Radial", "Gravity: Custom" };
 			sim.gravityMode = (sim.gravityMode + 1) % NUM_GRAVMODES;
-			model->SetInfoTip(names[sim.gravityMode]);
+			model->SetInfoTip(StringFromUtf8(names[sim.gravityMode]));
 			break;
 		}
 		case ui::ScanS:
@@ -344,10 +345,8 @@ void GameController::AdjustZoomSize(int step, bool proportional)
 	view->zoomEnabled = g.zoomEnabled;
 }
 
-void GameController::SetReplaceModeFlags(int flags)
+int ExclusiveReplaceFlags(int present, int flags)
 {
-	auto &sim = model->GetSimulation();
-	int present = sim.replaceModeFlags;
 	if ((flags & REPLACE_MODE) && !(present & REPLACE_MODE))
 	{
 		flags &= ~SPECIFIC_DELETE;
@@ -360,7 +359,13 @@ void GameController::SetReplaceModeFlags(int flags)
 	{
 		flags &= ~SPECIFIC_DELETE;
 	}
-	sim.replaceModeFlags = flags;
+	return flags;
+}
+
+void GameController::SetReplaceModeFlags(int flags)
+{
+	auto &sim = model->GetSimulation();
+	sim.replaceModeFlags = ExclusiveReplaceFlags(sim.replaceModeFlags, flags);
 }
 
 bool GameController::UseDisplayPreset(int index)
@@ -405,4 +410,25 @@ void GameController::ResetSpark()
 		channel[0] = 0;
 		channel[1] = 0;
 	}
+}
+
+ByteString GameController::SaveStamp(Vec2<int> corner1, Vec2<int> corner2, bool includePressure)
+{
+	auto &sim = model->GetSimulation();
+	auto save = sim.CaptureSave(includePressure, AreaBetween(corner1, corner2));
+	if (!save)
+	{
+		new ErrorMessage("Could not create stamp", "Error generating save file");
+		return ByteString();
+	}
+	if (sim.paused)
+	{
+		save->paused = true;
+	}
+	ByteString name = client.AddStamp(std::move(save));
+	if (name.empty())
+	{
+		new ErrorMessage("Could not create stamp", "Error serializing save file");
+	}
+	return name;
 }

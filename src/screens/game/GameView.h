@@ -2,6 +2,7 @@
 // column on the right, the tool row under the world and the command row along the bottom.
 // The model tells it of every change through the Notify operations.
 #pragma once
+#include "common/Mat2.h"
 #include "graphics/RendererFrame.h"
 #include "interface/Button.h"
 #include "interface/Fade.h"
@@ -9,7 +10,6 @@
 #include "lua/ScriptEvents.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/SimulationSample.h"
-#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -198,8 +198,8 @@ public:
 	Vec2<int> mouseRaw{ 0, 0 };
 	Vec2<int> mouseWorld{ 0, 0 };
 	std::unique_ptr<VideoBuffer> placeSavePreview;
-	// Rows (a, b) and (c, d): the rotation and mirroring of the save being placed.
-	std::array<int, 4> placeSaveTransform{ 1, 0, 0, 1 };
+	// The rotation and mirroring of the save being placed.
+	Mat2<int> placeSaveTransform = Mat2<int>::Identity();
 	// The arrow-key nudge of the save being placed, in cells.
 	Vec2<int> placeSaveOffset{ 0, 0 };
 	bool screenshotRequested = false;
@@ -269,4 +269,5 @@ private:
 	// Whether the render thread may draw this frame; the debug block shows it as "SRT".
 	bool ThreadedRenderingUsable() const;
 	void LoadNewestStamp();
+	void EndSelection();
 };

@@ -275,8 +275,8 @@ void GameView::DrawSelection()
 		if (placeSavePreview && selectPointB.x != -1)
 		{
 			Vec2<int> position = PlaceSavePosition() * CELL;
-			Rect area(position, Vec2<int>(placeSavePreview->Width(), placeSavePreview->Height()));
-			g.BlendImage(placeSavePreview->Data(), 128, area, placeSavePreview->Width());
+			Rect area(position, Vec2<int>(placeSavePreview->Size().x, placeSavePreview->Size().y));
+			g.BlendImage(placeSavePreview->Data(), 128, area, placeSavePreview->Size().x);
 			g.XorDottedRect(area);
 		}
 		return;
@@ -341,7 +341,7 @@ void GameView::DrawHud()
 	g.BlendText(Vec2<int>(597 - w, 16), sampleText, textColour);
 	int type = sample.particle.type;
 	int wavelengths = sample.particle.ctype & 0x3FFFFFFF;
-	bool carriesWavelength = type == PT_PHOT || type == PT_BIZR || type == PT_BIZG || type == PT_BIZS || type == PT_FILT || type == PT_BRAY || type == PT_C5;
+	bool carriesWavelength = type == PT_PHOT || type == PT_BIZR || type == PT_BIZRG || type == PT_BIZRS || type == PT_FILT || type == PT_BRAY || type == PT_C5;
 	if (carriesWavelength && wavelengths)
 	{
 		std::uint32_t alpha = std::uint32_t(hudAlpha) << 24;
@@ -429,7 +429,7 @@ String GameView::DebugBlocks() const
 		{
 			builder.AppendString("none");
 		}
-		builder.AppendString("\n  SRT: ").AppendString(!model->GetSeparateThread() ? "disabled" : ThreadedRenderingUsable() ? "enabled" : "hindered");
+		builder.AppendString("\n  SRT: ").AppendUtf8(!model->GetSeparateThread() ? "disabled" : ThreadedRenderingUsable() ? "enabled" : "hindered");
 		builder.AppendString("\n  Refresh rate: ").AppendInt(engine.displayRefreshRate);
 	}
 	return builder.Build();

@@ -24,14 +24,14 @@ namespace
 
 	bool CarriesWavelength(int type)
 	{
-		return type == PT_PHOT || type == PT_BIZR || type == PT_BIZG || type == PT_BIZS || type == PT_FILT || type == PT_BRAY || type == PT_C5;
+		return type == PT_PHOT || type == PT_BIZR || type == PT_BIZRG || type == PT_BIZRS || type == PT_FILT || type == PT_BRAY || type == PT_C5;
 	}
 
 	bool ShowsTmp2(int type)
 	{
 		switch (type)
 		{
-		case PT_ETRD: case PT_LCRY: case PT_BUBW: case PT_CONV: case PT_LIGH: case PT_WARP: case PT_TRON:
+		case PT_ETRD: case PT_LCRY: case PT_CBNW: case PT_CONV: case PT_LIGH: case PT_WARP: case PT_TRON:
 		case PT_EXOT: case PT_SOAP: case PT_DTEC: case PT_TSNS: case PT_VIBR: case PT_CRAY: case PT_PSTN:
 		case PT_VIRS: case PT_DRAY: case PT_LSNS: case PT_LDTC: case PT_VSNS: case PT_LITH:
 			return true;
@@ -76,7 +76,7 @@ namespace
 		case PT_CLNE: case PT_BCLN: case PT_PCLN: case PT_PBCN: case PT_DTEC:
 			return name + String(" (") + (ctype ? Name(ctype, part.tmp) : String()) + String(")");
 		}
-		if (IsEnabledElement(ctype) && type != PT_GLOW && type != PT_SOAP && type != PT_WWLD && type != PT_LITH)
+		if (IsEnabledElement(ctype) && type != PT_GLOW && type != PT_SOAP && type != PT_WIRE && type != PT_LITH)
 		{
 			return name + String(" (") + Name(ctype, 0) + String(")");
 		}
@@ -98,7 +98,7 @@ String FilterModeText(int tmp)
 	{
 		return " (unknown mode)";
 	}
-	return String(" (") + String(modes[tmp]) + String(")");
+	return String(" (") + StringFromUtf8(modes[tmp]) + String(")");
 }
 
 String SampleText(const SimulationSample &sample, bool debug, int temperatureScale)

@@ -82,6 +82,13 @@ void GameView::BeginSelection(SelectMode mode, const String &instruction)
 	bottomTipFade.SetTarget(120);
 }
 
+void GameView::EndSelection()
+{
+	selectMode = SelectMode::none;
+	selectPointA = { -1, -1 };
+	selectPointB = { -1, -1 };
+}
+
 void GameView::BeginStampSelection()
 {
 	BeginSelection(SelectMode::stamp, "Click-and-drag to specify an area to create a stamp (right click = cancel)");
@@ -89,7 +96,7 @@ void GameView::BeginStampSelection()
 
 void GameView::NotifyPlaceSaveChanged(GameModel *)
 {
-	placeSaveTransform = { 1, 0, 0, 1 };
+	placeSaveTransform = Mat2<int>::Identity();
 	placeSaveOffset = { 0, 0 };
 	ApplyPlaceSaveTransform();
 }
@@ -99,10 +106,10 @@ void GameView::ApplyPlaceSaveTransform()
 	model->TransformPlaceSave(placeSaveTransform, Vec2<int>(PositiveMod(placeSaveOffset.x, CELL), PositiveMod(placeSaveOffset.y, CELL)));
 }
 
-void GameView::NotifyTransformedPlaceSaveChanged(GameModel *, std::unique_ptr<VideoBuffer> preview)
+void GameView::NotifyTransformedPlaceSaveChanged(GameModel *sender, std::unique_ptr<VideoBuffer> preview)
 {
 	placeSavePreview = std::move(preview);
-	if (placeSavePreview)
+	if (sender->GetTransformedPlaceSave() && placeSavePreview)
 	{
 		selectPointB = mouseWorld;
 		selectMode = SelectMode::placeSave;
@@ -115,7 +122,7 @@ void GameView::NotifyTransformedPlaceSaveChanged(GameModel *, std::unique_ptr<Vi
 
 Vec2<int> GameView::PlaceSavePosition() const
 {
-	Vec2<int> size = placeSavePreview ? Vec2<int>(placeSavePreview->Width(), placeSavePreview->Height()) : Vec2<int>(0, 0);
+	Vec2<int> size = placeSavePreview ? Vec2<int>(placeSavePreview->Size().x, placeSavePreview->Size().y) : Vec2<int>(0, 0);
 	return PlaceSaveBlock(selectPointB, size, placeSaveOffset);
 }
 
@@ -533,7 +540,7 @@ void GameView::OnFileDrop(const ByteString &path)
 		new ErrorMessage("Error loading save", "Dropped file is not a VLX save file (.cps or .stm format)");
 		return;
 	}
-	auto file = Client::Ref().LoadSaveFile(path);
+	auto file = Client::LoadSaveFile(path);
 	if (stamp)
 	{
 		if (file && file->GetGameSave())

@@ -3,6 +3,7 @@
 // key map of the game screen.
 #include "screens/game/GameView.h"
 #include "client/Client.h"
+#include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
@@ -26,24 +27,6 @@ namespace
 		}
 		return a->property.Offset == b->property.Offset && a->property.Type == b->property.Type && a->value == b->value;
 	}
-
-	// Replace mode and specific delete exclude each other; the newly set one wins.
-	int ExclusiveReplaceFlags(int present, int flags)
-	{
-		if ((flags & REPLACE_MODE) && !(present & REPLACE_MODE))
-		{
-			flags &= ~SPECIFIC_DELETE;
-		}
-		if ((flags & SPECIFIC_DELETE) && !(present & SPECIFIC_DELETE))
-		{
-			flags &= ~REPLACE_MODE;
-		}
-		if ((flags & REPLACE_MODE) && (flags & SPECIFIC_DELETE))
-		{
-			flags &= ~SPECIFIC_DELETE;
-		}
-		return flags;
-	}
 }
 
 void GameView::SetCtrlLook(bool ctrl)
@@ -57,7 +40,14 @@ void GameView::SetCtrlLook(bool ctrl)
 	}
 	SetSaveButtonEnabled();
 	UpdateSaveButtonToolTips();
-	openButton->toolTip = ctrl ? "Open a simulation from your hard drive." : "Find & open a simulation. Hold Ctrl to load offline saves.";
+	if (ctrl)
+	{
+		openButton->toolTip = "Open a simulation from your hard drive.";
+	}
+	else
+	{
+		openButton->toolTip = "Find & open a simulation. Hold Ctrl to load offline saves.";
+	}
 	if (saveKind == 2)
 	{
 		saveButton->showSplit = ctrl;
@@ -183,6 +173,25 @@ void GameView::ReleaseStickmanKeys(int key, int scan)
 	}
 }
 
+void GameView::LoadNewestStamp()
+{
+	auto stamps = Client::Ref().GetStamps();
+	if (stamps.empty())
+	{
+		EndSelection();
+		controller->OpenStamps();
+		return;
+	}
+	auto file = Client::Ref().GetStamp(stamps.front());
+	if (file && file->GetGameSave())
+	{
+		controller->LoadStamp(file->TakeGameSave());
+		selectPointA = mouseWorld;
+		selectPointB = mouseWorld;
+		mouseHeld = false;
+	}
+}
+
 void GameView::OnKeyRelease(int, int scan, bool repeat, bool, bool, bool alt)
 {
 	if (scan == ui::ScanZ && !repeat && !zoomFixed && !alt)
@@ -223,12 +232,8 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 		}
 		if (scan == ui::ScanR && !repeat)
 		{
-			std::array<int, 4> turn = shift ? (ctrl ? std::array<int, 4>{ 1, 0, 0, -1 } : std::array<int, 4>{ -1, 0, 0, 1 }) : std::array<int, 4>{ 0, 1, -1, 0 };
-			auto &m = placeSaveTransform;
-			placeSaveTransform = {
-				turn[0] * m[0] + turn[1] * m[2], turn[0] * m[1] + turn[1] * m[3],
-				turn[2] * m[0] + turn[3] * m[2], turn[2] * m[1] + turn[3] * m[3],
-			};
+			Mat2<int> turn = shift ? (ctrl ? Mat2<int>{ 1, 0, 0, -1 } : Mat2<int>{ -1, 0, 0, 1 }) : Mat2<int>{ 0, 1, -1, 0 };
+			placeSaveTransform = turn * placeSaveTransform;
 			placeSaveOffset = { 0, 0 };
 			ApplyPlaceSaveTransform();
 			return;
@@ -242,7 +247,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 	auto &settings = model->GetRenderSettings();
 	auto &engine = ui::Engine::Ref();
 	auto toggleTip = [this](bool on, const char *name) {
-		model->SetInfoTip(String(name) + (on ? String(": On") : String(": Off")));
+		model->SetInfoTip(StringFromUtf8(name) + (on ? String(": On") : String(": Off")));
 	};
 	switch (scan)
 	{
@@ -301,7 +306,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 			static const char *const names[] = { "Edge Mode: Void", "Edge Mode: Solid", "Edge Mode: Loop" };
 			int mode = (model->GetEdgeMode() + 1) % NUM_EDGEMODES;
 			model->SetEdgeMode(mode);
-			model->SetInfoTip(names[mode]);
+			model->SetInfoTip(StringFromUtf8(names[mode]));
 		}
 		else
 		{
@@ -364,9 +369,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 		}
 		break;
 	case ui::ScanK:
-		selectMode = SelectMode::none;
-		selectPointA = { -1, -1 };
-		selectPointB = { -1, -1 };
+		EndSelection();
 		controller->OpenStamps();
 		break;
 	case ui::ScanL:
@@ -431,7 +434,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 		{
 			static const char *const names[] = { "Air: On", "Air: Pressure Off", "Air: Velocity Off", "Air: Off", "Air: No Update" };
 			sim.airField->airMode = (sim.airField->airMode + 1) % 5;
-			model->SetInfoTip(names[sim.airField->airMode]);
+			model->SetInfoTip(StringFromUtf8(names[sim.airField->airMode]));
 		}
 		break;
 	case ui::ScanZ:
