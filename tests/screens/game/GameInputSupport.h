@@ -155,9 +155,16 @@ namespace game_test
 		{
 			return Model().GetSimulation();
 		}
+		// Particles of the type, counted over the slots (sparking a conductor changes its type
+		// outside the per-type counts).
 		int Count(int type) const
 		{
-			return Sim().elementCount[type];
+			int count = 0;
+			for (int i = 0; i <= Sim().lastActiveIndex; i++)
+			{
+				count += Sim().parts[i].type == type;
+			}
+			return count;
 		}
 		int TypeAt(int x, int y) const
 		{
