@@ -123,13 +123,18 @@ namespace game_test
 			}
 			Up(points.back().x, points.back().y, button);
 		}
-		// A key press and its release, with the modifiers held through both.
+		// A key press and its release with the modifiers held through both, then the
+		// modifiers' release.
 		void Key(int scan, int key = 0, bool shift = false, bool ctrl = false, bool alt = false, bool repeat = false)
 		{
 			View().DoKeyPress(key, scan, repeat, shift, ctrl, alt);
 			if (engine.activeWindow == &View())
 			{
 				View().DoKeyRelease(key, scan, repeat, shift, ctrl, alt);
+				if (shift || ctrl || alt)
+				{
+					ReleaseModifiers();
+				}
 			}
 		}
 		void HoldModifiers(bool shift, bool ctrl, bool alt = false)
