@@ -99,6 +99,11 @@ public:
 	// The action of every tool-row button.
 	void OnToolButtonClicked(ToolButton *button);
 
+	// The debug blocks of the frame-rate line that scripts switch on with the debug flags.
+	String DebugBlocks() const;
+	// Whether the render thread may draw this frame; the debug block shows it as "SRT".
+	// Every frame is still drawn on the main thread.
+	bool ThreadedRenderingUsable() const;
 	// A stamp selection: the next left drag chooses the area.
 	void BeginStampSelection();
 	// The block at which the save being placed would be pasted now.
@@ -264,10 +269,6 @@ private:
 	void DrawSelection();
 	void DrawLog();
 	void DrawHud();
-	// The debug blocks of the frame-rate line that scripts switch on with the debug flags.
-	String DebugBlocks() const;
-	// Whether the render thread may draw this frame; the debug block shows it as "SRT".
-	bool ThreadedRenderingUsable() const;
 	void LoadNewestStamp();
 	void EndSelection();
 };
