@@ -25,11 +25,6 @@
 
 namespace
 {
-	constexpr int liveX1 = CELL;
-	constexpr int liveY1 = CELL;
-	constexpr int liveX2 = XRES - CELL - 1;
-	constexpr int liveY2 = YRES - CELL - 1;
-
 	// The screen as start-up builds it, in a fresh folder of its own.
 	struct Screen
 	{
@@ -68,31 +63,6 @@ namespace
 	{
 		static Screen screen;
 		return screen;
-	}
-
-	void Empty(Simulation &)
-	{
-	}
-
-	void Dust(Simulation &sim)
-	{
-		FillArea(sim, PT_DUST, liveX1, liveY1, liveX2, liveY2);
-	}
-
-	void Water(Simulation &sim)
-	{
-		FillArea(sim, PT_WATR, liveX1, liveY1, liveX2, liveY2);
-	}
-
-	void Mixed(Simulation &sim)
-	{
-		sim.aheat_enable = 1;
-		FillArea(sim, PT_DMND, liveX1, 360, liveX2, 362);
-		FillArea(sim, PT_DUST, 20, 200, 140, 350);
-		FillArea(sim, PT_STNE, 150, 250, 250, 350);
-		FillArea(sim, PT_WATR, 260, 150, 380, 350);
-		FillArea(sim, PT_OIL, 390, 250, 470, 350);
-		FillArea(sim, PT_GAS, 480, 100, 600, 350);
 	}
 
 	void RunFrame(benchmark::State &state, void (*build)(Simulation &))
@@ -141,7 +111,7 @@ namespace
 	}
 }
 
-BENCHMARK_CAPTURE(RunFrame, Empty, &Empty)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrame, FullDust, &Dust)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrame, FullWater, &Water)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrame, Mixed, &Mixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, Empty, &EmptyWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, FullDust, &FullDust)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, FullWater, &WaterWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, MixedWithAmbientHeat, &MixedWorld)->Unit(benchmark::kMillisecond);

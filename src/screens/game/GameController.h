@@ -180,6 +180,10 @@ private:
 // The replace-mode flags after asking for flags while present are set: replace mode (1)
 // and specific delete (2) exclude each other, the newly set one wins, with both 1 stays.
 int ExclusiveReplaceFlags(int present, int flags);
+// The command bit of the first stickman for an arrow key code, of the second for a scan
+// code of W, A, S or D: 1 left, 2 right, 4 up, 8 down; 0 for other keys.
+int StickmanKeyBit(int key);
+int SecondStickmanScanBit(int scan);
 // Whether type is an element type from 1 to 511 whose record is enabled.
 bool IsEnabledElement(int type);
 // The message shown when an opener finds no screen registered for it.

@@ -256,6 +256,38 @@ bool GameController::MouseUp(int x, int y, unsigned button, int reason)
 	return result;
 }
 
+int StickmanKeyBit(int key)
+{
+	switch (key)
+	{
+	case ui::KeyLeft:
+		return 1;
+	case ui::KeyRight:
+		return 2;
+	case ui::KeyUp:
+		return 4;
+	case ui::KeyDown:
+		return 8;
+	}
+	return 0;
+}
+
+int SecondStickmanScanBit(int scan)
+{
+	switch (scan)
+	{
+	case ui::ScanA:
+		return 1;
+	case ui::ScanD:
+		return 2;
+	case ui::ScanW:
+		return 4;
+	case ui::ScanS:
+		return 8;
+	}
+	return 0;
+}
+
 bool GameController::KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
 	bool result = RaiseEvent(KeyPressEvent{ { key, scan, repeat, shift, ctrl, alt } });
@@ -266,37 +298,9 @@ bool GameController::KeyPress(int key, int scan, bool repeat, bool shift, bool c
 	auto &sim = model->GetSimulation();
 	if (view->selectMode == GameView::SelectMode::none)
 	{
-		switch (key)
-		{
-		case ui::KeyRight:
-			sim.stickman1.command |= 2;
-			break;
-		case ui::KeyLeft:
-			sim.stickman1.command |= 1;
-			break;
-		case ui::KeyDown:
-			sim.stickman1.command |= 8;
-			break;
-		case ui::KeyUp:
-			sim.stickman1.command |= 4;
-			break;
-		}
+		sim.stickman1.command |= StickmanKeyBit(key);
 	}
-	switch (scan)
-	{
-	case ui::ScanD:
-		sim.stickman2.command |= 2;
-		break;
-	case ui::ScanA:
-		sim.stickman2.command |= 1;
-		break;
-	case ui::ScanS:
-		sim.stickman2.command |= 8;
-		break;
-	case ui::ScanW:
-		sim.stickman2.command |= 4;
-		break;
-	}
+	sim.stickman2.command |= SecondStickmanScanBit(scan);
 	if (sim.elementCount[PT_STKM2] == 0 || ctrl)
 	{
 		switch (scan)

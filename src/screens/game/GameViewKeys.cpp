@@ -141,36 +141,17 @@ void GameView::DoKeyRelease(int key, int scan, bool repeat, bool shift, bool ctr
 void GameView::ReleaseStickmanKeys(int key, int scan)
 {
 	auto &sim = model->GetSimulation();
-	auto &first = sim.stickman1;
-	switch (key)
-	{
-	case ui::KeyRight:
-	case ui::KeyLeft:
-		first.previousCommand = first.command;
-		first.command &= ~3;
-		break;
-	case ui::KeyUp:
-		first.command &= ~4;
-		break;
-	case ui::KeyDown:
-		first.command &= ~8;
-		break;
-	}
-	auto &second = sim.stickman2;
-	switch (scan)
-	{
-	case ui::ScanA:
-	case ui::ScanD:
-		second.previousCommand = second.command;
-		second.command &= ~3;
-		break;
-	case ui::ScanW:
-		second.command &= ~4;
-		break;
-	case ui::ScanS:
-		second.command &= ~8;
-		break;
-	}
+	// Left or right keep the command as the facing direction before both are cleared.
+	auto release = [](Stickman &figure, int bit) {
+		if (bit & 3)
+		{
+			figure.previousCommand = figure.command;
+			bit = 3;
+		}
+		figure.command &= std::uint8_t(~bit);
+	};
+	release(sim.stickman1, StickmanKeyBit(key));
+	release(sim.stickman2, SecondStickmanScanBit(scan));
 }
 
 void GameView::LoadNewestStamp()
