@@ -319,6 +319,8 @@ namespace
 	TEST_F(GameViewInputTest, StampsAreSavedFromASelection)
 	{
 		StartPaused();
+		// The stamp store, without the start-up requests: there is no request manager here.
+		client->SetAutoStartupRequest(false);
 		client->Initialize();
 		Sim().CreateParticle(-1, 20, 20, PT_DUST, -1);
 		Key(ui::ScanS, 's');
