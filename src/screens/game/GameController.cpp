@@ -183,7 +183,6 @@ void GameController::Tick()
 
 void GameController::FrameTick()
 {
-	model->Tick();
 	if (startupPending)
 	{
 		startupPending = false;
@@ -203,6 +202,7 @@ void GameController::FrameTick()
 	{
 		scriptHost->HandleEvent(TickEvent{});
 	}
+	model->Tick();
 }
 
 void GameController::Exit()
