@@ -1,9 +1,11 @@
 // Save encode and decode: an empty save, a full world of minimal records and a full world
 // with every particle field and map set. Counters: document and compressed sizes in bytes.
-// bzip2 alone on the same documents shows how much of each time is the codec's own.
+// bzip2 alone on the same documents shows how much of each time is the codec's own. Saves
+// of the older layout are read from the same two kinds of full world.
 #include "client/Bson.h"
 #include "client/Bzip2.h"
 #include "client/GameSave.h"
+#include "client/LegacySaveWriter.h"
 #include "client/SaveFormat.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
@@ -154,6 +156,89 @@ namespace
 	}
 }
 
+namespace
+{
+	// A full world in the older layout (the last version of it): every pixel holds a
+	// particle; Minimal leaves every field at its plainest, Full varies every section.
+	legacytest::LegacySaveWriter LegacyWorld(World world)
+	{
+		legacytest::LegacySaveWriter writer;
+		writer.version = 97;
+		writer.width = XCELLS;
+		writer.height = YCELLS;
+		bool full = world == World::Full;
+		const int types[] = { PT_DUST, PT_WATR, PT_CLNE, PT_PBCN, PT_TRON, PT_LIFE, PT_STNE, PT_METL };
+		writer.particles.reserve(size_t(XRES) * YRES);
+		for (int y = 0; y < YRES; y++)
+		{
+			for (int x = 0; x < XRES; x++)
+			{
+				legacytest::StoredParticle part;
+				part.x = x;
+				part.y = y;
+				part.type = full ? types[(x + y) % 8] : PT_DUST;
+				part.temperature = 295;
+				if (full)
+				{
+					part.vx = (x * 7) & 0xFF;
+					part.vy = (y * 5) & 0xFF;
+					part.life = (x * y) & 0xFFFF;
+					part.tmp = (x + 3 * y) & 0xFFFF;
+					part.tmp2 = x & 0xFF;
+					part.decoration = 0xFF000000u | uint32_t(x * y * 2654435761u) >> 8;
+					part.temperature = 273 + (x * 13 + y) % 2000;
+					part.ctype = PT_DUST + (x % 3);
+				}
+				writer.particles.push_back(part);
+			}
+		}
+		if (full)
+		{
+			for (int x = 0; x < XCELLS; x++)
+			{
+				for (int y = 0; y < YCELLS; y++)
+				{
+					const int walls[] = { 0, 4, 127, 1, 131, 145, 9 };
+					writer.walls[{ x, y }] = walls[(x * 3 + y) % 7];
+					writer.fanX[{ x, y }] = (x * 11) & 0xFF;
+					writer.fanY[{ x, y }] = (y * 17) & 0xFF;
+				}
+			}
+			for (int i = 0; i < 16; i++)
+			{
+				writer.signs.push_back({ 10 + i * 30, 10 + i * 20, i % 4, "Sign {t}" });
+			}
+		}
+		return writer;
+	}
+
+	void ParseLegacy(benchmark::State &state, World world)
+	{
+		auto writer = LegacyWorld(world);
+		auto bytes = writer.File();
+		for (auto _ : state)
+		{
+			GameSave save(bytes);
+			benchmark::DoNotOptimize(save.particleCount);
+		}
+		SetSizes(state, bytes);
+	}
+
+	// bzip2 alone on the same body: the reader's own share is ParseLegacy minus this.
+	void DecompressLegacyOnly(benchmark::State &state, World world)
+	{
+		auto writer = LegacyWorld(world);
+		auto bytes = writer.File();
+		std::vector<char> output;
+		for (auto _ : state)
+		{
+			Bz2Decompress(output, bytes.data() + saveHeaderSize, bytes.size() - saveHeaderSize);
+			benchmark::DoNotOptimize(output.data());
+		}
+		SetSizes(state, bytes);
+	}
+}
+
 BENCHMARK_CAPTURE(Serialise, Empty, World::Empty)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Serialise, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Serialise, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
@@ -164,3 +249,7 @@ BENCHMARK_CAPTURE(CompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmar
 BENCHMARK_CAPTURE(CompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseLegacy, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseLegacy, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressLegacyOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressLegacyOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);

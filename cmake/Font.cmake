@@ -1,6 +1,6 @@
 # The built-in font: fontpacker (a host tool) packs and compresses the glyph source in
-# data/font into a C++ source in the build tree, which vorlix_font compiles and
-# vorlix_graphics links. Editing a glyph file regenerates it.
+# data/font into a C++ source in the build tree, which the pixel-buffer library
+# (vorlix_pixels) compiles. Editing a glyph file regenerates it.
 file(GLOB VORLIX_FONT_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/font/*.glyphs")
 list(SORT VORLIX_FONT_SOURCES)
 
@@ -16,9 +16,6 @@ add_custom_command(
   DEPENDS fontpacker ${VORLIX_FONT_SOURCES}
   COMMENT "Packing the built-in font"
   VERBATIM)
-
-add_library(vorlix_font STATIC "${VORLIX_FONT_DATA_SOURCE}")
-target_include_directories(vorlix_font PUBLIC "${PROJECT_SOURCE_DIR}/src")
 
 # Draws every glyph into build/font-sheet.png for looking at the font.
 add_custom_target(font-sheet

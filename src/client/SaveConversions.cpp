@@ -7,14 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-void ConvertOlderParticle(Particle &part, int majorVersion)
+void ConvertOlderParticleCommon(Particle &part, int majorVersion)
 {
 	switch (part.type)
 	{
-	case PT_SOAP:
-		// Links come only from "soapLinks".
-		part.ctype &= ~(soapLinkForward | soapLinkBackward);
-		break;
 	case PT_BOMB:
 		if (part.tmp != 0 && majorVersion < 81)
 		{
@@ -43,16 +39,6 @@ void ConvertOlderParticle(Particle &part, int majorVersion)
 			part.type = PT_EMBR;
 			part.ctype = int(gradient[size_t(index)].Pack() & 0xFFFFFF);
 			part.tmp = 1;
-		}
-		break;
-	case PT_PSTN:
-		if (majorVersion < 87 && part.ctype)
-		{
-			part.life = 1;
-		}
-		if (majorVersion < 91)
-		{
-			part.temp = 283.15f;
 		}
 		break;
 	case PT_FILT:
@@ -86,19 +72,6 @@ void ConvertOlderParticle(Particle &part, int majorVersion)
 			part.tmp = 1;
 		}
 		break;
-	case PT_DLAY:
-		if (majorVersion < 91)
-		{
-			part.temp = part.temp - 1.0f;
-		}
-		break;
-	case PT_CRAY:
-		if (majorVersion < 91 && part.tmp2)
-		{
-			part.ctype |= int(uint32_t(part.tmp2) << 8);
-			part.tmp2 = 0;
-		}
-		break;
 	case PT_CONV:
 		if (majorVersion < 91 && part.tmp)
 		{
@@ -120,6 +93,46 @@ void ConvertOlderParticle(Particle &part, int majorVersion)
 		break;
 	case PT_HSWC:
 	case PT_PUMP:
+		if (majorVersion < 93)
+		{
+			part.tmp = 0;
+		}
+		break;
+	}
+}
+
+void ConvertOlderParticle(Particle &part, int majorVersion)
+{
+	ConvertOlderParticleCommon(part, majorVersion);
+	switch (part.type)
+	{
+	case PT_SOAP:
+		// Links come only from "soapLinks".
+		part.ctype &= ~(soapLinkForward | soapLinkBackward);
+		break;
+	case PT_PSTN:
+		if (majorVersion < 87 && part.ctype)
+		{
+			part.life = 1;
+		}
+		if (majorVersion < 91)
+		{
+			part.temp = 283.15f;
+		}
+		break;
+	case PT_DLAY:
+		if (majorVersion < 91)
+		{
+			part.temp = part.temp - 1.0f;
+		}
+		break;
+	case PT_CRAY:
+		if (majorVersion < 91 && part.tmp2)
+		{
+			part.ctype |= int(uint32_t(part.tmp2) << 8);
+			part.tmp2 = 0;
+		}
+		break;
 	case PT_TSNS:
 	case PT_PSNS:
 		if (majorVersion < 93)

@@ -80,6 +80,10 @@ SaveParticleData EncodeParticles(const GameSave &save, SaveVersion &minimumVersi
 
 // Rewrites a particle read from a save of an older major version into today's meaning.
 void ConvertOlderParticle(Particle &part, int majorVersion);
+// The part of that rewrite that saves of the older layout share with the current one:
+// photons, embers, filters, quartz, vines, conveyors, pipes and switches of versions
+// before 93.
+void ConvertOlderParticleCommon(Particle &part, int majorVersion);
 
 // The wall, fan, air, heat, block-air and gravity maps, in that order.
 void ReadBlockMaps(GameSave &save, const SaveBinaryFields &fields);

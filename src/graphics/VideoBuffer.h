@@ -1,5 +1,6 @@
 // An owned image of 32-bit pixels (thumbnails, previews, icons, screenshots, script images).
 #pragma once
+#include "common/Rect.h"
 #include "common/Vec2.h"
 #include "graphics/Pixel.h"
 #include "graphics/RasterDrawMethods.h"
@@ -27,6 +28,16 @@ public:
 	{
 		return video.data();
 	}
+
+	// Resamples the picture to the new size (the "lanczos12" filter narrowed to 0.75);
+	// every resampled pixel has a zero top byte. A side below 1 leaves a 0 by 0 picture, as
+	// does an empty picture. Where resampling cannot run (out of memory, a source side above
+	// 65,535 pixels) the picture is cropped to the new size instead.
+	void Resize(Vec2<int> newSize);
+	// Shrinks the picture to fit the bound, keeping its aspect ratio; never enlarges.
+	void ResizeToFit(Vec2<int> bound);
+	// Cuts the picture down to its overlap with the rectangle (0 by 0 when there is none).
+	void Crop(Rect rect);
 
 private:
 	friend class RasterDrawMethods<VideoBuffer>;

@@ -22,8 +22,9 @@ extern std::unique_ptr<ServiceHolder> services;
 int ReportSdlInitFailure(const char *error);
 // Returns 1 when SDL cannot start; otherwise it ends the process through Platform::Exit.
 int RunProgram(int argc, char *argv[]);
-// The exit callback: stores the window position, resets the fault handlers, quits SDL and
-// deletes the services, last created first.
+// The exit callback: stops the save previews (waiting for the one in flight), stores the
+// window position, resets the fault handlers, quits SDL and deletes the services, last
+// created first.
 void OnShutdown();
 
 // SDL's per-user folder for "The Vorlix", empty when there is none.

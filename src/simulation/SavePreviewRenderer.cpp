@@ -4,6 +4,7 @@
 #include "graphics/VideoBuffer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include <mutex>
 
 namespace
 {
@@ -12,18 +13,60 @@ namespace
 	// Every preview starts its world and its renderer from these generator states, so that
 	// a save always gives the same picture, also where element looks are random.
 	constexpr RNG::State previewRngState = { 0x9E3779B97F4A7C15ULL, 614 };
+
+	// Taken before the catalog's render lock and held for the whole preview, so that Stop
+	// waits for the preview in flight. It outlives every service.
+	std::mutex previewMutex;
+	// The service that is not stopped; under previewMutex.
+	SavePreviewRenderer *runningService = nullptr;
 }
 
 // The world and the renderer are made on the first preview: start-up creates this service
 // before the catalog that a world reads.
-SavePreviewRenderer::SavePreviewRenderer() = default;
+SavePreviewRenderer::SavePreviewRenderer()
+{
+	std::lock_guard lock(previewMutex);
+	runningService = this;
+}
 
-SavePreviewRenderer::~SavePreviewRenderer() = default;
+SavePreviewRenderer::~SavePreviewRenderer()
+{
+	Stop();
+}
+
+void SavePreviewRenderer::Stop()
+{
+	std::lock_guard lock(previewMutex);
+	stopped = true;
+	if (runningService == this)
+	{
+		runningService = nullptr;
+	}
+}
 
 std::unique_ptr<VideoBuffer> SavePreviewRenderer::Render(const GameSave &save, bool fire, RenderSettings settings)
 {
+	std::lock_guard lock(previewMutex);
+	if (stopped)
+	{
+		return nullptr;
+	}
+	return RenderLocked(save, fire, settings);
+}
+
+std::unique_ptr<VideoBuffer> SavePreviewRenderer::RenderIfRunning(const GameSave &save, bool fire, RenderSettings settings)
+{
+	std::lock_guard lock(previewMutex);
+	if (!runningService)
+	{
+		return nullptr;
+	}
+	return runningService->RenderLocked(save, fire, settings);
+}
+
+std::unique_ptr<VideoBuffer> SavePreviewRenderer::RenderLocked(const GameSave &save, bool fire, RenderSettings settings)
+{
 	auto renderLock = SimulationCatalog::Ref().LockRenderShared();
-	std::lock_guard lock(mutex);
 	if (!simulation)
 	{
 		simulation = std::make_unique<Simulation>();

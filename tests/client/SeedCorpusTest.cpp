@@ -1,4 +1,6 @@
+#include "LegacySeeds.h"
 #include "SaveTestSupport.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
@@ -41,6 +43,32 @@ TEST(SeedCorpusTest, SavesAndDocumentsAreReadable)
 		if (c.document)
 		{
 			EXPECT_EQ(Document(bytes), ReadSeed(c.document)) << c.document;
+		}
+	}
+}
+
+// Saves of the older layout from the tests' writer: seeds of the body target for every
+// version where the layout changes and a few whole files for the whole-file target. Every
+// one of them reads.
+TEST(SeedCorpusTest, LegacySeedsAreTheWritersAndRead)
+{
+	auto seeds = legacytest::LegacySeeds();
+	for (auto &seed : seeds)
+	{
+		ExpectFuzzSeed("SaveReadLegacyBody", seed.name + ".body", legacytest::BodyTargetInput(seed.writer));
+		testing::internal::CaptureStdout();
+		testing::internal::CaptureStderr();
+		auto save = Parse(seed.writer.File());
+		testing::internal::GetCapturedStderr();
+		testing::internal::GetCapturedStdout();
+		EXPECT_EQ(save->particleCount, int(seed.writer.particles.size())) << seed.name;
+		EXPECT_EQ(save->signs.size(), seed.writer.signs.size()) << seed.name;
+	}
+	for (auto &seed : seeds)
+	{
+		if (seed.name == "fuc-v34" || seed.name == "psv-v59-signs" || seed.name == "psv-v97-signs")
+		{
+			ExpectFuzzSeed("SaveRead", "legacy-" + seed.name + ".cps", seed.writer.File());
 		}
 	}
 }

@@ -3,7 +3,7 @@
 // of shape and a rebuild.
 #pragma once
 #include "common/String.h"
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include <memory>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The kinds of brush: the three built-in shapes and pictures loaded from files.
 #pragma once
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include <vector>
 
 class EllipseBrush : public Brush

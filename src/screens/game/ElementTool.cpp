@@ -1,5 +1,5 @@
 #include "screens/game/ElementTool.h"
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include "simulation/Simulation.h"
 #include <algorithm>
 #include <utility>

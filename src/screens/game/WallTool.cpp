@@ -1,5 +1,5 @@
 #include "screens/game/WallTool.h"
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <utility>

@@ -1,5 +1,5 @@
 // WIND: pushes the air under the brush along the stroke.
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include "simulation/Simulation.h"
 #include "simulation/tools/BrushWalk.h"
 #include "simulation/tools/BuiltinTools.h"

@@ -130,3 +130,102 @@ TEST_F(FrameAllocationTest, FramesWithAnEmpPulseAllocateNothing)
 	EXPECT_EQ(allocations.load(), 0);
 	EXPECT_GT(Count(PT_BREC) + Count(PT_BMTL) + Count(PT_NTCT), 0) << "the pulses ran";
 }
+
+TEST_F(FrameAllocationTest, FramesOfGrowingAndBurstingElementsAllocateNothing)
+{
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_MERC, 120, 260, 180, 299);
+	Fill(PT_GEL, 200, 260, 260, 299);
+	Fill(PT_EXOT, 300, 260, 340, 299);
+	Fill(PT_QRTZ, 360, 290, 380, 299);
+	Fill(PT_METL, 400, 299, 440, 299);
+	Fill(PT_SHLD1, 400, 298, 440, 298);
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		Particle &part = sim->parts[i];
+		if (part.type == PT_MERC)
+		{
+			part.temp = 3000.0f;
+		}
+		if (part.type == PT_QRTZ)
+		{
+			part.tmp = 5;
+		}
+	}
+	for (int k = 0; k < 10; k++)
+	{
+		int cycle = Add(PT_TRON, 100 + k * 40, 100);
+		sim->parts[cycle].tmp2 = 20;
+		int sing = Add(PT_SING, 120 + k * 40, 50);
+		sim->parts[sing].life = 2;
+		sim->parts[sing].tmp = 100;
+	}
+	sim->CreateParticle(-1, 450, 200, PT_STKM2, -1);
+	Frames(2);
+	allocations = 0;
+	countingAllocations = true;
+	for (int k = 0; k < 20; k++)
+	{
+		if (k % 5 == 0)
+		{
+			sim->CreateParticle(-1, 400, 299, PT_SPRK, -1);
+			for (int i = 0; i <= sim->lastActiveIndex; i++)
+			{
+				if (sim->parts[i].type == PT_STKM2)
+				{
+					sim->RemoveParticle(i);
+				}
+			}
+		}
+		sim->UpdateUpTo(MAX_PARTS);
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_EQ(Count(PT_SING), 0) << "the singularities burst";
+	EXPECT_EQ(Count(PT_STKM2), 1) << "the second stickman came back";
+}
+
+TEST_F(FrameAllocationTest, FramesOfPistonsSensorsRaysAndSwitchedPipesAllocateNothing)
+{
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_PSCN, 100, 250, 160, 250);
+	Fill(PT_PSTN, 110, 248, 110, 249);
+	Fill(PT_FRME, 105, 247, 115, 247);
+	Fill(PT_DUST, 105, 240, 115, 246);
+	Add(PT_CRAY, 130, 249);
+	Add(PT_DRAY, 140, 249);
+	Add(PT_FRAY, 150, 249);
+	Fill(PT_PPIP, 161, 250, 260, 250);
+	Fill(PT_DUST, 300, 250, 340, 299);
+	for (int type : { PT_DTEC, PT_TSNS, PT_LSNS, PT_VSNS, PT_PSNS })
+	{
+		int sensor = Add(type, 300 + type % 40, 280);
+		sim->parts[sensor].tmp2 = 25;
+		sim->parts[sensor].ctype = PT_DUST;
+	}
+	Add(PT_LDTC, 350, 299);
+	Add(PT_BRCK, 400, 299);
+	Add(PT_DMG, 400, 297);
+	Add(PT_GBMB, 420, 297);
+	Add(PT_RPEL, 440, 299);
+	// The first frame with a flood gives this thread its coordinate stack.
+	sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+	Frames(8);
+	allocations = 0;
+	countingAllocations = true;
+	int pipeSwitches = 0;
+	for (int k = 0; k < 40; k++)
+	{
+		if (k % 8 == 0)
+		{
+			sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+		}
+		sim->UpdateUpTo(MAX_PARTS);
+		pipeSwitches += sim->pipeTriggerPending;
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_GT(pipeSwitches, 1) << "the pipe was switched while counting";
+	EXPECT_GT(Count(PT_PSTN), 2) << "the piston extended";
+	EXPECT_EQ(Count(PT_DMG), 0) << "the damage bomb went off";
+}

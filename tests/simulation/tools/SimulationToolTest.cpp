@@ -1,7 +1,7 @@
 #include "simulation/SimulationTestSupport.h"
 #include "graphics/VideoBuffer.h"
-#include "screens/game/BrushShapes.h"
 #include "simulation/Snapshot.h"
+#include "simulation/tools/Brush.h"
 #include "simulation/tools/SimulationTool.h"
 #include <cmath>
 #include <limits>
@@ -10,6 +10,40 @@
 
 namespace
 {
+	// The engine reads a brush as its radius and bitmap; the shapes belong to the game
+	// screen, so these tests draw with a full rectangle or a plus sign of their own.
+	class TestBrush : public Brush
+	{
+	public:
+		explicit TestBrush(bool plus = false) : plus(plus)
+		{
+		}
+
+		Bitmap GenerateBitmap() const override
+		{
+			Bitmap cells(2 * radius.x + 1, 2 * radius.y + 1, 255);
+			for (int y = 0; plus && y < cells.height; y++)
+			{
+				for (int x = 0; x < cells.width; x++)
+				{
+					if (x != radius.x && y != radius.y)
+					{
+						cells(x, y) = 0;
+					}
+				}
+			}
+			return cells;
+		}
+
+		std::unique_ptr<Brush> Clone() const override
+		{
+			return std::make_unique<TestBrush>(*this);
+		}
+
+	private:
+		bool plus;
+	};
+
 	const SimulationTool &BuiltIn(const char *identifier)
 	{
 		for (auto &tool : BuildSimulationTools())
@@ -34,8 +68,8 @@ namespace
 	class SimulationToolTest : public WorldTest
 	{
 	protected:
-		RectangleBrush point;
-		RectangleBrush square;
+		TestBrush point;
+		TestBrush square;
 
 		void SetUp() override
 		{
@@ -157,7 +191,7 @@ TEST_F(SimulationToolTest, DefaultStampsVisitTheBrushInsideTheWorld)
 {
 	SimulationTool tool;
 	tool.perform = &RecordPerform;
-	EllipseBrush plus(false);
+	TestBrush plus(true);
 	plus.SetRadius({ 1, 1 });
 	tool.Draw(*sim, plus, { 0, 5 });
 	// Rows from dy = +1 up, the column left of the world skipped.
@@ -282,7 +316,7 @@ TEST_F(SimulationToolTest, CycloneTurnsTheAirAroundTheCentre)
 	EXPECT_EQ(sim->velocityX[25][25], 0.0f);
 	EXPECT_EQ(sim->velocityY[25][25], 0.0f);
 
-	RectangleBrush wide;
+	TestBrush wide;
 	wide.SetRadius({ 4, 4 });
 	Stamp("DEFAULT_TOOL_CYCL", 100, 100, 1.0f, wide);
 	// Right of the centre the push points down, above it to the right.

@@ -11,7 +11,9 @@ class AllElementsTest : public ElementTest
 protected:
 	// Blocks of 4 by 4 cells of every type in rows, with some fields set so that the rarer
 	// paths run: charged coils and pipes, bolts, hot fireworks, portal pairs, filters of
-	// every mode, soap chains, live wire and a primed explosive.
+	// every mode, soap chains, live wire and a primed explosive, spent singularities, loaded
+	// and excited exotic matter, growing quartz, hot mercury, wet gel, heavy holes and
+	// light cycles of every direction.
 	void BuildScene()
 	{
 		int x = 12;
@@ -73,10 +75,77 @@ protected:
 						part.ctype = 0x3FFFFFFF;
 						part.tmp = 0x01000100;
 						break;
+					case PT_PPIP:
+						part.ctype = PT_DUST;
+						part.tmp = int(0x40000U | (dx == 0 ? 0xE0000001U : 0U));
+						break;
+					case PT_DTEC:
+					case PT_TSNS:
+					case PT_LSNS:
+					case PT_VSNS:
+					case PT_PSNS:
+						part.tmp = dx;
+						part.tmp2 = dy * 12;
+						part.ctype = PT_DUST;
+						break;
+					case PT_LDTC:
+						part.tmp2 = dx * 4 + dy;
+						part.life = dy;
+						break;
+					case PT_PSTN:
+						part.tmp = dy;
+						part.tmp2 = dx;
+						part.temp = 300.0f;
+						break;
+					case PT_FRME:
+						part.tmp = dx & 1;
+						break;
+					case PT_CRAY:
+					case PT_DRAY:
+						part.ctype = dy ? PT_DUST : 0;
+						part.tmp = dx;
+						part.tmp2 = dy;
+						break;
 					case PT_ARAY:
 					case PT_PBCN:
 					case PT_GPMP:
 						part.life = dy == 0 ? 10 : 0;
+						break;
+					case PT_SING:
+						part.life = dy == 0 ? 0 : part.life;
+						part.tmp = dx * 20;
+						break;
+					case PT_EXOT:
+						part.tmp2 = dx == 0 ? 7000 : dx * 300;
+						part.life = dy == 0 ? 1500 : 1000;
+						part.ctype = dy == 3 ? PT_PROT : 0;
+						break;
+					case PT_QRTZ:
+					case PT_PQRT:
+						part.tmp = dx;
+						break;
+					case PT_MERC:
+						part.temp = dy == 0 ? 3000.0f : 200.0f;
+						part.tmp = dx * 30;
+						break;
+					case PT_GEL:
+						part.tmp = dx * 30;
+						break;
+					case PT_NBHL:
+					case PT_NWHL:
+						part.tmp = dx * 5000;
+						break;
+					case PT_TRON:
+						part.tmp = (dx * 90) << 7 | dy << 5 | 1 | (dx == 3 ? 65536 : 0);
+						part.tmp2 = 4 + dx;
+						break;
+					case PT_H2:
+						part.temp = dy == 0 ? 3000.0f : 300.0f;
+						break;
+					case PT_SHLD2:
+					case PT_SHLD3:
+					case PT_SHLD4:
+						part.life = dy;
 						break;
 					}
 				}
@@ -93,6 +162,29 @@ protected:
 		sim->stickman1.command = 4 | 8 | 2;
 		sim->stickman1.previousCommand = 2;
 		sim->stickman1.rocketBoots = true;
+		sim->CreateParticle(-1, 340, 300, PT_STKM2, -1);
+		sim->stickman2.element = PT_WATR;
+		sim->stickman2.command = 1 | 8;
+		sim->stickman2.previousCommand = 1;
+		// Squeezed hot hydrogen fuses; a shield beside a sparked wire grows.
+		for (int bx = 0; bx < XCELLS; bx++)
+		{
+			sim->pressure[70][bx] = 60.0f;
+		}
+		for (int k = 0; k < 4; k++)
+		{
+			sim->CreateParticle(-3, 200 + k, 281, PT_H2, -1);
+			sim->CreateParticle(-3, 400 + k, 360, PT_METL, -1);
+			sim->CreateParticle(-3, 400 + k, 359, PT_SHLD1, -1);
+		}
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		{
+			if (sim->parts[i].type == PT_H2 && CellCoordinate(sim->parts[i].y) == 281)
+			{
+				sim->parts[i].temp = 4000.0f;
+			}
+		}
+		sim->CreateParticle(-1, 400, 360, PT_SPRK, -1);
 		for (int k = 0; k < 6; k++)
 		{
 			sim->CreateParticle(-3, 40 + k, 340, PT_PRTI, -1);
@@ -115,10 +207,29 @@ protected:
 		sim->CreateParticle(-3, 301, 361, PT_SWCH, -1);
 		sim->CreateParticle(-3, 302, 361, PT_WIFI, -1);
 		sim->CreateParticle(-1, 300, 360, PT_SPRK, -1);
+		// A sparked semiconductor under a piston with a frame, both rays, a force emitter
+		// and a linear detector.
+		for (int k = 0; k < 12; k++)
+		{
+			sim->CreateParticle(-3, 400 + k, 360, PT_PSCN, -1);
+		}
+		for (int y = 356; y <= 359; y++)
+		{
+			sim->CreateParticle(-3, 401, y, y >= 358 ? PT_PSTN : PT_FRME, -1);
+			sim->CreateParticle(-3, 402, y, y >= 358 ? PT_DUST : PT_FRME, -1);
+		}
+		sim->parts[sim->CreateParticle(-3, 404, 359, PT_CRAY, -1)].ctype = PT_DUST;
+		sim->parts[sim->CreateParticle(-3, 406, 359, PT_DRAY, -1)].tmp = 2;
+		sim->CreateParticle(-3, 406, 358, PT_DUST, -1);
+		sim->CreateParticle(-3, 408, 359, PT_FRAY, -1);
+		sim->CreateParticle(-3, 410, 359, PT_LDTC, -1);
+		sim->CreateParticle(-3, 410, 355, PT_DUST, -1);
+		sim->CreateParticle(-1, 400, 360, PT_SPRK, -1);
 		sim->aheat_enable = 1;
 	}
 
-	// The first half and the second-half types with their behaviour.
+	// The first half, the second half up to WIRE and the devices after it; the second
+	// stickman stands apart, as the first does.
 	static std::vector<int> PlacedTypes()
 	{
 		std::vector<int> types;
@@ -126,8 +237,15 @@ protected:
 		{
 			types.push_back(t);
 		}
-		for (int t : { PT_WIFI, PT_FILT, PT_ARAY, PT_BRAY, PT_BOMB, PT_C5, PT_EMP, PT_BREC, PT_ELEC, PT_ACEL, PT_DCEL,
-				 PT_BANG, PT_IGNT, PT_EMBR, PT_SOAP, PT_PBCN, PT_GPMP, PT_WIRE })
+		for (int t = PT_SPAWN2; t <= PT_WIRE; t++)
+		{
+			if (t != 146 && t != PT_STKM2)
+			{
+				types.push_back(t);
+			}
+		}
+		for (int t : { PT_GBMB, PT_FRAY, PT_RPEL, PT_PPIP, PT_DTEC, PT_DMG, PT_TSNS, PT_CRAY, PT_PSTN, PT_FRME, PT_PSNS,
+				 PT_DRAY, PT_LSNS, PT_LDTC, PT_VSNS })
 		{
 			types.push_back(t);
 		}
@@ -149,6 +267,7 @@ protected:
 			{
 				sim->gravityMode = GRAV_RADIAL;
 				sim->stickman1.command = 1 | 4;
+				sim->stickman2.command = 2 | 4;
 			}
 			Frames(1);
 			if (draw)

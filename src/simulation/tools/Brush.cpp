@@ -1,4 +1,4 @@
-#include "screens/game/Brush.h"
+#include "simulation/tools/Brush.h"
 #include <algorithm>
 
 void Brush::AdjustSize(int delta, bool logarithmic, bool keepX, bool keepY)
