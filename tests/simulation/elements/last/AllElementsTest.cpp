@@ -78,6 +78,24 @@ protected:
 					case PT_GPMP:
 						part.life = dy == 0 ? 10 : 0;
 						break;
+					case PT_VIBR:
+						part.life = dy == 0 ? 3 + dx * 5 : 0;
+						part.tmp = 900;
+						break;
+					case PT_LITH:
+						part.ctype = dy == 0 ? 100 : dx * 20;
+						part.life = dy == 1 ? 1002 : 0;
+						break;
+					case PT_PROT:
+						part.tmp = dy == 0 ? 300 * (dx + 1) : 0;
+						break;
+					case PT_VIRS:
+						part.tmp3 = dy == 0 ? 3 : 0;
+						part.tmp2 = dx == 0 ? PT_WOOD : 0;
+						break;
+					case PT_FIGH:
+						part.tmp = dy == 3 && dx == 3 ? 257 : part.tmp;
+						break;
 					}
 				}
 			}
@@ -127,7 +145,9 @@ protected:
 			types.push_back(t);
 		}
 		for (int t : { PT_WIFI, PT_FILT, PT_ARAY, PT_BRAY, PT_BOMB, PT_C5, PT_EMP, PT_BREC, PT_ELEC, PT_ACEL, PT_DCEL,
-				 PT_BANG, PT_IGNT, PT_EMBR, PT_SOAP, PT_PBCN, PT_GPMP, PT_WIRE })
+				 PT_BANG, PT_IGNT, PT_EMBR, PT_SOAP, PT_PBCN, PT_GPMP, PT_WIRE, PT_FIGH, PT_VIBR, PT_BVBR, PT_GOLD,
+				 PT_TUNG, PT_PROT, PT_VIRS, PT_VRSS, PT_VRSG, PT_GRVT, PT_CRMC, PT_HEAC, PT_SAWD, PT_POLO, PT_RFRG,
+				 PT_RFGL, PT_SLCN, PT_PTNM, PT_ROCK, PT_LITH, PT_RSST, PT_RSSS })
 		{
 			types.push_back(t);
 		}
