@@ -3,7 +3,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/LastElementsCallbacks.h"
-#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -90,37 +90,55 @@ namespace
 		return r && IsHeatInsulatorIn(elements, sim->parts[ID(r)]);
 	}
 
-	// The cells between a HEAC particle and each of its nine sample points (itself and the
-	// eight at four cells distance), as offsets: the line walk depends only on the offset.
-	struct SampleLine
+	// The nine sample points of a HEAC particle (itself and the eight at four cells
+	// distance) and the cells of the lines to them, as offsets: the line walk depends only on
+	// the offset. Each cell of the union of the lines carries the bits of the lines it lies
+	// on, so that a cell shared by several lines is tested once.
+	struct SampleGeometry
 	{
-		int dx;
-		int dy;
-		int length;
-		std::array<std::pair<int, int>, 12> cells;
+		int pointX[9];
+		int pointY[9];
+		int cellCount;
+		int cellX[81];
+		int cellY[81];
+		std::uint16_t cellLines[81];
 	};
 
-	std::array<SampleLine, 9> BuildSampleLines()
+	SampleGeometry BuildSampleGeometry()
 	{
-		std::array<SampleLine, 9> lines{};
+		SampleGeometry geometry{};
+		std::uint16_t lines[9][9]{};
 		int n = 0;
 		for (int a = -1; a <= 1; a++)
 		{
 			for (int b = -1; b <= 1; b++)
 			{
-				SampleLine &line = lines[n++];
-				line.dx = 4 * a;
-				line.dy = 4 * b;
-				WalkLine(0, 0, line.dx, line.dy, [&line](int cx, int cy) {
-					line.cells[line.length++] = { cx, cy };
+				geometry.pointX[n] = 4 * a;
+				geometry.pointY[n] = 4 * b;
+				WalkLine(0, 0, 4 * a, 4 * b, [&lines, n](int cx, int cy) {
+					lines[cy + 4][cx + 4] |= std::uint16_t(1U << n);
 					return false;
 				});
+				n++;
 			}
 		}
-		return lines;
+		for (int cy = 0; cy < 9; cy++)
+		{
+			for (int cx = 0; cx < 9; cx++)
+			{
+				if (lines[cy][cx])
+				{
+					int k = geometry.cellCount++;
+					geometry.cellX[k] = cx - 4;
+					geometry.cellY[k] = cy - 4;
+					geometry.cellLines[k] = lines[cy][cx];
+				}
+			}
+		}
+		return geometry;
 	}
 
-	const std::array<SampleLine, 9> sampleLines = BuildSampleLines();
+	const SampleGeometry sampleGeometry = BuildSampleGeometry();
 }
 
 bool Element_HEAC_LineBlocked(Simulation *sim, int x1, int y1, int x2, int y2)
@@ -136,34 +154,55 @@ bool Element_HEAC_LineBlocked(Simulation *sim, int x1, int y1, int x2, int y2)
 static int Element_HEAC_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
 	const ElementTable &elements = SimulationCatalog::Ref().elements;
+	const SampleGeometry &geometry = sampleGeometry;
+	// A block of HEAC is the common case: its own type is told apart by the map alone.
+	bool heacConducts = elements[PT_HEAC].HeatConduct != 0;
+	auto stopsHeat = [&](int r) {
+		if (!r)
+		{
+			return false;
+		}
+		return TYP(r) == PT_HEAC ? !heacConducts : IsHeatInsulatorIn(elements, parts[ID(r)]);
+	};
+	unsigned open = 0;
+	for (int n = 0; n < 9; n++)
+	{
+		if (InGrid(x + geometry.pointX[n], y + geometry.pointY[n]))
+		{
+			open |= 1U << n;
+		}
+	}
+	for (int k = 0; k < geometry.cellCount; k++)
+	{
+		if ((geometry.cellLines[k] & open) && stopsHeat(pmap[y + geometry.cellY[k]][x + geometry.cellX[k]]))
+		{
+			open &= ~unsigned(geometry.cellLines[k]);
+		}
+	}
 	// Up to the matter and the energy particle of nine points.
 	int counted[18];
 	int count = 0;
 	float sum = 0.0f;
-	for (const SampleLine &line : sampleLines)
+	for (int n = 0; n < 9; n++)
 	{
-		int px = x + line.dx;
-		int py = y + line.dy;
-		if (!InGrid(px, py))
+		if (!(open & (1U << n)))
 		{
 			continue;
 		}
-		bool blocked = false;
-		for (int k = 0; k < line.length && !blocked; k++)
+		int px = x + geometry.pointX[n];
+		int py = y + geometry.pointY[n];
+		int matter = pmap[py][px];
+		if (matter && !stopsHeat(matter))
 		{
-			blocked = StopsHeat(elements, sim, x + line.cells[size_t(k)].first, y + line.cells[size_t(k)].second);
+			sum += parts[ID(matter)].temp;
+			counted[count++] = ID(matter);
 		}
-		if (blocked)
+		// With no energy particle anywhere the energy map holds only zeros.
+		int energy = sim->photonsClear ? 0 : sim->photons[py][px];
+		if (energy && !IsHeatInsulatorIn(elements, parts[ID(energy)]))
 		{
-			continue;
-		}
-		for (int r : { pmap[py][px], sim->photons[py][px] })
-		{
-			if (r && !IsHeatInsulatorIn(elements, parts[ID(r)]))
-			{
-				sum += parts[ID(r)].temp;
-				counted[count++] = ID(r);
-			}
+			sum += parts[ID(energy)].temp;
+			counted[count++] = ID(energy);
 		}
 	}
 	if (count > 0)
