@@ -1,6 +1,7 @@
 // Gold, tungsten, the heat conductor, platinum, silicon, ceramic and rock.
 #include "../second/SecondHalfTestSupport.h"
 #include "simulation/elements/LastElementsCallbacks.h"
+#include "simulation/elements/SecondHalfSeams.h"
 
 class MetalsTest : public SecondHalfTest
 {
@@ -330,4 +331,29 @@ TEST_F(MetalsTest, RockIsSpeckledAndGlowsWhenHot)
 	EXPECT_EQ(hot.pixelMode, PMODE_FLAT | FIRE_ADD);
 	EXPECT_EQ(hot.fireAlpha, 10);
 	EXPECT_EQ(hot.fireRed, 0x72);
+}
+
+// The pipe beside HEAC is marked as conducting over its whole body while it colours
+// itself, by the powered pipe's flood; from then on HEAC takes its heat.
+TEST_F(HeatConductorTest, APipeTouchingItConductsOverItsWholeBody)
+{
+	if (!Element_PPIP_FloodTrigger)
+	{
+		GTEST_SKIP() << "the pipe flood comes with the powered pipe's definition, not built in";
+	}
+	Fill(PT_PIPE, 100, 100, 110, 100);
+	for (int x = 100; x <= 110; x++)
+	{
+		sim->parts[ID(sim->pmap[100][x])].temp = 300.0f;
+	}
+	int heac = Add(PT_HEAC, 111, 100);
+	sim->parts[heac].temp = 500.0f;
+	Frames(30);
+	for (int x = 100; x <= 110; x++)
+	{
+		ASSERT_EQ(TypeAt(x, 100), PT_PIPE);
+		EXPECT_TRUE(sim->parts[ID(sim->pmap[100][x])].tmp & 1) << x;
+	}
+	EXPECT_LT(sim->parts[heac].temp, 499.0f);
+	EXPECT_GT(sim->parts[ID(sim->pmap[100][107])].temp, 301.0f);
 }
