@@ -1,4 +1,5 @@
 #include "client/Client.h"
+#include "platform/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include <algorithm>
 
@@ -9,6 +10,16 @@ Client::Client()
 }
 
 Client::~Client() = default;
+
+void Client::Initialize()
+{
+	auto &prefs = GlobalPrefs::Ref();
+	if (prefs.GetBool("version.update", false))
+	{
+		prefs.SetBool("version.update", false);
+		Platform::UpdateFinish();
+	}
+}
 
 User Client::GetAuthUser() const
 {

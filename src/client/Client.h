@@ -1,16 +1,19 @@
 // The process-wide service of the online side: the message of the day, server
-// notifications, the update on offer, the session user and a few settings.
+// notifications, the update on offer, the session user, the author record of the world on
+// screen and a few settings.
 #pragma once
 #include "client/ClientListener.h"
+#include "client/ClientServices.h"
 #include "client/ServerNotification.h"
 #include "client/User.h"
 #include "common/ExplicitSingleton.h"
 #include "common/String.h"
+#include <json/json.h>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-class Client : public ExplicitSingleton<Client>
+class Client : public ExplicitSingleton<Client>, public ClientServices
 {
 public:
 	// Loads the session user from the global preferences and notes whether they had ever
@@ -18,8 +21,25 @@ public:
 	Client();
 	~Client();
 
+	// Once after construction: completes an update that the previous run installed.
+	void Initialize();
+
 	// Main thread and background tasks: a consistent copy of the session user.
-	User GetAuthUser() const;
+	User GetAuthUser() const override;
+
+	// The author record of the current world: who made it and which saves and stamps went
+	// into it. Main thread only.
+	Json::Value GetAuthorInfo() const
+	{
+		return authors;
+	}
+	void SetAuthorInfo(const Json::Value &record) override;
+	// Merges the record of a save or stamp loaded or pasted into the world.
+	void MergeAuthorInfo(Json::Value record);
+	// Appends every element not yet linked; stops at an element equal to the whole record.
+	void AddAuthorLinks(const Json::Value &links);
+	// Links the world's record into the record of a save, stamp or copy being made.
+	void WriteAuthorsInto(Json::Value &target) const;
 
 	String GetMessageOfTheDay() const
 	{
@@ -82,6 +102,7 @@ private:
 	// Guards authUser: tasks copy it while the main thread may replace it.
 	mutable std::mutex authUserMutex;
 	User authUser{ 0, "" };
+	Json::Value authors;
 
 	std::vector<ClientListener *> listeners;
 };

@@ -32,6 +32,12 @@ namespace BuildInfo
 #else
 	constexpr const char *website = "https://vorlix.invalid/report";
 #endif
+	// The addresses the game screen's intro names: hosts of the reserved ".invalid" domain
+	// until the project has its own.
+	constexpr const char *siteAddress = "https://vorlix.invalid";
+	constexpr const char *chatAddress = "https://chat.vorlix.invalid";
+	constexpr const char *communityAddress = "https://community.vorlix.invalid";
+	constexpr const char *serverAddress = "https://server.vorlix.invalid";
 }
 
 // "1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS"

@@ -1,5 +1,5 @@
-// Registration with the desktop: a desktop entry that opens save and stamp files and
-// "vlxsave:" links, and the MIME package that names the two file types.
+// Registration with the desktop: a desktop entry that opens save and stamp files, a hidden
+// one for "vlxsave:" links, and the MIME package that names the two file types.
 #include "platform/Platform.h"
 #include "platform/Install.h"
 #include "platform/Spawn.h"
@@ -73,7 +73,7 @@ namespace Platform
 		return escaped;
 	}
 
-	std::optional<ByteString> DesktopEntry(const ByteString &executable, const ByteString &directory)
+	std::optional<ByteString> DesktopEntry(const ByteString &executable, const ByteString &directory, DesktopEntryKind kind)
 	{
 		auto quotedExecutable = DesktopExecArgument(executable);
 		auto quotedDirectory = DesktopExecArgument(directory);
@@ -81,15 +81,18 @@ namespace Platform
 		{
 			return std::nullopt;
 		}
-		return "[Desktop Entry]\n"
+		bool files = kind == DesktopEntryKind::files;
+		// A file manager hands a save over as a plain path (%f), which only the "open" option
+		// takes as a file; a link arrives as one argument of its own (%u).
+		return ByteString("[Desktop Entry]\n"
 		       "Type=Application\n"
 		       "Name=Orvane\n"
-		       "Comment=Orvane\n"
-		       "Exec=" + *quotedExecutable + " ddir " + *quotedDirectory + " %u\n"
+		       "Comment=Orvane\n") +
+		       "Exec=" + *quotedExecutable + " ddir " + *quotedDirectory + (files ? " open %f\n" : " %u\n") +
 		       "Path=" + EscapeStringValue(directory) + "\n"
-		       "Terminal=false\n"
-		       "Categories=Game;Simulation;\n"
-		       "MimeType=" + ByteString(saveMimeType) + ";x-scheme-handler/vlxsave;\n";
+		       "Terminal=false\n" +
+		       (files ? "Categories=Game;Simulation;\n" : "NoDisplay=true\n") +
+		       "MimeType=" + (files ? ByteString(saveMimeType) : ByteString("x-scheme-handler/vlxsave")) + ";\n";
 	}
 
 	ByteString DataHome()
@@ -116,14 +119,16 @@ namespace Platform
 		{
 			return false;
 		}
-		auto entry = DesktopEntry(executable, directory);
-		if (!entry)
+		auto entry = DesktopEntry(executable, directory, DesktopEntryKind::files);
+		auto linkEntry = DesktopEntry(executable, directory, DesktopEntryKind::links);
+		if (!entry || !linkEntry)
 		{
 			return false;
 		}
 		std::filesystem::path root(static_cast<const std::string &>(dataHome));
 		if (!WriteText(root / "mime" / "packages" / "Orvane.xml", MimePackage()) ||
-		    !WriteText(root / "applications" / "Orvane.desktop", *entry))
+		    !WriteText(root / "applications" / "Orvane.desktop", *entry) ||
+		    !WriteText(root / "applications" / "Orvane-vlxsave.desktop", *linkEntry))
 		{
 			return false;
 		}

@@ -12,9 +12,16 @@ namespace Platform
 	// the escapes of a string value and of field codes. None for text with control bytes,
 	// which an Exec line cannot carry.
 	std::optional<ByteString> DesktopExecArgument(const ByteString &argument);
-	// The desktop entry that starts the executable in the data directory with a link or file
-	// as one argument (%u); none when a path cannot be written into it.
-	std::optional<ByteString> DesktopEntry(const ByteString &executable, const ByteString &directory);
+	enum class DesktopEntryKind
+	{
+		// The menu entry for save and stamp files: "open" and the file's path (%f).
+		files,
+		// A hidden entry for "vlxsave:" links, given as one argument (%u).
+		links,
+	};
+	// The desktop entry that starts the executable in the data directory; none when a path
+	// cannot be written into it.
+	std::optional<ByteString> DesktopEntry(const ByteString &executable, const ByteString &directory, DesktopEntryKind kind);
 	// $XDG_DATA_HOME, else ~/.local/share; empty when neither is known.
 	ByteString DataHome();
 }

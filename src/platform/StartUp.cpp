@@ -1,19 +1,22 @@
 #include "platform/StartUp.h"
 #include "platform/WindowSettings.h"
+#include "client/Client.h"
 #include "client/GameSave.h"
+#include "client/SaveFile.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
-#include "platform/NoGameScreenWindow.h"
 #include "platform/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
+#include "screens/game/GameController.h"
+#include "screens/game/GameView.h"
 #include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
 #include <SDL.h>
@@ -49,16 +52,6 @@ namespace
 			std::fprintf(stderr, "failed to set scale: %s\n", e.what());
 		}
 		return scale;
-	}
-
-	// Part of the online client's start: completes an update installed by the last run.
-	void FinishPendingUpdate(PreferencesStore &prefs)
-	{
-		if (prefs.GetBool("version.update", false))
-		{
-			prefs.SetBool("version.update", false);
-			Platform::UpdateFinish();
-		}
 	}
 }
 
@@ -259,10 +252,12 @@ int RunProgram(int argc, char *argv[])
 	networkSettings.disabled = GetOptionalTruthy(GetArgument(arguments, "disable-network"));
 
 	services->Put(Slot::requestManager, RequestManager::Create(networkSettings.proxy, networkSettings.caFile, networkSettings.caPath, networkSettings.disabled));
-	// Slot client: the online client comes later; its start finishes a pending update.
-	FinishPendingUpdate(prefs);
+	auto &client = services->Put(Slot::client, std::make_unique<Client>());
+	client.SetAutoStartupRequest(prefs.GetBool("AutoStartupRequest", true));
+	client.Initialize();
+	client.SetRedirectStd(redirectStd);
 	services->Put(Slot::savePreviewRenderer, std::make_unique<SavePreviewRenderer>());
-	services->Put(Slot::favorites, std::make_unique<Favorites>(prefs));
+	auto &favorites = services->Put(Slot::favorites, std::make_unique<Favorites>(prefs));
 	auto &engine = services->Put(Slot::engine, std::make_unique<ui::Engine>());
 	if (window.scale < 1 || window.scale > 10)
 	{
@@ -300,19 +295,22 @@ int RunProgram(int argc, char *argv[])
 	FlushDenormals();
 
 	services->Put(Slot::simulationCatalog, std::make_unique<SimulationCatalog>());
-	// Slot gameController: until the game screen exists the window says so.
-	engine.ShowWindow(new NoGameScreenWindow());
+	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
+	engine.ShowWindow(gameController.GetView());
+	gameController.RunAutorun();
 
 	if (auto open = GetArgument(arguments, "open"))
 	{
-		OpenFileArgument(*open, [](const ByteString &, std::unique_ptr<GameSave>) {
-			new ErrorMessage("Error", "The save was read, but this build has no game screen to show it in yet.");
+		OpenFileArgument(*open, [&gameController](const ByteString &path, std::unique_ptr<GameSave> save) {
+			auto file = std::make_unique<SaveFile>(path);
+			file->SetGameSave(std::move(save));
+			gameController.LoadSaveFile(std::move(file));
 		});
 	}
 	if (auto link = GetArgument(arguments, "vlxsave"))
 	{
-		OpenLinkArgument(*link, [](int id, int) {
-			new ErrorMessage("Error", String("Cannot show save ") + StringFromUtf8(std::to_string(id)) + String(": this build has no save preview yet."));
+		OpenLinkArgument(*link, [&gameController](int id, int date) {
+			gameController.OpenSavePreview(id, date, SavePreviewType::startupLink);
 		});
 	}
 	mainLoop.Run();

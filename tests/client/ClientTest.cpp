@@ -1,45 +1,7 @@
-#include "client/Client.h"
-#include "platform/Platform.h"
-#include "platform/TestDirectory.h"
-#include "preferences/PreferencesStore.h"
-#include <gtest/gtest.h>
-#include <memory>
+#include "ClientTestSupport.h"
 
 namespace
 {
-	// The client in a fresh working directory, over a "vorlix.pref" the test writes first.
-	class ClientTest : public testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			previousDirectory = Platform::GetCwd();
-			ASSERT_TRUE(Platform::ChangeDir(directory.Path()));
-		}
-
-		void TearDown() override
-		{
-			client.reset();
-			prefs.reset();
-			Platform::ChangeDir(previousDirectory);
-		}
-
-		void Start(const char *prefsText)
-		{
-			if (prefsText)
-			{
-				PutFile(directory / "vorlix.pref", prefsText);
-			}
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-		}
-
-		TestDirectory directory;
-		ByteString previousDirectory;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
-	};
-
 	struct RecordingListener : public ClientListener
 	{
 		std::vector<ByteString> calls;

@@ -2,15 +2,21 @@
 // it with keys, and makes it fault.
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
+#include "client/GameSave.h"
+#include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
 	using namespace e2e;
 
-	// The colour of the band along the top of the window shown while there is no game screen.
-	constexpr std::uint32_t bandColour = 0x283C78;
+	// The border of the left button's tool in the tool row: the first powder, in red.
+	constexpr int toolBorderX = 573;
+	constexpr int toolBorderY = 385;
+	constexpr std::uint32_t leftToolBorder = 0xFF0000;
 
 	struct Image
 	{
@@ -107,25 +113,6 @@ namespace
 		return ReadPpm(ppm);
 	}
 
-	// Ctrl+Q asks, Return confirms; the program ends with status 0. Without a window manager
-	// the window has the keyboard only once it is given the focus; the question darkens the
-	// window behind it.
-	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
-	{
-		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
-		ASSERT_TRUE(WaitFor([&] {
-			RunCommand("xdotool windowfocus --sync " + window.id + " key ctrl+q");
-			return WaitFor([&] {
-				auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
-				return shot && !Near(shot->At(window.x + 5, window.y + 5), bandColour, 2);
-			}, 1s);
-		}, 10s)) << TakeFile(log);
-		RunCommand("xdotool key Return");
-		auto status = program.Wait(10s);
-		ASSERT_TRUE(status) << TakeFile(log);
-		EXPECT_EQ(*status, 0) << TakeFile(log);
-	}
-
 	class WindowTest : public ::testing::Test
 	{
 	protected:
@@ -150,9 +137,63 @@ namespace
 		TestDirectory work;
 	};
 
-	TEST_F(WindowTest, ShowsItsWindowClosesCleanlyAndReportsAFault)
+	// The game screen is up: the world is black and the left tool shows its red border.
+	bool ShowsGameScreen(const Image &shot, const WindowGeometry &window)
+	{
+		return shot.width == 1024 && shot.At(window.x + 5, window.y + 300) == 0 &&
+			shot.At(window.x + toolBorderX, window.y + toolBorderY) == leftToolBorder;
+	}
+
+	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
+	// frame and texts stand in the middle.
+	bool Darkened(const Image &shot, const WindowGeometry &window)
+	{
+		if (shot.width != 1024)
+		{
+			return false;
+		}
+		auto border = shot.At(window.x + toolBorderX, window.y + toolBorderY);
+		int bright = 0;
+		for (int y = 150; y < 270; y++)
+		{
+			for (int x = 150; x < 480; x++)
+			{
+				bright += (shot.At(window.x + x, window.y + y) & 0xFF) > 0xC0;
+			}
+		}
+		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
+	}
+
+	// Gives the window the keyboard, without a window manager, until the test holds.
+	template<class Test>
+	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
+	{
+		return WaitFor([&] {
+			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
+			return WaitFor(test, 1s);
+		}, 10s);
+	}
+
+	// Ctrl+Q asks, Return confirms; the program ends with status 0.
+	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
+		ASSERT_TRUE(KeyUntil(window, "ctrl+q", [&] {
+			auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
+			return shot && Darkened(*shot, window);
+		})) << TakeFile(log);
+		RunCommand("xdotool key Return");
+		auto status = program.Wait(10s);
+		ASSERT_TRUE(status) << TakeFile(log);
+		EXPECT_EQ(*status, 0) << TakeFile(log);
+	}
+
+	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
 		auto log = work / "program.log";
+		// Registration with the desktop would write here.
+		auto dataHome = work / "xdg-data";
+		setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 		std::pair<int, int> firstPosition;
 		{
 			Program program(data.Path(), log);
@@ -164,26 +205,21 @@ namespace
 			EXPECT_EQ(window->height, 424);
 			firstPosition = { window->x, window->y };
 
+			// A first start offers the install on its first frame: the screen behind the
+			// question darkens, and the question's frame is drawn in the middle.
 			std::optional<Image> shot;
-			// The first frame follows the window by a little.
 			ASSERT_TRUE(WaitFor([&] {
-				shot = Screenshot(work.Path(), "e2e-window");
-				return shot && shot->width == 1024 && Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
+				shot = Screenshot(work.Path(), "e2e-install-offer");
+				return shot && Darkened(*shot, *window);
 			}, 10s)) << TakeFile(log);
 			EXPECT_EQ(shot->height, 768);
-			EXPECT_TRUE(Near(shot->At(window->x + 600, window->y + 40), bandColour, 2));
-			EXPECT_EQ(shot->At(window->x + 5, window->y + 300), 0u);
-			EXPECT_EQ(shot->At(window->x + 628, window->y + 423), 0u);
-			// The title is drawn in white on the band.
-			int bright = 0;
-			for (int y = 16; y < 32; y++)
-			{
-				for (int x = 14; x < 80; x++)
-				{
-					bright += shot->At(window->x + x, window->y + y) == 0xFFFFFF;
-				}
-			}
-			EXPECT_GT(bright, 30);
+			// Escape declines: the game screen comes back and nothing is registered.
+			RunCommand("xdotool mousemove --window " + window->id + " 300 200");
+			ASSERT_TRUE(KeyUntil(*window, "Escape", [&] {
+				shot = Screenshot(work.Path(), "e2e-window");
+				return shot && ShowsGameScreen(*shot, *window);
+			})) << TakeFile(log);
+			EXPECT_FALSE(std::filesystem::exists(static_cast<const std::string &>(dataHome + "/applications")));
 
 			QuitWithKeys(program, *window, work, log);
 		}
@@ -196,23 +232,23 @@ namespace
 			Program program(data.Path(), log);
 			auto window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(log);
-			// The position of the first run is restored as it was.
+			// The position of the first run is restored as it was, and no install is offered.
 			EXPECT_EQ(window->x, firstPosition.first);
 			EXPECT_EQ(window->y, firstPosition.second);
 			std::optional<Image> shot;
 			ASSERT_TRUE(WaitFor([&] {
 				shot = Screenshot(work.Path(), "e2e-window-second");
-				return shot && shot->width == 1024 && Near(shot->At(window->x + 5, window->y + 5), bandColour, 2);
+				return shot && ShowsGameScreen(*shot, *window);
 			}, 10s)) << TakeFile(log);
 			kill(program.pid, SIGSEGV);
 			ASSERT_TRUE(WaitFor([&] {
 				return TakeFile(data / "crash.log").rfind("ERROR - Details: Memory read/write error\n", 0) == 0;
 			}, 10s)) << TakeFile(log);
 			EXPECT_EQ(TakeFile(data / "crash.prev.log"), "the older report");
-			// The report over the dimmed last frame; black turns to the tint.
+			// The report over the dimmed last frame; the black world turns to the tint.
 			ASSERT_TRUE(WaitFor([&] {
 				shot = Screenshot(work.Path(), "e2e-fault");
-				return shot && Near(shot->At(window->x + 5, window->y + 400), 0x0E5E8B, 3);
+				return shot && Near(shot->At(window->x + 5, window->y + 300), 0x0E5E8B, 3);
 			}, 10s));
 			EXPECT_FALSE(program.Wait(200ms)) << "the fault screen waits for the window to close";
 			// SDL turns SIGTERM into a quit request.
@@ -221,6 +257,7 @@ namespace
 			ASSERT_TRUE(status);
 			EXPECT_EQ(*status, 255);
 		}
+		unsetenv("XDG_DATA_HOME");
 		auto report = TakeFile(data / "crash.log");
 		EXPECT_NE(report.find("\nVersion: 1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS\n"), std::string::npos);
 		EXPECT_NE(report.find("\nStack trace; Main is at 0x"), std::string::npos);
@@ -230,10 +267,164 @@ namespace
 	TEST_F(WindowTest, StartsAndQuitsWithTheNetworkDisabled)
 	{
 		auto log = work / "program.log";
+		// Not a first start: no install offer stands in the way of the quit question.
+		PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
 		Program program(data.Path(), log, { "disable-network" });
 		ASSERT_GT(program.pid, 0);
 		auto window = FindWindow();
 		ASSERT_TRUE(window) << TakeFile(log);
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = Screenshot(work.Path(), "e2e-network-disabled");
+			return shot && ShowsGameScreen(*shot, *window);
+		}, 10s)) << TakeFile(log);
 		QuitWithKeys(program, *window, work, log);
+	}
+
+	// The window alone, as import captures it, in PPM.
+	std::optional<Image> WindowCapture(const WindowGeometry &window, const ByteString &directory, const std::string &keepAs)
+	{
+		auto ppm = directory + "/" + keepAs + ".ppm";
+		if (RunCommand("import -window " + window.id + " -depth 8 'ppm:" + ppm + "'").first != 0)
+		{
+			return std::nullopt;
+		}
+		RunCommand("convert '" + ppm + "' '" + std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png'");
+		return ReadPpm(ppm);
+	}
+
+	// A running game screen that is not on its first start, with its window found and its
+	// first frame drawn.
+	class GameScreenE2ETest : public WindowTest
+	{
+	protected:
+		void Launch(const std::vector<ByteString> &options = {})
+		{
+			PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
+			program = std::make_unique<Program>(data.Path(), work / "program.log", options);
+			ASSERT_GT(program->pid, 0);
+			window = FindWindow();
+			ASSERT_TRUE(window) << TakeFile(work / "program.log");
+			std::optional<Image> shot;
+			ASSERT_TRUE(WaitFor([&] {
+				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
+				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
+			}, 10s)) << TakeFile(work / "program.log");
+		}
+
+		void Pointer(int x, int y)
+		{
+			RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(x) + " " + std::to_string(y));
+			std::this_thread::sleep_for(100ms);
+		}
+
+		void Press(int button)
+		{
+			RunCommand("xdotool click " + std::to_string(button));
+			std::this_thread::sleep_for(100ms);
+		}
+
+		void TearDown() override
+		{
+			program.reset();
+		}
+
+		std::unique_ptr<Program> program;
+		std::optional<WindowGeometry> window;
+	};
+
+	TEST_F(GameScreenE2ETest, PicksToolsFromAHoveredMenuAndPauses)
+	{
+		Launch();
+		// Hovering "Liquids" in the menu column, then moving on it, opens the menu.
+		Pointer(620, 255);
+		Pointer(621, 256);
+		// Its first tool on the left button, its second on the right.
+		Pointer(588, 394);
+		Press(1);
+		Pointer(557, 394);
+		Press(3);
+		Pointer(620, 415);
+		Press(1);
+		// The tool row follows the pointer when it is long, so the pointer is parked.
+		Pointer(300, 300);
+		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/liquids-picked-and-paused.png";
+		std::optional<Image> shot;
+		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
+		{
+			std::this_thread::sleep_for(500ms);
+			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
+			ASSERT_TRUE(shot);
+			ASSERT_EQ(RunCommand("convert '" + work / "e2e-liquids.ppm" + "' '" + golden + "'").first, 0);
+			return;
+		}
+		auto expectedPpm = work / "golden.ppm";
+		ASSERT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
+		auto expected = ReadPpm(expectedPpm);
+		ASSERT_TRUE(expected);
+		int differing = 0;
+		int firstX = -1, firstY = -1;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
+			if (!shot || shot->width != expected->width || shot->height != expected->height)
+			{
+				return false;
+			}
+			differing = 0;
+			for (int y = 0; y < shot->height; y++)
+			{
+				for (int x = 0; x < shot->width; x++)
+				{
+					if (!Near(shot->At(x, y), expected->At(x, y), 2) && !differing++)
+					{
+						firstX = x;
+						firstY = y;
+					}
+				}
+			}
+			return differing == 0;
+		}, 5s)) << differing << " pixels differ, the first at " << firstX << "," << firstY;
+		// What the picture shows: the first liquid in red, the second in blue, pause on.
+		EXPECT_EQ(shot->At(573, 385), 0xFF0000u);
+		EXPECT_EQ(shot->At(542, 385), 0x0000FFu);
+		EXPECT_EQ(shot->At(615, 410), 0xFFFFFFu);
+	}
+
+	TEST_F(GameScreenE2ETest, OpensASaveFileGivenWithOpen)
+	{
+		GameSave save(Vec2<int>(XCELLS, YCELLS));
+		for (int x = 10; x < 20; x++)
+		{
+			save.wallMap(x, 30) = WL_WALL;
+		}
+		auto bytes = save.Serialise().second;
+		ASSERT_FALSE(bytes.empty());
+		auto path = work / "walls.cps";
+		PutFile(path, std::string(bytes.begin(), bytes.end()));
+		Launch({ "open", path });
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = WindowCapture(*window, work.Path(), "e2e-opened-save");
+			return shot && shot->width == 629 && shot->At(42, 122) != 0;
+		}, 5s)) << TakeFile(work / "program.log");
+		// Each wall block covers 4 by 4 pixels; the world around it stays black.
+		for (int x = 40; x < 80; x += 3)
+		{
+			EXPECT_NE(shot->At(x, 121), 0u) << x;
+		}
+		EXPECT_EQ(shot->At(38, 121), 0u);
+		EXPECT_EQ(shot->At(82, 121), 0u);
+		EXPECT_EQ(shot->At(60, 116), 0u);
+		EXPECT_EQ(shot->At(60, 126), 0u);
+		// The save button names the file.
+		int text = 0;
+		for (int x = 60; x < 180; x++)
+		{
+			for (int y = 410; y < 421; y++)
+			{
+				text += shot->At(x, y) == 0xFFFFFF;
+			}
+		}
+		EXPECT_GT(text, 20);
 	}
 }

@@ -370,8 +370,16 @@ TEST(Install, WritesTheDesktopEntryAndMimePackage)
 	EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
 	EXPECT_NE(entry.find("\nName=Orvane\n"), std::string::npos);
 	EXPECT_NE(entry.find("\nComment=Orvane\n"), std::string::npos);
-	EXPECT_NE(entry.find("\nExec=\"" + Platform::ExecutableName() + "\" ddir \"" + dir.Path() + "/my \\\\\"data\\\\\" \\\\$folder\" %u\n"), std::string::npos) << entry;
-	EXPECT_NE(entry.find("\nMimeType=application/vnd.vorlix.save;x-scheme-handler/vlxsave;\n"), std::string::npos);
+	ByteString exec = "\nExec=\"" + Platform::ExecutableName() + "\" ddir \"" + dir.Path() + "/my \\\\\"data\\\\\" \\\\$folder\"";
+	// A file manager gives a save as a plain path: the entry passes it after "open".
+	EXPECT_NE(entry.find(exec + " open %f\n"), std::string::npos) << entry;
+	EXPECT_NE(entry.find("\nMimeType=application/vnd.vorlix.save;\n"), std::string::npos);
+	EXPECT_EQ(entry.find("NoDisplay"), std::string::npos);
+	// Links go to a hidden second entry, as the one argument they are.
+	auto linkEntry = TakeFile(data + "/applications/Orvane-vlxsave.desktop");
+	EXPECT_NE(linkEntry.find(exec + " %u\n"), std::string::npos) << linkEntry;
+	EXPECT_NE(linkEntry.find("\nMimeType=x-scheme-handler/vlxsave;\n"), std::string::npos);
+	EXPECT_NE(linkEntry.find("\nNoDisplay=true\n"), std::string::npos);
 	auto package = TakeFile(data + "/mime/packages/Orvane.xml");
 	EXPECT_NE(package.find("<mime-type type=\"application/vnd.vorlix.save\">"), std::string::npos);
 	EXPECT_NE(package.find("<glob pattern=\"*.cps\"/>"), std::string::npos);

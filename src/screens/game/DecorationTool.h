@@ -22,6 +22,9 @@ public:
 	// under it.
 	void DrawFill(Simulation &sim, const Brush &brush, Vec2<int> position) override;
 
+	// The tool-row icon of the decoration mode id in the tool's colour.
+	std::unique_ptr<VideoBuffer> GetIcon(int id, Vec2<int> size) const;
+
 private:
 	GameViewObserver *view;
 };

@@ -3,7 +3,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Renderer.h"
 #include "interface/Engine.h"
-#include "screens/game/ClientServices.h"
+#include "client/ClientServices.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/AirField.h"
 #include "simulation/Snapshot.h"
@@ -24,11 +24,6 @@ HistoryEntry::~HistoryEntry() = default;
 void GameModel::SetScriptHost(ScriptHost *newScriptHost)
 {
 	scriptHost = newScriptHost;
-}
-
-void GameModel::SetClient(ClientServices *newClient)
-{
-	client = newClient;
 }
 
 void GameModel::AddObserver(GameViewObserver *observer)
@@ -115,10 +110,7 @@ void GameModel::ClearSimulation()
 	{
 		client->SetAuthorInfo(Json::Value());
 	}
-	for (auto *observer : observers)
-	{
-		observer->NotifySaveChanged(this);
-	}
+	NotifySaveChanged();
 }
 
 void GameModel::SetEdgeMode(int mode)
@@ -175,6 +167,7 @@ void GameModel::SetDecorationsEnabled(bool enabled)
 		return;
 	}
 	renderSettings.decorationLevel = enabled ? 1 : 0;
+	UpdateQuickOptions();
 	SetInfoTip(enabled ? String("Decorations Layer: On") : String("Decorations Layer: Off"));
 }
 

@@ -5,6 +5,7 @@
 #include "common/RGB.h"
 #include "common/String.h"
 #include "common/Vec2.h"
+#include "client/User.h"
 #include "graphics/RenderSettings.h"
 #include "lua/ScriptEvents.h"
 #include "screens/game/BrushList.h"
@@ -20,11 +21,16 @@
 
 class ClientServices;
 class Favorites;
+class GameSave;
 class GameViewObserver;
 class Graphics;
 class Menu;
+class Notification;
 class PreferencesStore;
+class QuickOption;
 class Renderer;
+class SaveFile;
+class SaveInfo;
 class ScriptHost;
 class Snapshot;
 class Tool;
@@ -62,7 +68,8 @@ public:
 
 	// Services that come up after the model. Until a script host is set no script event is
 	// raised and tool indices are not registered (the host registers every tool when it is
-	// built); until a client is set the world's author record is not cleared.
+	// built); until a client is set the world's author record is not kept. Setting a client
+	// takes its session user when somebody is logged in, without telling the views.
 	void SetScriptHost(ScriptHost *newScriptHost);
 	void SetClient(ClientServices *newClient);
 
@@ -303,6 +310,64 @@ public:
 		return infoTip;
 	}
 
+	// Notifications and quick options; both lists own their entries.
+
+	void AddNotification(std::unique_ptr<Notification> notification);
+	// Removes and deletes the entry; nothing when it is not in the list.
+	void RemoveNotification(Notification *notification);
+	const std::vector<std::unique_ptr<Notification>> &GetNotifications() const
+	{
+		return notifications;
+	}
+	void ClearNotifications();
+	void AddQuickOption(std::unique_ptr<QuickOption> option);
+	const std::vector<std::unique_ptr<QuickOption>> &GetQuickOptions() const
+	{
+		return quickOptions;
+	}
+	void ClearQuickOptions();
+	// Tells every listener of every option, so the buttons show the states again.
+	void UpdateQuickOptions();
+
+	// The session user and the current save.
+
+	void SetUser(User user);
+	const User &GetUser() const
+	{
+		return currentUser;
+	}
+	// Makes the online save current (dropping the local file and any queued vote) and,
+	// when it carries a save, loads it into the world; without invertIncludePressure the
+	// save's pressure comes along.
+	void SetSave(std::unique_ptr<SaveInfo> save, bool invertIncludePressure);
+	// The same for a local file; the online save is dropped.
+	void SetSaveFile(std::unique_ptr<SaveFile> file, bool invertIncludePressure);
+	SaveInfo *GetSave() const
+	{
+		return currentSave.get();
+	}
+	SaveFile *GetSaveFile() const
+	{
+		return currentFile.get();
+	}
+	// Takes the current save out of the model; the queued vote goes with it.
+	std::unique_ptr<SaveInfo> TakeSave();
+	std::unique_ptr<SaveFile> TakeSaveFile();
+	// Copies the save's simulation settings into the world: pause (never unpause), gravity,
+	// air, edge, heat flags, Newtonian gravity, frame count, generator and determinism.
+	void ApplySaveSettings(const GameSave &save);
+	// Queues a vote on the current online save while somebody is logged in and the save
+	// has an id; the online client sends it.
+	void SetVote(int direction);
+	int GetVoteDirection() const
+	{
+		return voteDirection;
+	}
+	bool GetVotePending() const
+	{
+		return votePending;
+	}
+
 private:
 	// Raises the frame events of the world's frame driver as script events.
 	class FrameEvents : public Simulation::FrameObserver
@@ -334,6 +399,10 @@ private:
 	// Sends NotifyActiveToolsChanged and then refreshes the find query from each view.
 	void NotifyActiveToolsChanged();
 	void SetActiveToolset(ToolSet *toolset);
+	// Clears the world and pastes the save at the top left, keeping the frame count, the
+	// generator state and the determinism flag ApplySaveSettings gave the world.
+	void LoadIntoWorld(const GameSave &save, bool invertIncludePressure);
+	void NotifySaveChanged();
 
 	PreferencesStore &prefs;
 	Favorites &favorites;
@@ -341,6 +410,7 @@ private:
 	ClientServices *client = nullptr;
 	FrameEvents frameEvents{ *this };
 
+	std::vector<std::unique_ptr<Notification>> notifications;
 	std::deque<String> consoleLog;
 	std::vector<GameViewObserver *> observers;
 	std::vector<std::unique_ptr<Tool>> toolList;
@@ -348,12 +418,18 @@ private:
 	std::unique_ptr<Renderer> ren;
 	RenderSettings renderSettings;
 	std::vector<std::unique_ptr<Menu>> menuList;
+	std::vector<std::unique_ptr<QuickOption>> quickOptions;
 	int activeMenu = SC_POWDERS;
 	BrushList brushList;
+	std::unique_ptr<SaveInfo> currentSave;
+	int voteDirection = 0;
+	bool votePending = false;
+	std::unique_ptr<SaveFile> currentFile;
 	Tool *lastTool = nullptr;
 	ToolSet decoToolset{};
 	ToolSet regularToolset{};
 	ToolSet *activeTools = &regularToolset;
+	User currentUser{ 0, "" };
 	float toolStrength = 1.0f;
 	std::deque<HistoryEntry> history;
 	std::unique_ptr<Snapshot> historyCurrent;

@@ -1,5 +1,9 @@
 // Building the game model from the preferences and writing them back when it goes.
 #include "screens/game/GameModel.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "screens/game/Notification.h"
+#include "screens/game/QuickOption.h"
 #include "graphics/Renderer.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"

@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SecondHalfCallbacks.h"
+#include <array>
 
 ELEMENT_NUMBER(BOYL, 141)
 
@@ -40,7 +41,14 @@ static int Element_BOYL_Update(Simulation *sim, int i, int x, int y, int, int, P
 	int cx = x / CELL;
 	int cy = y / CELL;
 	PullPressureToward(sim, cx, cy, parts[i].temp * 0.01f, 0.001f);
-	for (int rx = -1; rx <= 1; rx++)
+	// The gas reacts with water and oxygen only; its own cell holds neither.
+	static constexpr std::array<bool, PT_NUM> reactive = [] {
+		std::array<bool, PT_NUM> table{};
+		table[PT_WATR] = table[PT_O2] = true;
+		return table;
+	}();
+	bool nearby = AnyNearby(pmap, x, y, 1, reactive);
+	for (int rx = -1; rx <= 1 && nearby; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
 		{

@@ -4,6 +4,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/SharedCallbacks.h"
 #include <cmath>
 #include <cstdint>
 
@@ -72,60 +73,47 @@ namespace
 	int MeetNeighbours(Simulation *sim, int i, int x, int y)
 	{
 		Particle *parts = sim->parts;
-		for (int rx = -2; rx <= 2; rx++)
-		{
-			for (int ry = -2; ry <= 2; ry++)
+		return VisitNeighbours(sim->pmap, x, y, 2, [&](int, int, int r) {
+			int t = TYP(r);
+			Particle &other = parts[ID(r)];
+			Particle &self = parts[i];
+			if (t == PT_WARP)
 			{
-				int r = sim->pmap[y + ry][x + rx];
-				if (!r || (!rx && !ry))
+				if (other.tmp2 > 2000 && sim->rng.Chance(1, 100))
 				{
-					continue;
-				}
-				int t = TYP(r);
-				Particle &other = parts[ID(r)];
-				Particle &self = parts[i];
-				if (t == PT_WARP)
-				{
-					if (other.tmp2 > 2000 && sim->rng.Chance(1, 100))
-					{
-						self.tmp2 = WrappingAdd(self.tmp2, 100);
-					}
-				}
-				else if (t == PT_EXOT)
-				{
-					if (other.ctype == PT_PROT)
-					{
-						self.ctype = PT_PROT;
-					}
-					if (other.life == 1500 && sim->rng.Chance(1, 1000))
-					{
-						self.life = 1500;
-					}
-				}
-				else if (t == PT_LAVA)
-				{
-					if (other.ctype == PT_TTAN || other.ctype == PT_GOLD)
-					{
-						if (sim->rng.Chance(1, 10))
-						{
-							other.ctype = PT_VIBR;
-							sim->RemoveParticle(i);
-							return 1;
-						}
-					}
-					else if (other.ctype == PT_VIBR && sim->rng.Chance(1, 1000))
-					{
-						sim->RemoveParticle(i);
-						return 1;
-					}
-				}
-				if (self.tmp > 245 && self.life > 1337 && !KeepsExoticMatter(t) && sim->CreateParticle(i, x, y, t, -1) >= 0)
-				{
-					return 1;
+					self.tmp2 = WrappingAdd(self.tmp2, 100);
 				}
 			}
-		}
-		return 0;
+			else if (t == PT_EXOT)
+			{
+				if (other.ctype == PT_PROT)
+				{
+					self.ctype = PT_PROT;
+				}
+				if (other.life == 1500 && sim->rng.Chance(1, 1000))
+				{
+					self.life = 1500;
+				}
+			}
+			else if (t == PT_LAVA)
+			{
+				if (other.ctype == PT_TTAN || other.ctype == PT_GOLD)
+				{
+					if (sim->rng.Chance(1, 10))
+					{
+						other.ctype = PT_VIBR;
+						sim->RemoveParticle(i);
+						return true;
+					}
+				}
+				else if (other.ctype == PT_VIBR && sim->rng.Chance(1, 1000))
+				{
+					sim->RemoveParticle(i);
+					return true;
+				}
+			}
+			return self.tmp > 245 && self.life > 1337 && !KeepsExoticMatter(t) && sim->CreateParticle(i, x, y, t, -1) >= 0;
+		}) ? 1 : 0;
 	}
 }
 

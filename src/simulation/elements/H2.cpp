@@ -1,6 +1,8 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
+#include <array>
 
 ELEMENT_NUMBER(H2, 148)
 
@@ -32,6 +34,14 @@ void Element::Element_H2()
 
 namespace
 {
+	// The types beside which hydrogen may react; the scan passes over all others (the
+	// hydrogen itself and empty cells among them) at the cost of one look-up.
+	constexpr std::array<bool, PT_NUM> reactive = [] {
+		std::array<bool, PT_NUM> table{};
+		table[PT_DESL] = table[PT_FIRE] = table[PT_PLSM] = table[PT_LAVA] = true;
+		return table;
+	}();
+
 	// Whether what lies in the cell lights hydrogen at low pressure: fire (which flares up
 	// as it does), plasma other than that of fusion, and lava other than molten
 	// breakable metal.
@@ -101,16 +111,17 @@ namespace
 static int Element_H2_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
 	float pressure = sim->pressure[y / CELL][x / CELL];
-	for (int rx = -2; rx <= 2; rx++)
+	bool nearby = AnyNearby(pmap, x, y, 2, reactive);
+	for (int rx = -2; rx <= 2 && nearby; rx++)
 	{
 		for (int ry = -2; ry <= 2; ry++)
 		{
 			int r = pmap[y + ry][x + rx];
-			if (!r || (!rx && !ry))
+			int type = TYP(r);
+			if (!reactive[type])
 			{
 				continue;
 			}
-			int type = TYP(r);
 			Particle &other = parts[ID(r)];
 			if (pressure > 8.0f && type == PT_DESL)
 			{

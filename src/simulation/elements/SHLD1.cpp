@@ -31,30 +31,40 @@ void Element::Element_SHLD1()
 	QuietAmongOwnKind = &Element_SHLD1_Update;
 }
 
-void Element_SHLD1_GrowAroundSpark(Simulation *sim, int sparkX, int sparkY, int life)
+namespace
 {
-	for (int nx = sparkX - 1; nx <= sparkX + 1; nx++)
+	// Every empty cell of the 3x3 block around the spark at (sparkX, sparkY) receives
+	// SHLD1 with the given life.
+	void GrowAroundSpark(Simulation *sim, int sparkX, int sparkY, int life)
 	{
-		for (int ny = sparkY - 1; ny <= sparkY + 1; ny++)
+		for (int nx = sparkX - 1; nx <= sparkX + 1; nx++)
 		{
-			if (sim->pmap[ny][nx])
+			for (int ny = sparkY - 1; ny <= sparkY + 1; ny++)
 			{
-				continue;
-			}
-			int j = sim->CreateParticle(-1, nx, ny, PT_SHLD1, -1);
-			if (j >= 0)
-			{
-				sim->parts[j].life = life;
+				if (sim->pmap[ny][nx])
+				{
+					continue;
+				}
+				int j = sim->CreateParticle(-1, nx, ny, PT_SHLD1, -1);
+				if (j >= 0)
+				{
+					sim->parts[j].life = life;
+				}
 			}
 		}
 	}
 }
 
-// A spark beside a rested shield grows new shield around the spark and may raise this one
-// to the second level; a third-level shield beside it may do the same. Among shield only
-// it does nothing.
-static int Element_SHLD1_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+int Element_SHLD1_Step(Simulation *sim, int i, int x, int y, const ShieldRules &rules)
 {
+	Particle *parts = sim->parts;
+	// Each new level starts a short rest.
+	auto raise = [&](int j, int jx, int jy, int level) {
+		if (RetypeKeeps(sim, j, jx, jy, level))
+		{
+			parts[j].life = 7;
+		}
+	};
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
@@ -63,20 +73,60 @@ static int Element_SHLD1_Update(Simulation *sim, int i, int x, int y, int, int, 
 			{
 				continue;
 			}
-			int r = pmap[y + ry][x + rx];
-			if (TYP(r) == PT_SPRK && parts[i].life == 0)
+			int r = sim->pmap[y + ry][x + rx];
+			int type = TYP(r);
+			if (!r)
 			{
-				if (sim->rng.Chance(11, 40) && RetypeKeeps(sim, i, x, y, PT_SHLD2))
+				if (rules.seedOdds == 1)
 				{
-					parts[i].life = 7;
+					if (parts[i].life > 0)
+					{
+						sim->CreateParticle(-1, x + rx, y + ry, PT_SHLD1, -1);
+					}
 				}
-				Element_SHLD1_GrowAroundSpark(sim, x + rx, y + ry, 0);
+				else if (rules.seedOdds > 1 && sim->rng.Chance(1, rules.seedOdds))
+				{
+					int j = sim->CreateParticle(-1, x + rx, y + ry, PT_SHLD1, -1);
+					if (j >= 0)
+					{
+						parts[j].life = 7;
+						RetypeKeeps(sim, i, x, y, PT_SHLD2);
+					}
+				}
 			}
-			else if (TYP(r) == PT_SHLD3 && sim->rng.Chance(2, 5) && RetypeKeeps(sim, i, x, y, PT_SHLD2))
+			else if (type == PT_SPRK)
 			{
-				parts[i].life = 7;
+				if (parts[i].life != 0)
+				{
+					continue;
+				}
+				if (rules.sparkRaise && sim->rng.Chance(rules.sparkNumerator, rules.sparkDenominator))
+				{
+					raise(i, x, y, rules.sparkRaise);
+				}
+				GrowAroundSpark(sim, x + rx, y + ry, rules.grownLife);
+			}
+			else if (type == rules.raisedBy)
+			{
+				if (sim->rng.Chance(2, 5))
+				{
+					raise(i, x, y, rules.raisedTo);
+				}
+			}
+			else if (type == rules.lifts && parts[i].life > 3)
+			{
+				raise(ID(r), x + rx, y + ry, rules.liftedTo);
 			}
 		}
 	}
 	return 0;
+}
+
+// A spark beside a rested shield grows new shield around the spark and may raise this one
+// to the second level; a third-level shield beside it may do the same. Among shield only
+// it does nothing.
+static int Element_SHLD1_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	static constexpr ShieldRules rules{ 0, 11, 40, PT_SHLD2, 0, PT_SHLD3, PT_SHLD2, 0, 0 };
+	return Element_SHLD1_Step(sim, i, x, y, rules);
 }

@@ -1,7 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/Simulation.h"
 #include "simulation/elements/SecondHalfCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(SHLD2, 120)
 
@@ -34,37 +32,8 @@ void Element::Element_SHLD2()
 // While its life lasts the shield fills the empty cells around it; a spark beside it at
 // rest grows shield around the spark and may raise it to the third level, as a fourth
 // level beside it may.
-static int Element_SHLD2_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+static int Element_SHLD2_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
 {
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			if (!rx && !ry)
-			{
-				continue;
-			}
-			int r = pmap[y + ry][x + rx];
-			if (!r)
-			{
-				if (parts[i].life > 0)
-				{
-					sim->CreateParticle(-1, x + rx, y + ry, PT_SHLD1, -1);
-				}
-			}
-			else if (TYP(r) == PT_SPRK && parts[i].life == 0)
-			{
-				if (sim->rng.Chance(1, 8) && RetypeKeeps(sim, i, x, y, PT_SHLD3))
-				{
-					parts[i].life = 7;
-				}
-				Element_SHLD1_GrowAroundSpark(sim, x + rx, y + ry, 7);
-			}
-			else if (TYP(r) == PT_SHLD4 && sim->rng.Chance(2, 5) && RetypeKeeps(sim, i, x, y, PT_SHLD3))
-			{
-				parts[i].life = 7;
-			}
-		}
-	}
-	return 0;
+	static constexpr ShieldRules rules{ 1, 1, 8, PT_SHLD3, 7, PT_SHLD4, PT_SHLD3, 0, 0 };
+	return Element_SHLD1_Step(sim, i, x, y, rules);
 }

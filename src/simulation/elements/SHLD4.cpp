@@ -1,7 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/Simulation.h"
 #include "simulation/elements/SecondHalfCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(SHLD4, 122)
 
@@ -34,41 +32,8 @@ void Element::Element_SHLD4()
 // Seeds shield into empty cells more rarely than the third level, falling back to the
 // second when it does; raises second-level neighbours while its own life is high; a spark
 // beside it at rest grows shield around the spark.
-static int Element_SHLD4_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
+static int Element_SHLD4_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
 {
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			if (!rx && !ry)
-			{
-				continue;
-			}
-			int r = pmap[y + ry][x + rx];
-			if (!r)
-			{
-				if (sim->rng.Chance(1, 5500))
-				{
-					int j = sim->CreateParticle(-1, x + rx, y + ry, PT_SHLD1, -1);
-					if (j >= 0)
-					{
-						parts[j].life = 7;
-						RetypeKeeps(sim, i, x, y, PT_SHLD2);
-					}
-				}
-			}
-			else if (TYP(r) == PT_SHLD2 && parts[i].life > 3)
-			{
-				if (RetypeKeeps(sim, ID(r), x + rx, y + ry, PT_SHLD3))
-				{
-					parts[ID(r)].life = 7;
-				}
-			}
-			else if (TYP(r) == PT_SPRK && parts[i].life == 0)
-			{
-				Element_SHLD1_GrowAroundSpark(sim, x + rx, y + ry, 7);
-			}
-		}
-	}
-	return 0;
+	static constexpr ShieldRules rules{ 5500, 0, 1, 0, 7, 0, 0, PT_SHLD2, PT_SHLD3 };
+	return Element_SHLD1_Step(sim, i, x, y, rules);
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include "simulation/ElementDefs.h"
 #include "simulation/ElementNumbers.h"
+#include "simulation/SimulationConfig.h"
+#include <array>
 #include <algorithm>
 #include <cstdint>
 
@@ -19,9 +21,29 @@ void Element_ACEL_ScaleNeighbours(Simulation *sim, int i, int x, int y, float fa
 // ACEL and DCEL glow while they act.
 int Element_ACEL_Graphics(GRAPHICS_FUNC_ARGS);
 
-// A shield seeded by a spark at (sparkX, sparkY): every empty cell of the 3x3 block
-// around it receives SHLD1 with the given life.
-void Element_SHLD1_GrowAroundSpark(Simulation *sim, int sparkX, int sparkY, int life);
+// What one level of shield does with each of its eight neighbours.
+struct ShieldRules
+{
+	// Empty cells: 0 leaves them; 1 fills each with SHLD1 while the shield's life lasts;
+	// n > 1 seeds each with SHLD1 of life 7 with chance 1 in n, the shield then falling
+	// back to SHLD2.
+	int seedOdds;
+	// A spark beside the shield at rest raises it to sparkRaise (0: never) with chance
+	// sparkNumerator in sparkDenominator, then grows SHLD1 of life grownLife around it.
+	int sparkNumerator;
+	int sparkDenominator;
+	int sparkRaise;
+	int grownLife;
+	// A neighbour of type raisedBy raises the shield to raisedTo with chance 2 in 5.
+	int raisedBy;
+	int raisedTo;
+	// While the shield's life is above 3, a neighbour of type lifts becomes liftedTo.
+	int lifts;
+	int liftedTo;
+};
+
+// The update of every shield level: its rules over the eight neighbours; always 0.
+int Element_SHLD1_Step(Simulation *sim, int i, int x, int y, const ShieldRules &rules);
 
 // The colour variation of powdered quartz; also the Create of ROCK.
 void Element_PQRT_Create(Simulation *sim, int i, int x, int y, int t, int v);
@@ -74,4 +96,22 @@ inline void ShadeByVariation(int variation, int &colr, int &colg, int &colb)
 	colr += shade;
 	colg += shade;
 	colb += shade;
+}
+
+// Whether the square of cells within radius of (x, y), the own cell included, holds a type
+// that table marks: a quick row by row test before a scan in a fixed order, for elements
+// that react to few types and mostly sit among others.
+template<std::size_t N>
+inline bool AnyNearby(int (*pmap)[XRES], int x, int y, int radius, const std::array<bool, N> &table)
+{
+	bool any = false;
+	for (int dy = -radius; dy <= radius; dy++)
+	{
+		const int *row = &pmap[y + dy][x - radius];
+		for (int k = 0; k <= 2 * radius; k++)
+		{
+			any |= table[TYP(row[k])];
+		}
+	}
+	return any;
 }

@@ -1,0 +1,62 @@
+#include "client/SaveFile.h"
+#include "client/GameSave.h"
+#include "platform/Platform.h"
+#include <exception>
+#include <vector>
+
+SaveFile::SaveFile(ByteString fileName, bool lazyLoad) :
+	fileName(std::move(fileName)), lazyLoad(lazyLoad)
+{
+	displayName = StringFromUtf8(this->fileName);
+}
+
+SaveFile::~SaveFile() = default;
+
+GameSave *SaveFile::LazyLoadGameSave()
+{
+	if (!gameSave && loadError.empty() && lazyLoad)
+	{
+		std::vector<char> data;
+		if (!Platform::ReadFile(data, fileName))
+		{
+			loadError = "cannot access file";
+		}
+		else
+		{
+			try
+			{
+				gameSave = std::make_unique<GameSave>(data);
+			}
+			catch (const std::exception &e)
+			{
+				loadError = StringFromUtf8(e.what());
+			}
+		}
+	}
+	return gameSave.get();
+}
+
+std::unique_ptr<GameSave> SaveFile::TakeGameSave()
+{
+	return std::move(gameSave);
+}
+
+void SaveFile::SetGameSave(std::unique_ptr<GameSave> save)
+{
+	gameSave = std::move(save);
+}
+
+void SaveFile::SetFileName(ByteString name)
+{
+	fileName = std::move(name);
+}
+
+void SaveFile::SetDisplayName(String name)
+{
+	displayName = std::move(name);
+}
+
+void SaveFile::SetLoadingError(String error)
+{
+	loadError = std::move(error);
+}

@@ -1,0 +1,378 @@
+// The game controller's openers of the other screens, the save windows and the updater.
+#include "screens/game/GameController.h"
+#include "client/Client.h"
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "interface/Engine.h"
+#include "interface/ErrorMessage.h"
+#include "platform/Platform.h"
+#include "screens/game/GameModel.h"
+#include "screens/game/GameView.h"
+#include "simulation/Simulation.h"
+#include "simulation/tools/Tool.h"
+#include <json/json.h>
+#include <ctime>
+
+namespace
+{
+	void ShowNotInThisBuild(const String &screenName)
+	{
+		new ErrorMessage("Error", NotInThisBuild(screenName));
+	}
+}
+
+void GameController::ShowScreen(ScreenController &screen)
+{
+	ui::Engine::Ref().ShowWindow(screen.GetView());
+}
+
+void GameController::OpenSearch(const String &query)
+{
+	if (!searchController)
+	{
+		if (!screens.search)
+		{
+			ShowNotInThisBuild("The save browser");
+			return;
+		}
+		searchController = screens.search([this] {
+			if (auto save = searchController->TakeLoadedSave())
+			{
+				HistorySnapshot();
+				LoadSave(std::move(save));
+			}
+		});
+	}
+	if (!query.empty())
+	{
+		searchController->Search(query);
+	}
+	ShowScreen(*searchController);
+}
+
+void GameController::FinishPreview()
+{
+	if (previewController->GetDoOpen())
+	{
+		if (auto save = previewController->TakeSaveInfo())
+		{
+			HistorySnapshot();
+			LoadSave(std::move(save));
+		}
+	}
+}
+
+void GameController::OpenSavePreview(int id, int date, SavePreviewType type)
+{
+	if (!screens.preview)
+	{
+		ShowNotInThisBuild("The save preview");
+		return;
+	}
+	if (type == SavePreviewType::startupLink)
+	{
+		view->introFade.Restart(0);
+	}
+	previewController = screens.preview(id, date, type, [this] { FinishPreview(); });
+	ShowScreen(*previewController);
+}
+
+void GameController::OpenSavePreview()
+{
+	if (auto *save = model->GetSave())
+	{
+		OpenSavePreview(save->id, 0, SavePreviewType::preview);
+	}
+}
+
+std::unique_ptr<GameSave> GameController::CaptureWorld()
+{
+	auto &sim = model->GetSimulation();
+	auto save = sim.CaptureSave(view->shiftHeld != model->GetIncludePressure(), Rect(0, 0, XRES, YRES));
+	if (!save)
+	{
+		new ErrorMessage("Error", "Unable to build save.");
+		return nullptr;
+	}
+	if (sim.paused)
+	{
+		save->paused = true;
+	}
+	return save;
+}
+
+void GameController::OpenLocalSaveWindow(bool asCurrent)
+{
+	auto save = CaptureWorld();
+	if (!save)
+	{
+		return;
+	}
+	auto file = std::make_unique<SaveFile>("");
+	auto *current = model->GetSaveFile();
+	if (current)
+	{
+		file->SetFileName(current->GetName());
+		file->SetDisplayName(current->GetDisplayName());
+	}
+	if (asCurrent && current)
+	{
+		Json::Value record(Json::objectValue);
+		record["type"] = "localsave";
+		record["username"] = client.GetAuthUser().Username;
+		record["title"] = current->GetName();
+		record["date"] = Json::Int64(std::time(nullptr));
+		client.WriteAuthorsInto(record);
+		save->authors = record;
+		Platform::MakeDirectory("Saves");
+		auto bytes = save->Serialise().second;
+		ByteString path = file->GetName();
+		file->SetGameSave(std::move(save));
+		LoadSaveFile(std::move(file));
+		if (bytes.empty())
+		{
+			new ErrorMessage("Error", "Unable to serialize game data.");
+		}
+		else if (Platform::WriteFile(bytes, path))
+		{
+			model->SetInfoTip("Saved Successfully");
+		}
+		else
+		{
+			new ErrorMessage("Error", "Unable to write save file.");
+		}
+		return;
+	}
+	if (!screens.localSave)
+	{
+		ShowNotInThisBuild("Saving to a new file");
+		return;
+	}
+	file->SetGameSave(std::move(save));
+	screens.localSave(std::move(file), [this](std::unique_ptr<SaveFile> saved) { LoadSaveFile(std::move(saved)); });
+}
+
+void GameController::OpenSaveWindow()
+{
+	if (model->GetUser().UserID == 0)
+	{
+		new ErrorMessage("Error", "You need to login to upload saves.");
+		return;
+	}
+	auto save = CaptureWorld();
+	if (!save)
+	{
+		return;
+	}
+	std::unique_ptr<SaveInfo> info;
+	if (auto *current = model->GetSave())
+	{
+		info = current->Clone();
+	}
+	else
+	{
+		info = std::make_unique<SaveInfo>(0, 0, 0, 0, 0, model->GetUser().Username, String());
+	}
+	info->SetGameSave(std::move(save));
+	if (!screens.serverSave)
+	{
+		ShowNotInThisBuild("Uploading saves");
+		return;
+	}
+	screens.serverSave(std::move(info), false, [this](std::unique_ptr<SaveInfo> uploaded) {
+		uploaded->ownVote = 1;
+		uploaded->votesUp = 1;
+		LoadSave(std::move(uploaded));
+	});
+}
+
+void GameController::SaveAsCurrent()
+{
+	const User &user = model->GetUser();
+	auto *current = model->GetSave();
+	bool own = current && user.UserID != 0 && current->userName == user.Username;
+	if (!own)
+	{
+		if (user.UserID != 0)
+		{
+			OpenSaveWindow();
+		}
+		else
+		{
+			new ErrorMessage("Error", "You need to login to upload saves.");
+		}
+		return;
+	}
+	auto save = CaptureWorld();
+	if (!save)
+	{
+		return;
+	}
+	auto info = current->Clone();
+	info->SetGameSave(std::move(save));
+	if (!screens.serverSave)
+	{
+		ShowNotInThisBuild("Uploading saves");
+		return;
+	}
+	screens.serverSave(std::move(info), true, [this](std::unique_ptr<SaveInfo> uploaded) { LoadSave(std::move(uploaded)); });
+}
+
+void GameController::OpenLocalBrowse()
+{
+	if (!screens.fileBrowser)
+	{
+		ShowNotInThisBuild("The local save browser");
+		return;
+	}
+	screens.fileBrowser("Saves/", [this](std::unique_ptr<SaveFile> file) {
+		HistorySnapshot();
+		LoadSaveFile(std::move(file));
+	});
+}
+
+void GameController::LoadChosenStamp()
+{
+	auto file = stampBrowserController->TakeChosenFile();
+	if (!file)
+	{
+		return;
+	}
+	if (!file->GetError().empty())
+	{
+		new ErrorMessage("Error loading stamp", file->GetError());
+	}
+	// Placing a stamp comes with the placing of saves; until then a chosen stamp is
+	// dropped here.
+}
+
+void GameController::OpenStamps()
+{
+	if (!screens.stampBrowser)
+	{
+		ShowNotInThisBuild("The stamp browser");
+		return;
+	}
+	view->selectMode = GameView::SelectMode::none;
+	stampBrowserController = screens.stampBrowser([this] { LoadChosenStamp(); });
+	ShowScreen(*stampBrowserController);
+}
+
+void GameController::OpenTags()
+{
+	auto *save = model->GetSave();
+	if (!save || save->id == 0)
+	{
+		new ErrorMessage("Error", "No save open");
+		return;
+	}
+	if (!screens.tags)
+	{
+		ShowNotInThisBuild("The tag editor");
+		return;
+	}
+	tagsController.reset();
+	tagsController = screens.tags(*save, [this] { view->NotifySaveChanged(model.get()); });
+	ShowScreen(*tagsController);
+}
+
+void GameController::OpenOptions()
+{
+	if (!screens.options)
+	{
+		ShowNotInThisBuild("The options screen");
+		return;
+	}
+	auto options = screens.options(*model, [this] { model->UpdateQuickOptions(); });
+	optionsController = std::move(options);
+	ShowScreen(*optionsController);
+}
+
+void GameController::OpenColourPicker()
+{
+	if (!screens.colourPicker)
+	{
+		ShowNotInThisBuild("The colour picker");
+		return;
+	}
+	screens.colourPicker(model->GetDecoColour(), [this](RGBA colour) { SetColour(colour); });
+}
+
+void GameController::OpenElementSearch()
+{
+	if (!screens.elementSearch)
+	{
+		ShowNotInThisBuild("The element search");
+		return;
+	}
+	std::vector<Tool *> tools;
+	for (auto &tool : model->GetTools())
+	{
+		if (tool)
+		{
+			tools.push_back(tool.get());
+		}
+	}
+	screens.elementSearch(*this, std::move(tools));
+}
+
+void GameController::OpenRenderOptions()
+{
+	if (!screens.renderOptions)
+	{
+		ShowNotInThisBuild("The render options");
+		return;
+	}
+	renderOptionsController = screens.renderOptions(model->GetSimulation(), model->GetRenderer(), model->GetRenderSettings(), [] {});
+	ShowScreen(*renderOptionsController);
+}
+
+void GameController::OpenLogin()
+{
+	if (!screens.login)
+	{
+		ShowNotInThisBuild("The login screen");
+		return;
+	}
+	loginController = screens.login([] {});
+	ShowScreen(*loginController);
+}
+
+void GameController::OpenProfile()
+{
+	if (!screens.profile)
+	{
+		ShowNotInThisBuild("The profile screen");
+		return;
+	}
+	screens.profile(client.GetAuthUser().Username);
+}
+
+void GameController::ShowConsole()
+{
+	if (!consoleController)
+	{
+		if (!screens.console)
+		{
+			ShowNotInThisBuild("The console");
+			return;
+		}
+		consoleController = screens.console(scriptHost);
+	}
+	if (ui::Engine::Ref().activeWindow != consoleController->GetView())
+	{
+		ShowScreen(*consoleController);
+	}
+}
+
+void GameController::RunUpdater(UpdateInfo update)
+{
+	if (!screens.updater)
+	{
+		ShowNotInThisBuild("The updater");
+		return;
+	}
+	Exit();
+	screens.updater(std::move(update));
+}

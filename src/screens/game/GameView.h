@@ -1,0 +1,196 @@
+// The window of the game screen: the world in the top left, the menu and quick-option
+// column on the right, the tool row under the world and the command row along the bottom.
+// The model tells it of every change through the Notify operations.
+#pragma once
+#include "graphics/RendererFrame.h"
+#include "interface/Button.h"
+#include "interface/Fade.h"
+#include "interface/Window.h"
+#include "screens/game/GameViewObserver.h"
+#include "simulation/SimulationSample.h"
+#include <optional>
+#include <vector>
+
+class Brush;
+class GameController;
+class SplitButton;
+class ToolButton;
+class Tool;
+
+// A menu section's button: toggled while its menu is active.
+class MenuButton : public ui::Button
+{
+public:
+	MenuButton(Vec2<int> position, Vec2<int> size, const String &text, const String &toolTip) :
+		ui::Button(position, size, text, toolTip)
+	{
+	}
+
+	int menuID = 0;
+	// Hovering does not open the menu; a click does.
+	bool needsClick = false;
+};
+
+class GameView : public ui::Window, public GameViewObserver
+{
+public:
+	enum class DrawMode
+	{
+		free = 0,
+		line = 1,
+		rectangle = 2,
+		flood = 3,
+	};
+	enum class SelectMode
+	{
+		none = 0,
+		stamp = 1,
+		copy = 2,
+		cut = 3,
+		placeSave = 4,
+	};
+	// Menus are stacked upwards from here, one every 16 pixels.
+	static constexpr int menuColumnBottom = 376;
+	static constexpr int toolRowY = 385;
+	// Where the first tool of the row sits while the row does not scroll.
+	static constexpr int toolRowStart = 573;
+
+	GameView();
+	~GameView() override;
+
+	// Set by the controller right after construction.
+	GameController *controller = nullptr;
+
+	void NotifySaveChanged(GameModel *sender) override;
+	void NotifyMenuListChanged(GameModel *sender) override;
+	void NotifyActiveMenuToolListChanged(GameModel *sender) override;
+	void NotifyActiveToolsChanged(GameModel *sender) override;
+	void NotifyLastToolChanged(GameModel *sender) override;
+	void NotifyColourSelectorColourChanged(GameModel *sender) override;
+	void NotifyColourSelectorVisibilityChanged(GameModel *sender) override;
+	void NotifyColourPresetsChanged(GameModel *sender) override;
+	void NotifyColourActivePresetChanged(GameModel *sender) override;
+	void NotifyQuickOptionsChanged(GameModel *sender) override;
+	void NotifyBrushChanged(GameModel *sender) override;
+	void NotifyPausedChanged(GameModel *sender) override;
+	void NotifyInfoTipChanged(GameModel *sender) override;
+	void NotifyUserChanged(GameModel *sender) override;
+
+	// No render thread in this build: the world is always idle for the caller.
+	void WaitForRenderThread() override;
+	std::optional<HighlightQuery> MakeHighlightQuery() override;
+	const std::uint32_t *GetLastFrame() const override;
+	Vec2<int> GetMousePosition() const override;
+
+	void ResetVoteButtons();
+	void UpdateSaveButtonToolTips();
+	void UpdateToolRowLayout();
+	// Pushes fpsCap into the window's simulation tick cap.
+	void ApplyFpsCap();
+	// The action of every tool-row button.
+	void OnToolButtonClicked(ToolButton *button);
+
+	void ToolTip(Vec2<int> origin, const String &text) override;
+	void DoDraw() override;
+	void DoExit() override;
+	void OnDraw() override;
+	void OnTick() override;
+	void OnSimTick() override;
+	void OnMouseMove(int x, int y, int dx, int dy) override;
+
+	// The model whose world this view shows; set by the controller.
+	GameModel *model = nullptr;
+
+	// Buttons, attached in this order.
+	ui::Button *scrollBar;
+	ui::Button *openButton;
+	ui::Button *reloadButton;
+	SplitButton *saveButton;
+	ui::Button *upVoteButton;
+	ui::Button *downVoteButton;
+	ui::Button *tagsButton;
+	ui::Button *clearButton;
+	SplitButton *loginButton;
+	ui::Button *settingsButton;
+	ui::Button *rendererButton;
+	ui::Button *pauseButton;
+	ui::Button *elementSearchButton;
+	// Attached only while the colour selector is shown; owned by the view either way.
+	ui::Button *colourPickerButton;
+	std::vector<ui::Button *> quickOptionButtons;
+	std::vector<MenuButton *> menuButtons;
+	std::vector<ToolButton *> toolButtons;
+	std::vector<ToolButton *> colourPresetButtons;
+
+	bool userStateShown = false;
+	bool saveAllowed = true;
+
+	String toolTipText;
+	Vec2<int> toolTipPosition{ -1, -1 };
+	bool toolTipRequested = false;
+	Fade toolTipFade;
+	String bottomTipText;
+	bool bottomTipRequested = false;
+	Fade bottomTipFade;
+	String infoTipText;
+	Fade infoTipFade;
+	String introText;
+	Fade introFade;
+	const Brush *currentBrush = nullptr;
+
+	// Input state.
+	bool mouseHeld = false;
+	bool strokeMoved = false;
+	bool zoomEnabled = false;
+	bool zoomFixed = false;
+	bool mouseInZoomWindow = false;
+	bool shiftHeld = false;
+	bool ctrlHeld = false;
+	bool altHeld = false;
+	bool hudShown = true;
+	bool brushOutlineShown = true;
+	bool debugShown = false;
+	int pendingMenu = -1;
+	bool toolBlocky = false;
+	bool noFloodFill = false;
+	bool decorationToolInUse = false;
+	int toolSlot = 0;
+	// 0 no save, 1 an online save, 2 a local save file.
+	int saveKind = 0;
+	int lastMenu = -1;
+	DrawMode drawMode = DrawMode::free;
+	Vec2<int> drawStart{ 0, 0 };
+	Vec2<int> drawEnd{ 0, 0 };
+	Vec2<int> strokePoint{ 0, 0 };
+	Vec2<int> strokePrevious{ 0, 0 };
+	SelectMode selectMode = SelectMode::none;
+	Vec2<int> selectPointA{ -1, -1 };
+	Vec2<int> selectPointB{ -1, -1 };
+	Vec2<int> mouseRaw{ 0, 0 };
+	Vec2<int> mouseWorld{ 0, 0 };
+	bool screenshotRequested = false;
+
+	// Frame state.
+	bool simTicked = false;
+	const RendererFrame *shownFrame = nullptr;
+	struct RenderStats
+	{
+		int foundParticles = 0;
+		float heatLow = 0.0f;
+		float heatHigh = 0.0f;
+		bool heatRangeFound = false;
+	};
+	RenderStats renderStats;
+	SimulationSample sample{};
+	// Simulation ticks per second; none for no cap.
+	std::optional<float> fpsCap = 60.0f;
+
+private:
+	// Detaches and deletes them, attached or not, and empties the list.
+	template<class Button>
+	void DeleteButtons(std::vector<Button *> &buttons);
+	void SetToolButtonSelections();
+	// The normal or the Ctrl look of the open and save buttons.
+	void SetSaveButtonEnabled();
+	static String BuildIntroText();
+};
