@@ -99,8 +99,8 @@ namespace
 		int pointX[9];
 		int pointY[9];
 		int cellCount;
-		int cellX[81];
-		int cellY[81];
+		// The cell's offset in a map of XRES columns.
+		int cellOffset[81];
 		std::uint16_t cellLines[81];
 	};
 
@@ -129,8 +129,7 @@ namespace
 				if (lines[cy][cx])
 				{
 					int k = geometry.cellCount++;
-					geometry.cellX[k] = cx - 4;
-					geometry.cellY[k] = cy - 4;
+					geometry.cellOffset[k] = (cy - 4) * XRES + (cx - 4);
 					geometry.cellLines[k] = lines[cy][cx];
 				}
 			}
@@ -164,19 +163,37 @@ static int Element_HEAC_Update(Simulation *sim, int i, int x, int y, int, int, P
 		}
 		return TYP(r) == PT_HEAC ? !heacConducts : IsHeatInsulatorIn(elements, parts[ID(r)]);
 	};
-	unsigned open = 0;
-	for (int n = 0; n < 9; n++)
+	// Away from the edges every sample point lies in the world; near them only the lines to
+	// points inside it are walked, so that no cell outside is read.
+	bool inside = x >= 4 && y >= 4 && x < XRES - 4 && y < YRES - 4;
+	unsigned open = 0x1FF;
+	if (!inside)
 	{
-		if (InGrid(x + geometry.pointX[n], y + geometry.pointY[n]))
+		open = 0;
+		for (int n = 0; n < 9; n++)
 		{
-			open |= 1U << n;
+			if (InGrid(x + geometry.pointX[n], y + geometry.pointY[n]))
+			{
+				open |= 1U << n;
+			}
 		}
 	}
+	const int *centre = &pmap[y][x];
 	for (int k = 0; k < geometry.cellCount; k++)
 	{
-		if ((geometry.cellLines[k] & open) && stopsHeat(pmap[y + geometry.cellY[k]][x + geometry.cellX[k]]))
+		unsigned lines = geometry.cellLines[k];
+		if (!inside && !(lines & open))
 		{
-			open &= ~unsigned(geometry.cellLines[k]);
+			continue;
+		}
+		int r = centre[geometry.cellOffset[k]];
+		if ((TYP(r) == PT_HEAC && heacConducts) || !r)
+		{
+			continue;
+		}
+		if (stopsHeat(r))
+		{
+			open &= ~lines;
 		}
 	}
 	// Up to the matter and the energy particle of nine points.
