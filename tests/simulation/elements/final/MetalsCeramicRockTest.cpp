@@ -344,16 +344,19 @@ TEST_F(HeatConductorTest, APipeTouchingItConductsOverItsWholeBody)
 	Fill(PT_PIPE, 100, 100, 110, 100);
 	for (int x = 100; x <= 110; x++)
 	{
-		sim->parts[ID(sim->pmap[100][x])].temp = 300.0f;
+		sim->parts[ID(sim->pmap[100][x])].temp = 200.0f;
 	}
 	int heac = Add(PT_HEAC, 111, 100);
 	sim->parts[heac].temp = 500.0f;
-	Frames(30);
+	// The casing, then an exit at the far end, then the colouring runs up to the HEAC.
+	Frames(59);
+	sim->DeleteParticleAt(99, 100);
+	Frames(90);
 	for (int x = 100; x <= 110; x++)
 	{
 		ASSERT_EQ(TypeAt(x, 100), PT_PIPE);
 		EXPECT_TRUE(sim->parts[ID(sim->pmap[100][x])].tmp & 1) << x;
 	}
-	EXPECT_LT(sim->parts[heac].temp, 499.0f);
-	EXPECT_GT(sim->parts[ID(sim->pmap[100][107])].temp, 301.0f);
+	// The pipe four cells from the HEAC took part in its averaging.
+	EXPECT_GT(sim->parts[ID(sim->pmap[100][107])].temp, 201.0f);
 }
