@@ -97,6 +97,38 @@ namespace
 	{
 		part.temp = ClampTemperature(part.temp + by);
 	}
+
+	// Two hot hydrogen particles fuse: r into noble gas with a burst of light (and now and
+	// then an electron), h into a neutron.
+	void Fuse(Simulation *sim, int r, int nx, int ny, int h, int hx, int hy)
+	{
+		Particle *parts = sim->parts;
+		if (RetypeKeeps(sim, r, nx, ny, PT_NBLE))
+		{
+			Warm(parts[r], 1000.0f);
+		}
+		if (RetypeKeeps(sim, h, hx, hy, PT_NEUT))
+		{
+			Warm(parts[h], 1000.0f);
+		}
+		sim->pressure[ny / CELL][nx / CELL] += 10.0f;
+		float temp = parts[r].temp;
+		int photon = sim->CreateParticle(-3, nx, ny, PT_PHOT, -1);
+		if (photon >= 0)
+		{
+			parts[photon].ctype = 0x7C0000;
+			parts[photon].temp = temp;
+			parts[photon].tmp = 1;
+		}
+		if (sim->rng.Chance(1, 10))
+		{
+			int electron = sim->CreateParticle(-3, nx, ny, PT_ELEC, -1);
+			if (electron >= 0)
+			{
+				parts[electron].temp = temp;
+			}
+		}
+	}
 }
 
 // Platinum takes sparks across gaps and catalyses the reactions of its neighbours: shields
@@ -106,26 +138,18 @@ static int Element_PTNM_Update(Simulation *sim, int i, int x, int y, int, int, P
 	PickUpSparkAcrossGap(sim, i, x, y);
 	int hydrogen = -1;
 	int steam = -1;
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
+	VisitNeighbours(pmap, x, y, 1, [&](int rx, int ry, int r) {
+		if (TYP(r) == PT_H2 && hydrogen < 0)
 		{
-			int r = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !r)
-			{
-				continue;
-			}
-			if (TYP(r) == PT_H2 && hydrogen < 0)
-			{
-				hydrogen = ID(r);
-			}
-			if (TYP(r) == PT_WTRV && steam < 0)
-			{
-				steam = ID(r);
-			}
-			Catalyse(sim, parts[i], r, x + rx, y + ry);
+			hydrogen = ID(r);
 		}
-	}
+		if (TYP(r) == PT_WTRV && steam < 0)
+		{
+			steam = ID(r);
+		}
+		Catalyse(sim, parts[i], r, x + rx, y + ry);
+		return false;
+	});
 	if (hydrogen >= 0 && parts[hydrogen].type == PT_H2)
 	{
 		Element_PTNM_Catalyse(hydrogen, sim, i, x, y);
@@ -161,79 +185,49 @@ static void Element_PTNM_Catalyse(int hydrogen, Simulation *sim, int i, int x, i
 	Particle &h = parts[hydrogen];
 	int hx = CellCoordinate(h.x);
 	int hy = CellCoordinate(h.y);
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
+	VisitNeighbours(sim->pmap, x, y, 1, [&](int rx, int ry, int r) {
+		if (ID(r) == hydrogen)
 		{
-			int r = sim->pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !r || ID(r) == hydrogen)
-			{
-				continue;
-			}
-			Particle &other = parts[ID(r)];
-			int nx = x + rx;
-			int ny = y + ry;
-			switch (TYP(r))
-			{
-			case PT_DESL:
-				sim->ChangeParticleType(ID(r), nx, ny, PT_WATR);
-				sim->ChangeParticleType(hydrogen, hx, hy, PT_OIL);
-				return;
-			case PT_O2:
-				if (parts[i].life)
-				{
-					break;
-				}
-				if (RetypeKeeps(sim, ID(r), nx, ny, PT_DSTW))
-				{
-					Warm(other, 5.0f);
-				}
-				if (RetypeKeeps(sim, hydrogen, hx, hy, PT_DSTW))
-				{
-					Warm(h, 5.0f);
-				}
-				parts[i].ctype = PT_PTNM;
-				if (RetypeKeeps(sim, i, x, y, PT_SPRK))
-				{
-					parts[i].life = 4;
-				}
-				return;
-			case PT_H2:
-				if (!sim->rng.Chance(1, 1000) || !(other.temp > 773.15f && h.temp > 773.15f))
-				{
-					break;
-				}
-				if (RetypeKeeps(sim, ID(r), nx, ny, PT_NBLE))
-				{
-					Warm(other, 1000.0f);
-				}
-				if (RetypeKeeps(sim, hydrogen, hx, hy, PT_NEUT))
-				{
-					Warm(h, 1000.0f);
-				}
-				sim->pressure[ny / CELL][nx / CELL] += 10.0f;
-				{
-					float temp = other.temp;
-					int photon = sim->CreateParticle(-3, nx, ny, PT_PHOT, -1);
-					if (photon >= 0)
-					{
-						parts[photon].ctype = 0x7C0000;
-						parts[photon].temp = temp;
-						parts[photon].tmp = 1;
-					}
-					if (sim->rng.Chance(1, 10))
-					{
-						int electron = sim->CreateParticle(-3, nx, ny, PT_ELEC, -1);
-						if (electron >= 0)
-						{
-							parts[electron].temp = temp;
-						}
-					}
-				}
-				return;
-			}
+			return false;
 		}
-	}
+		Particle &other = parts[ID(r)];
+		int nx = x + rx;
+		int ny = y + ry;
+		switch (TYP(r))
+		{
+		case PT_DESL:
+			sim->ChangeParticleType(ID(r), nx, ny, PT_WATR);
+			sim->ChangeParticleType(hydrogen, hx, hy, PT_OIL);
+			return true;
+		case PT_O2:
+			if (parts[i].life)
+			{
+				return false;
+			}
+			if (RetypeKeeps(sim, ID(r), nx, ny, PT_DSTW))
+			{
+				Warm(other, 5.0f);
+			}
+			if (RetypeKeeps(sim, hydrogen, hx, hy, PT_DSTW))
+			{
+				Warm(h, 5.0f);
+			}
+			parts[i].ctype = PT_PTNM;
+			if (RetypeKeeps(sim, i, x, y, PT_SPRK))
+			{
+				parts[i].life = 4;
+			}
+			return true;
+		case PT_H2:
+			if (!sim->rng.Chance(1, 1000) || !(other.temp > 773.15f && h.temp > 773.15f))
+			{
+				return false;
+			}
+			Fuse(sim, ID(r), nx, ny, hydrogen, hx, hy);
+			return true;
+		}
+		return false;
+	});
 }
 
 // One particle in fifteen glints.

@@ -164,48 +164,44 @@ int Element_VIBR_Update(Simulation *sim, int i, int x, int y, int, int, Particle
 	{
 		Absorb(sim, self, x, y);
 	}
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
+	bool exotic = VisitNeighbours(pmap, x, y, 1, [&](int, int, int r) {
+		Particle &other = parts[ID(r)];
+		int type = TYP(r);
+		if (!self.life)
 		{
-			int r = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !r)
+			if (type == PT_EXOT && sim->rng.Chance(1, 25))
 			{
-				continue;
-			}
-			Particle &other = parts[ID(r)];
-			int type = TYP(r);
-			if (!self.life)
-			{
-				if (type == PT_EXOT && sim->rng.Chance(1, 25))
-				{
-					sim->ChangeParticleType(i, x, y, PT_EXOT);
-					return 1;
-				}
-			}
-			else if (IsVibranium(type))
-			{
-				if (!other.life)
-				{
-					other.tmp = WrappingAdd(other.tmp, 45);
-				}
-				else if (self.tmp2 && self.life > 75 && !(sim->rng.Next() & 1))
-				{
-					other.tmp2 = 1;
-					self.tmp = 0;
-				}
-			}
-			else if (type == PT_HFLM)
-			{
-				self.tmp2 = 1;
-				self.tmp = 0;
-			}
-			if (type == PT_ANAR && self.type == PT_VIBR)
-			{
-				sim->ChangeParticleType(i, x, y, PT_BVBR);
-				sim->pressure[y / CELL][x / CELL] -= 1.0f;
+				sim->ChangeParticleType(i, x, y, PT_EXOT);
+				return true;
 			}
 		}
+		else if (IsVibranium(type))
+		{
+			if (!other.life)
+			{
+				other.tmp = WrappingAdd(other.tmp, 45);
+			}
+			else if (self.tmp2 && self.life > 75 && !(sim->rng.Next() & 1))
+			{
+				other.tmp2 = 1;
+				self.tmp = 0;
+			}
+		}
+		else if (type == PT_HFLM)
+		{
+			self.tmp2 = 1;
+			self.tmp = 0;
+		}
+		if (type == PT_ANAR && self.type == PT_VIBR)
+		{
+			sim->ChangeParticleType(i, x, y, PT_BVBR);
+			sim->pressure[y / CELL][x / CELL] -= 1.0f;
+		}
+		return false;
+	});
+	if (exotic)
+	{
+		return 1;
 	}
 	std::uint32_t rnd = 0;
 	for (int k = 0; k < 9; k++)
