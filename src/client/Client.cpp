@@ -19,6 +19,7 @@ void Client::Initialize()
 		prefs.SetBool("version.update", false);
 		Platform::UpdateFinish();
 	}
+	InitializeStamps();
 }
 
 User Client::GetAuthUser() const

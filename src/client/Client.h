@@ -1,6 +1,6 @@
 // The process-wide service of the online side: the message of the day, server
-// notifications, the update on offer, the session user, the author record of the world on
-// screen and a few settings.
+// notifications, the update on offer, the session user, the stamps, the author record of
+// the world on screen and a few settings.
 #pragma once
 #include "client/ClientListener.h"
 #include "client/ClientServices.h"
@@ -8,10 +8,17 @@
 #include "client/User.h"
 #include "common/ExplicitSingleton.h"
 #include "common/String.h"
+#include <cstdint>
+#include <functional>
 #include <json/json.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+class GameSave;
+class PreferencesStore;
+class SaveFile;
 
 class Client : public ExplicitSingleton<Client>, public ClientServices
 {
@@ -21,8 +28,61 @@ public:
 	Client();
 	~Client();
 
-	// Once after construction: completes an update that the previous run installed.
+	// Once after construction: completes an update that the previous run installed, then
+	// loads the stamp order from "stamps/stamps.json" (from the older "stamps/stamps.def"
+	// when that file is missing or broken) and reconciles it with the stamp files, writing
+	// the order file at most once.
 	void Initialize();
+
+	// Where Client reports what the user must see (a failed stamp rename): title and
+	// message. The program shows them in an error window; without a reporter they go to
+	// standard error.
+	using ErrorReporter = std::function<void(const String &title, const String &message)>;
+	void SetErrorReporter(ErrorReporter reporter);
+
+	// Stamps: files "stamps/<id>.stm" in the data folder, ordered most recently used first.
+	// One lock guards the order, the id generator and the order file, so a task may delete
+	// stamps (the stamp browser does) while the main thread uses the store. AddStamp and
+	// RenameStamp stay on the main thread: they read the world's author record and report
+	// to the user.
+
+	// The seconds since the epoch that new stamp ids are made from; the system clock by
+	// default.
+	using StampClock = std::function<int64_t()>;
+	void SetStampClock(StampClock clock);
+
+	std::vector<ByteString> GetStamps() const;
+	// Writes the save as a new stamp (replacing its author record by the stamp's) and moves
+	// it to the front. The new id, or the empty id when the save could not be serialised or
+	// the file could not be written; the order is then unchanged.
+	ByteString AddStamp(std::unique_ptr<GameSave> save);
+	// The stamp's file loaded, named by the id; null when it does not exist. A name that is
+	// no valid id may still be a path to a file directly in "stamps" ("stamps/<file>");
+	// nothing outside that folder is read. Files from elsewhere (a dropped file, a path
+	// given on the command line): LoadSaveFile.
+	std::unique_ptr<SaveFile> GetStamp(const ByteString &id) const;
+	// Removes every occurrence from the order, then the file; an id not in the order
+	// changes nothing.
+	void DeleteStamp(const ByteString &id);
+	// Renames the file without replacing another one and the id in the order. Failures are
+	// reported ("Error renaming stamp"): an existing stamp of the new name, a new or old
+	// name that is no valid id, a failed rename. True when renamed.
+	bool RenameStamp(const ByteString &oldId, const ByteString &newId);
+	// Puts the id first (appending it when absent) and writes the order; nothing when it
+	// is first already or no valid id.
+	void MoveStampToFront(const ByteString &id);
+	// Drops ids whose file vanished and appends the files the order lacks, in byte order.
+	void RescanStamps();
+	// Any save or stamp file: null when no regular file is at the path, else a SaveFile that
+	// holds the parsed save or, with the reason on standard error, a loading error.
+	static std::unique_ptr<SaveFile> LoadSaveFile(const ByteString &path);
+	// Appends the ids of the older order file (10 bytes each) to the order.
+	void ReadLegacyStamps();
+	// Stores the order in the order file; an empty order is not written.
+	void WriteStamps();
+	// The id must be valid (IsValidStampId).
+	static ByteString StampPath(const ByteString &id);
+	static ByteString LegacyStampListPath();
 
 	// Main thread and background tasks: a consistent copy of the session user.
 	User GetAuthUser() const override;
@@ -88,6 +148,17 @@ public:
 private:
 	void LoadUserFromPreferences();
 
+	// Steps of Initialize: the stamp order from its files.
+	void InitializeStamps();
+	// The stamp operations with stampMutex held.
+	void MoveStampToFrontLocked(const ByteString &id);
+	void RescanStampsLocked();
+	void ReadLegacyStampsLocked();
+	void WriteStampsLocked();
+	// The author record of a new stamp made at time.
+	Json::Value StampAuthors(const ByteString &id, int64_t time) const;
+	void ReportError(const String &title, const String &message) const;
+
 	// Calls hook on each listener registered when the walk started, in registration order.
 	template<class Hook>
 	void NotifyListeners(Hook hook);
@@ -104,5 +175,14 @@ private:
 	User authUser{ 0, "" };
 	Json::Value authors;
 
+	// Guards stampIDs, lastStampTime, lastStampName and stampsLib.
+	mutable std::mutex stampMutex;
+	std::vector<ByteString> stampIDs;
+	int64_t lastStampTime = 0;
+	int lastStampName = 0;
+	std::unique_ptr<PreferencesStore> stampsLib;
+	StampClock stampClock;
+
+	ErrorReporter errorReporter;
 	std::vector<ClientListener *> listeners;
 };

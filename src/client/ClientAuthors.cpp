@@ -129,3 +129,19 @@ void Client::WriteAuthorsInto(Json::Value &target) const
 		target["links"] = LinksOf(authors);
 	}
 }
+
+Json::Value Client::StampAuthors(const ByteString &id, int64_t time) const
+{
+	Json::Value record(Json::objectValue);
+	record["type"] = "stamp";
+	record["username"] = GetAuthUser().Username;
+	record["name"] = id;
+	record["date"] = Json::UInt64(time);
+	if (!IsEmptyRecord(authors))
+	{
+		Json::Value links(Json::arrayValue);
+		links.append(authors);
+		record["links"] = links;
+	}
+	return record;
+}

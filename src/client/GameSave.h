@@ -5,6 +5,7 @@
 #include "client/Plane.h"
 #include "client/SaveExceptions.h"
 #include "client/SaveVersion.h"
+#include "common/Mat2.h"
 #include "common/String.h"
 #include "common/Vec2.h"
 #include "simulation/Particle.h"
@@ -131,4 +132,13 @@ public:
 	void ReplacePaletteIdentifiers();
 	// Translates the saved element numbers into this program's through the palette.
 	void RemapElementIds();
+
+	// Turns and mirrors the save in place with one of the eight symmetries of the square
+	// (entries -1, 0 and 1, one non-zero entry per row and column) and shifts its particles
+	// and signs by nudge pixels (each 0 to 3; a non-zero component widens the area by one
+	// block). The area moves back to non-negative coordinates and is cut to the world's
+	// size; particles that land outside become type 0 (particleCount stays), signs outside
+	// keep their place with an empty text, blocks outside are dropped. Pipe directions turn
+	// with the matrix. Another matrix or nudge fails an assertion.
+	void Transform(Mat2<int> matrix, Vec2<int> nudge);
 };

@@ -254,6 +254,7 @@ int RunProgram(int argc, char *argv[])
 	services->Put(Slot::requestManager, RequestManager::Create(networkSettings.proxy, networkSettings.caFile, networkSettings.caPath, networkSettings.disabled));
 	auto &client = services->Put(Slot::client, std::make_unique<Client>());
 	client.SetAutoStartupRequest(prefs.GetBool("AutoStartupRequest", true));
+	client.SetErrorReporter([](const String &title, const String &message) { new ErrorMessage(title, message); });
 	client.Initialize();
 	client.SetRedirectStd(redirectStd);
 	services->Put(Slot::savePreviewRenderer, std::make_unique<SavePreviewRenderer>());

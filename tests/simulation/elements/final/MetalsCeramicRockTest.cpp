@@ -337,10 +337,7 @@ TEST_F(MetalsTest, RockIsSpeckledAndGlowsWhenHot)
 // itself, by the powered pipe's flood; from then on HEAC takes its heat.
 TEST_F(HeatConductorTest, APipeTouchingItConductsOverItsWholeBody)
 {
-	if (!Element_PPIP_FloodTrigger)
-	{
-		GTEST_SKIP() << "the pipe flood comes with the powered pipe's definition, not built in";
-	}
+	ASSERT_NE(Element_PPIP_FloodTrigger, nullptr);
 	Fill(PT_PIPE, 100, 100, 110, 100);
 	for (int x = 100; x <= 110; x++)
 	{

@@ -1,5 +1,4 @@
-// Every element of the first half and those of the second half that behave so far together
-// in one world, stepped and drawn for a while:
+// Every element together in one world (each stickman once), stepped and drawn for a while:
 // run under the sanitizer build this finds stray reads and writes and undefined arithmetic
 // in the callbacks; twice from one seed it must give the same world.
 #include "../fire/ElementTestSupport.h"
@@ -74,6 +73,37 @@ protected:
 					case PT_C5:
 						part.ctype = 0x3FFFFFFF;
 						part.tmp = 0x01000100;
+						break;
+					case PT_PPIP:
+						part.ctype = PT_DUST;
+						part.tmp = int(0x40000U | (dx == 0 ? 0xE0000001U : 0U));
+						break;
+					case PT_DTEC:
+					case PT_TSNS:
+					case PT_LSNS:
+					case PT_VSNS:
+					case PT_PSNS:
+						part.tmp = dx;
+						part.tmp2 = dy * 12;
+						part.ctype = PT_DUST;
+						break;
+					case PT_LDTC:
+						part.tmp2 = dx * 4 + dy;
+						part.life = dy;
+						break;
+					case PT_PSTN:
+						part.tmp = dy;
+						part.tmp2 = dx;
+						part.temp = 300.0f;
+						break;
+					case PT_FRME:
+						part.tmp = dx & 1;
+						break;
+					case PT_CRAY:
+					case PT_DRAY:
+						part.ctype = dy ? PT_DUST : 0;
+						part.tmp = dx;
+						part.tmp2 = dy;
 						break;
 					case PT_ARAY:
 					case PT_PBCN:
@@ -194,11 +224,29 @@ protected:
 		sim->CreateParticle(-3, 301, 361, PT_SWCH, -1);
 		sim->CreateParticle(-3, 302, 361, PT_WIFI, -1);
 		sim->CreateParticle(-1, 300, 360, PT_SPRK, -1);
+		// A sparked semiconductor under a piston with a frame, both rays, a force emitter
+		// and a linear detector.
+		for (int k = 0; k < 12; k++)
+		{
+			sim->CreateParticle(-3, 400 + k, 360, PT_PSCN, -1);
+		}
+		for (int y = 356; y <= 359; y++)
+		{
+			sim->CreateParticle(-3, 401, y, y >= 358 ? PT_PSTN : PT_FRME, -1);
+			sim->CreateParticle(-3, 402, y, y >= 358 ? PT_DUST : PT_FRME, -1);
+		}
+		sim->parts[sim->CreateParticle(-3, 404, 359, PT_CRAY, -1)].ctype = PT_DUST;
+		sim->parts[sim->CreateParticle(-3, 406, 359, PT_DRAY, -1)].tmp = 2;
+		sim->CreateParticle(-3, 406, 358, PT_DUST, -1);
+		sim->CreateParticle(-3, 408, 359, PT_FRAY, -1);
+		sim->CreateParticle(-3, 410, 359, PT_LDTC, -1);
+		sim->CreateParticle(-3, 410, 355, PT_DUST, -1);
+		sim->CreateParticle(-1, 400, 360, PT_SPRK, -1);
 		sim->aheat_enable = 1;
 	}
 
-	// The first half and the second half up to WIRE; the second stickman stands apart, as
-	// the first does.
+	// The first half, the second half up to WIRE and the devices after it; the second
+	// stickman stands apart, as the first does.
 	static std::vector<int> PlacedTypes()
 	{
 		std::vector<int> types;
@@ -213,8 +261,7 @@ protected:
 				types.push_back(t);
 			}
 		}
-		for (int t : { PT_FIGH, PT_VIBR, PT_BVBR, PT_GOLD, PT_TUNG, PT_PROT, PT_VIRS, PT_VRSS, PT_VRSG, PT_GRVT, PT_CRMC,
-				 PT_HEAC, PT_SAWD, PT_POLO, PT_RFRG, PT_RFGL, PT_SLCN, PT_PTNM, PT_ROCK, PT_LITH, PT_RSST, PT_RSSS })
+		for (int t = PT_GBMB; t <= PT_RSSS; t++)
 		{
 			types.push_back(t);
 		}
