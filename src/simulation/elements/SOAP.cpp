@@ -3,7 +3,11 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SecondHalfSeams.h"
+#include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 ELEMENT_NUMBER(SOAP, 149)
 
@@ -85,9 +89,49 @@ namespace
 		part.dcolour = faded;
 	}
 
+	// Whether every particle of the 5x5 block around (x, y), the centre included, is soap:
+	// then the scans that wash other matter have nothing to do. Soap mostly lies among soap,
+	// and this test costs a fraction of a scan.
+	bool OnlySoapAround(const Simulation *sim, int x, int y)
+	{
+#ifdef __SSE2__
+		const __m128i mask = _mm_set1_epi32(PMAPMASK);
+		const __m128i soap = _mm_set1_epi32(PT_SOAP);
+		const __m128i zero = _mm_setzero_si128();
+		__m128i fine = _mm_set1_epi32(-1);
+		int last = 0;
+		for (int ry = -2; ry <= 2; ry++)
+		{
+			const int *row = &sim->pmap[y + ry][x - 2];
+			__m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
+			__m128i ok = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(cells, mask), soap), _mm_cmpeq_epi32(cells, zero));
+			fine = _mm_and_si128(fine, ok);
+			last |= row[4] && TYP(row[4]) != PT_SOAP;
+		}
+		return _mm_movemask_epi8(fine) == 0xFFFF && !last;
+#else
+		for (int ry = -2; ry <= 2; ry++)
+		{
+			for (int rx = -2; rx <= 2; rx++)
+			{
+				int r = sim->pmap[y + ry][x + rx];
+				if (r && TYP(r) != PT_SOAP)
+				{
+					return false;
+				}
+			}
+		}
+		return true;
+#endif
+	}
+
 	// The scan of soap that links nothing this update.
 	void FadeAround(Simulation *sim, int x, int y)
 	{
+		if (OnlySoapAround(sim, x, y))
+		{
+			return;
+		}
 		for (int rx = -2; rx <= 2; rx++)
 		{
 			for (int ry = -2; ry <= 2; ry++)
@@ -183,109 +227,170 @@ namespace
 		}
 	}
 
+	// The 24 cells of the 5x5 block in the order of the link scans: rx outer, ry inner, the
+	// centre left out; offset is the cell's distance in pmap entries from the centre.
+	struct BlockCell
+	{
+		int rx;
+		int ry;
+		int offset;
+	};
+
+	constexpr std::array<BlockCell, 24> blockCells = [] {
+		std::array<BlockCell, 24> cells{};
+		int k = 0;
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				if (rx || ry)
+				{
+					cells[k++] = { rx, ry, ry * XRES + rx };
+				}
+			}
+		}
+		return cells;
+	}();
+
 	// A particle without a forward link links to the free bubble soap around it; the last
 	// one found becomes its next particle. The scan washes the other particles it passes
 	// (the wash touches only their decoration, so it may share the link scan).
 	void LinkForward(Simulation *sim, int i, int x, int y)
 	{
 		Particle *parts = sim->parts;
-		for (int rx = -2; rx <= 2; rx++)
+		const int *centre = &sim->pmap[y][x];
+		for (const BlockCell &cell : blockCells)
 		{
-			for (int ry = -2; ry <= 2; ry++)
+			int r = centre[cell.offset];
+			if (!r)
 			{
-				int r = sim->pmap[y + ry][x + rx];
-				if (!r || (!rx && !ry))
-				{
-					continue;
-				}
-				Particle &other = parts[ID(r)];
-				if (TYP(r) != PT_SOAP)
-				{
-					FadeDecoration(other);
-				}
-				else if ((other.ctype & bubbleBit) && !(other.ctype & backwardBit))
-				{
-					parts[i].ctype |= forwardBit;
-					parts[i].tmp = ID(r);
-					other.ctype |= backwardBit;
-					other.tmp2 = i;
-				}
+				continue;
+			}
+			Particle &other = parts[ID(r)];
+			if (TYP(r) != PT_SOAP)
+			{
+				FadeDecoration(other);
+			}
+			else if ((other.ctype & bubbleBit) && !(other.ctype & backwardBit))
+			{
+				parts[i].ctype |= forwardBit;
+				parts[i].tmp = ID(r);
+				other.ctype |= backwardBit;
+				other.tmp2 = i;
 			}
 		}
 	}
 
+	// Whether any cell of the 5x5 block around (x, y) has a wall. Five cells in a row lie in
+	// at most two air cells, those of the first and the last cell.
+	bool WallsAround(const Simulation *sim, int x, int y)
+	{
+		int top = (y - 2) / CELL;
+		int bottom = (y + 2) / CELL;
+		int left = (x - 2) / CELL;
+		int right = (x + 2) / CELL;
+		return sim->wallMap[top][left] || sim->wallMap[top][right] || sim->wallMap[bottom][left] || sim->wallMap[bottom][right];
+	}
+
 	// A linked particle breaks on walls and on matter other than gas and glass unless it is
 	// frozen, takes free bubble soap into its chain and joins other loops to its own. It
-	// washes what it passes, as LinkForward does.
-	void GrowChain(Simulation *sim, int i, int x, int y)
+	// washes what it passes, as LinkForward does. Frozen soap pays no heed to walls, and
+	// neither does soap with no wall around it: checkWalls is whether the scan looks.
+	//
+	// Nearly every cell holds looped soap that the scan joins, so the scan keeps the forward
+	// link in tmp, written back before anything reads it from the particle (DetachSoap) and
+	// at the end, and remembers whether that link is soap (no particle changes type here).
+	// The backward link is always read from the particle.
+	template <bool checkWalls>
+	void GrowChainScan(Simulation *sim, int i, int x, int y, bool thawed)
 	{
 		const auto &elements = SimulationCatalog::Ref().elements;
 		Particle *parts = sim->parts;
 		Particle &self = parts[i];
-		for (int rx = -2; rx <= 2; rx++)
+		const int *centre = &sim->pmap[y][x];
+		int tmp = self.tmp;
+		bool tmpIsSoap = IsSoap(sim, tmp);
+		auto detach = [&]() {
+			self.tmp = tmp;
+			DetachSoap(sim, i);
+		};
+		for (const BlockCell &cell : blockCells)
 		{
-			for (int ry = -2; ry <= 2; ry++)
+			int r = centre[cell.offset];
+			bool wall = checkWalls && sim->wallMap[(y + cell.ry) / CELL][(x + cell.rx) / CELL];
+			int type = TYP(r);
+			if (type != PT_SOAP)
 			{
-				int r = sim->pmap[y + ry][x + rx];
-				bool wall = sim->wallMap[(y + ry) / CELL][(x + rx) / CELL];
-				if ((!rx && !ry) || (!r && !wall))
-				{
-					continue;
-				}
-				int type = TYP(r);
-				if (r && type != PT_SOAP)
-				{
-					FadeDecoration(parts[ID(r)]);
-				}
-				if (self.temp > frozenBelow)
+				if (!r)
 				{
 					if (wall)
 					{
-						DetachSoap(sim, i);
-						continue;
+						detach();
 					}
-					if (type == PT_GLAS)
-					{
-						continue;
-					}
-					if (!(elements[type].Properties & TYPE_GAS) && type != PT_SOAP)
-					{
-						DetachSoap(sim, i);
-						continue;
-					}
+					continue;
 				}
-				if (type != PT_SOAP)
+				FadeDecoration(parts[ID(r)]);
+				if (thawed && (wall || (type != PT_GLAS && !(elements[type].Properties & TYPE_GAS))))
+				{
+					detach();
+				}
+				continue;
+			}
+			if (wall)
+			{
+				detach();
+				continue;
+			}
+			int j = ID(r);
+			Particle &other = parts[j];
+			int links = other.ctype;
+			if (links == looped)
+			{
+				if (j == tmp || j == self.tmp2)
 				{
 					continue;
 				}
-				int j = ID(r);
-				Particle &other = parts[j];
-				if (other.ctype == bubbleBit)
+				int back = other.tmp2;
+				if (tmpIsSoap)
 				{
-					int old = self.tmp;
-					self.tmp = j;
-					if (IsSoap(sim, old))
-					{
-						parts[old].tmp2 = j;
-					}
-					other.tmp2 = i;
-					other.tmp = old;
-					other.ctype = looped;
+					parts[tmp].tmp2 = back;
 				}
-				else if (other.ctype == looped && j != self.tmp && j != self.tmp2)
+				if (IsSoap(sim, back))
 				{
-					if (IsSoap(sim, self.tmp))
-					{
-						parts[self.tmp].tmp2 = other.tmp2;
-					}
-					if (IsSoap(sim, other.tmp2))
-					{
-						parts[other.tmp2].tmp = self.tmp;
-					}
-					other.tmp2 = i;
-					self.tmp = j;
+					parts[back].tmp = tmp;
 				}
+				other.tmp2 = i;
+				tmp = j;
+				tmpIsSoap = other.type == PT_SOAP;
 			}
+			else if (links == bubbleBit)
+			{
+				int old = tmp;
+				bool oldIsSoap = tmpIsSoap;
+				tmp = j;
+				tmpIsSoap = other.type == PT_SOAP;
+				if (oldIsSoap)
+				{
+					parts[old].tmp2 = j;
+				}
+				other.tmp2 = i;
+				other.tmp = old;
+				other.ctype = looped;
+			}
+		}
+		self.tmp = tmp;
+	}
+
+	void GrowChain(Simulation *sim, int i, int x, int y)
+	{
+		bool thawed = sim->parts[i].temp > frozenBelow;
+		if (thawed && WallsAround(sim, x, y))
+		{
+			GrowChainScan<true>(sim, i, x, y, thawed);
+		}
+		else
+		{
+			GrowChainScan<false>(sim, i, x, y, thawed);
 		}
 	}
 }
@@ -326,6 +431,10 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 		{
 			self.ctype = bubbleBit;
 			self.life = 10;
+		}
+		if (OnlySoapAround(sim, x, y))
+		{
+			return 0;
 		}
 		for (int rx = -2; rx <= 2; rx++)
 		{

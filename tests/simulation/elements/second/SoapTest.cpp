@@ -326,3 +326,136 @@ TEST_F(SoapTest, SceneSoapUnderAPressureKickClosesIntoLoops)
 	settings.renderMode = RENDER_EFFE;
 	DrawSimulationFrame(renderer, settings, *sim);
 }
+
+namespace
+{
+	void Place(Simulation &sim, int t, int x1, int y1, int x2, int y2)
+	{
+		for (int y = y1; y <= y2; y++)
+		{
+			for (int x = x1; x <= x2; x++)
+			{
+				sim.CreateParticle(-3, x, y, t, -1);
+			}
+		}
+	}
+
+	void Kick(Simulation &sim, int x1, int y1, int x2, int y2, float pressure)
+	{
+		for (int by = y1 / CELL; by <= y2 / CELL; by++)
+		{
+			for (int bx = x1 / CELL; bx <= x2 / CELL; bx++)
+			{
+				sim.pressure[by][bx] = pressure;
+			}
+		}
+	}
+
+	// 300 by 180 cells of soap in a diamond tub, the air over it pushed hard once.
+	void SoapBath(Simulation &sim)
+	{
+		Place(sim, PT_DMND, 150, 360, 461, 363);
+		Place(sim, PT_DMND, 150, 170, 153, 359);
+		Place(sim, PT_DMND, 458, 170, 461, 359);
+		Place(sim, PT_SOAP, 154, 180, 453, 359);
+		Kick(sim, 154, 180, 453, 359, 2.0f);
+	}
+
+	// Bubble soap beside a wall box, glass, stone, gas and decorated dust falling in; frozen
+	// soap kicked the other way; free soap on oil.
+	void SoapAmongMatter(Simulation &sim)
+	{
+		Place(sim, PT_DMND, 100, 300, 500, 303);
+		sim.CreateWallBox(240, 200, 260, 220, WL_WALL);
+		Place(sim, PT_GLAS, 200, 200, 203, 260);
+		Place(sim, PT_STNE, 150, 250, 155, 255);
+		Place(sim, PT_SOAP, 120, 150, 300, 299);
+		Kick(sim, 120, 150, 300, 299, 2.0f);
+		Place(sim, PT_GAS, 160, 140, 170, 149);
+		int firstDust = sim.lastActiveIndex + 1;
+		Place(sim, PT_DUST, 130, 100, 290, 110);
+		for (int i = firstDust; i <= sim.lastActiveIndex; i++)
+		{
+			sim.parts[i].dcolour = 0xFF8040C0;
+		}
+		int firstCold = sim.lastActiveIndex + 1;
+		Place(sim, PT_SOAP, 320, 200, 380, 299);
+		for (int i = firstCold; i <= sim.lastActiveIndex; i++)
+		{
+			sim.parts[i].temp = 230.0f;
+		}
+		Kick(sim, 320, 200, 380, 299, -2.0f);
+		Place(sim, PT_OIL, 400, 250, 480, 299);
+		Place(sim, PT_SOAP, 400, 220, 480, 249);
+	}
+
+	// Soap whose link fields hold what a save or a script may put there: any bits, links to
+	// soap near and far, to other matter, to empty slots and out of range.
+	void ScrambledLinks(Simulation &sim)
+	{
+		Place(sim, PT_DMND, 100, 300, 400, 303);
+		Place(sim, PT_SOAP, 100, 150, 300, 299);
+		Place(sim, PT_STNE, 310, 250, 320, 299);
+		std::uint32_t state = 12345;
+		auto next = [&state]() {
+			state = state * 1664525u + 1013904223u;
+			return int(state >> 8);
+		};
+		int last = sim.lastActiveIndex;
+		auto index = [&]() {
+			switch (next() % 6)
+			{
+			case 0:
+				return -1;
+			case 1:
+				return MAX_PARTS + next() % 10;
+			case 2:
+				return last + 1 + next() % 100;
+			default:
+				return next() % (last + 1);
+			}
+		};
+		for (int i = 0; i <= last; i++)
+		{
+			Particle &part = sim.parts[i];
+			if (part.type == PT_SOAP)
+			{
+				part.ctype = next() % 8;
+				part.tmp = index();
+				part.tmp2 = index();
+				part.life = next() % 4;
+			}
+		}
+	}
+}
+
+// Whole-world hashes of seeded soap worlds. The constants were recorded from the
+// straightforward scans of the soap update: any change that moves a draw, a link, a visit
+// or the rounding of one float changes a hash.
+TEST_F(SoapTest, SeededSoapWorldsKeepTheirHashes)
+{
+	struct Case
+	{
+		const char *name;
+		void (*build)(Simulation &);
+		int frames;
+		std::uint64_t expected;
+	};
+	const Case cases[] = {
+		{ "bath after a pressure kick", &SoapBath, 120, 1980430261748162388ULL },
+		{ "bubbles among walls, matter, frozen soap and oil", &SoapAmongMatter, 90, 18285298632820777847ULL },
+		{ "scrambled link fields", &ScrambledLinks, 40, 6642651045040784019ULL },
+	};
+	for (const Case &c : cases)
+	{
+		auto world = std::make_unique<Simulation>();
+		world->rng.SetState({ 0x5EED, 614 });
+		world->ApplyEdgeMode(EDGE_SOLID);
+		c.build(*world);
+		for (int k = 0; k < c.frames; k++)
+		{
+			world->UpdateUpTo(MAX_PARTS);
+		}
+		EXPECT_EQ(WorldHash(*world), c.expected) << c.name;
+	}
+}
