@@ -2,68 +2,9 @@
 // full of dust as the yardstick of the same run: a bath of soap after a pressure kick, the
 // sparked metal grid with an EMP at the end of every wire, and bombs falling on a floor.
 #include "BenchWorld.h"
-#include "platform/MainLoop.h"
-#include <benchmark/benchmark.h>
-#include <algorithm>
-#include <chrono>
-#include <memory>
 
 namespace
 {
-	// A fresh seeded world with a solid edge, built by build.
-	std::unique_ptr<Simulation> World(void (*build)(Simulation &))
-	{
-		FlushDenormals();
-		Catalog();
-		auto sim = std::make_unique<Simulation>();
-		sim->rng.SetState({ 0x5EED, 614 });
-		sim->ApplyEdgeMode(EDGE_SOLID);
-		build(*sim);
-		return sim;
-	}
-
-	// One frame, out of line so that an instruction-counting profiler can collect exactly
-	// the measured frames (callgrind --toggle-collect='*MeasuredFrame*').
-	[[gnu::noinline]] void MeasuredFrame(Simulation &sim)
-	{
-		sim.UpdateUpTo(MAX_PARTS);
-	}
-
-	// Runs the world's frames; every frame interval (when set) rebuild restarts it,
-	// untimed. The slowest frame is reported beside the mean.
-	void RunFrames(benchmark::State &state, void (*build)(Simulation &), void (*everyFrame)(Simulation &, int), int rebuildEvery)
-	{
-		auto sim = World(build);
-		double slowest = 0.0;
-		int frame = 0;
-		for (auto _ : state)
-		{
-			if (rebuildEvery && frame % rebuildEvery == 0 && frame)
-			{
-				state.PauseTiming();
-				sim = World(build);
-				state.ResumeTiming();
-			}
-			if (everyFrame)
-			{
-				everyFrame(*sim, frame);
-			}
-			auto start = std::chrono::steady_clock::now();
-			MeasuredFrame(*sim);
-			double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-			slowest = std::max(slowest, ms);
-			frame++;
-			benchmark::DoNotOptimize(sim->parts[0].type);
-		}
-		state.counters["slowest_ms"] = slowest;
-		state.counters["particles"] = double(sim->partCount);
-	}
-
-	void FullDust(Simulation &sim)
-	{
-		FillArea(sim, PT_DUST, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
-	}
-
 	// 300 by 180 cells of soap in a diamond tub, with the air above it pushed hard once.
 	void SoapBath(Simulation &sim)
 	{
@@ -113,11 +54,6 @@ namespace
 				sim.CreateParticle(-3, x, y, PT_BOMB, -1);
 			}
 		}
-	}
-
-	void RunFullDust(benchmark::State &state)
-	{
-		RunFrames(state, &FullDust, nullptr, 0);
 	}
 
 	void RunSoapBath(benchmark::State &state)

@@ -72,12 +72,7 @@ namespace
 
 	void RunWorld(benchmark::State &state, void (*build)(Simulation &))
 	{
-		FlushDenormals();
-		Catalog();
-		auto sim = std::make_unique<Simulation>();
-		sim->rng.SetState({ 0x5EED, 614 });
-		sim->ApplyEdgeMode(EDGE_SOLID);
-		build(*sim);
+		auto sim = SeededWorld(build);
 		// Settle into the steady state before measuring.
 		for (int k = 0; k < 10; k++)
 		{

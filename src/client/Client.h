@@ -52,8 +52,10 @@ public:
 	void SetErrorReporter(ErrorReporter reporter);
 
 	// Stamps: files "stamps/<id>.stm" in the data folder, ordered most recently used first.
-	// Every stamp operation may run on any thread: one lock guards the order, the id
-	// generator and the order file (the stamp browser deletes on a task).
+	// One lock guards the order, the id generator and the order file, so a task may delete
+	// stamps (the stamp browser does) while the main thread uses the store. AddStamp and
+	// RenameStamp stay on the main thread: they read the world's author record and report
+	// to the user.
 
 	// The seconds since the epoch that new stamp ids are made from; the system clock by
 	// default.

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -30,6 +31,21 @@ namespace
 		{
 			value += 0.001f;
 		}
+	}
+
+	// A plane of the new size, fill where no old block lands.
+	template<class Item>
+	void CarryPlane(Plane<Item> &plane, Vec2<int> newSize, Item fill, const std::vector<int64_t> &targets)
+	{
+		Plane<Item> carried(newSize.x, newSize.y, fill);
+		for (size_t i = 0; i < targets.size(); i++)
+		{
+			if (targets[i] >= 0)
+			{
+				carried.items[size_t(targets[i])] = plane.items[i];
+			}
+		}
+		plane = std::move(carried);
 	}
 
 	// A pipe direction field: three bits at shift, used when flag is set.
@@ -130,65 +146,46 @@ void GameSave::Transform(Mat2<int> matrix, Vec2<int> nudge)
 		}
 	}
 
-	Plane<unsigned char> newWallMap(newSize.x, newSize.y, 0);
-	Plane<float> newFanVelocityX(newSize.x, newSize.y, 0.0f);
-	Plane<float> newFanVelocityY(newSize.x, newSize.y, 0.0f);
-	Plane<float> newPressure(newSize.x, newSize.y, 0.0f);
-	Plane<float> newVelocityX(newSize.x, newSize.y, 0.0f);
-	Plane<float> newVelocityY(newSize.x, newSize.y, 0.0f);
-	Plane<float> newAmbientHeat(newSize.x, newSize.y, 0.0f);
-	Plane<unsigned char> newBlockAir(newSize.x, newSize.y, 0);
-	Plane<unsigned char> newBlockAirHeat(newSize.x, newSize.y, 0);
-	Plane<float> newGravityMass(newSize.x, newSize.y, 0.0f);
-	Plane<uint32_t> newGravityMask(newSize.x, newSize.y, 0xFFFFFFFF);
-	Plane<float> newGravityForceX(newSize.x, newSize.y, 0.0f);
-	Plane<float> newGravityForceY(newSize.x, newSize.y, 0.0f);
+	// Where each old block lands, as an index into the new planes; -1 when it falls outside.
+	std::vector<int64_t> targets(size_t(bw) * size_t(bh), -1);
 	Rect newArea = newSize.OriginRect();
 	for (int y = 0; y < bh; y++)
 	{
 		for (int x = 0; x < bw; x++)
 		{
 			Vec2<int> to = matrix * Vec2<int>{ x, y } + Vec2<int>{ bx, by };
-			if (!newArea.Contains(to))
+			if (newArea.Contains(to))
 			{
-				continue;
+				targets[size_t(y) * size_t(bw) + size_t(x)] = int64_t(to.y) * newSize.x + to.x;
 			}
-			if (auto wall = wallMap(x, y))
-			{
-				newWallMap(to.x, to.y) = wall;
-				if (wall == WL_FAN)
-				{
-					float fx = fanVelocityX(x, y);
-					float fy = fanVelocityY(x, y);
-					newFanVelocityX(to.x, to.y) = fb * fy + fa * fx;
-					newFanVelocityY(to.x, to.y) = fd * fy + fc * fx;
-				}
-			}
-			// Air and gravity vectors keep their directions.
-			newPressure(to.x, to.y) = pressure(x, y);
-			newVelocityX(to.x, to.y) = velocityX(x, y);
-			newVelocityY(to.x, to.y) = velocityY(x, y);
-			newAmbientHeat(to.x, to.y) = ambientHeat(x, y);
-			newBlockAir(to.x, to.y) = blockAir(x, y);
-			newBlockAirHeat(to.x, to.y) = blockAirHeat(x, y);
-			newGravityMass(to.x, to.y) = gravityMass(x, y);
-			newGravityMask(to.x, to.y) = gravityMask(x, y);
-			newGravityForceX(to.x, to.y) = gravityForceX(x, y);
-			newGravityForceY(to.x, to.y) = gravityForceY(x, y);
 		}
 	}
-	wallMap = std::move(newWallMap);
+	// Only fan walls carry a fan velocity, and it turns with the save.
+	Plane<float> newFanVelocityX(newSize.x, newSize.y, 0.0f);
+	Plane<float> newFanVelocityY(newSize.x, newSize.y, 0.0f);
+	for (size_t i = 0; i < targets.size(); i++)
+	{
+		if (targets[i] >= 0 && wallMap.items[i] == WL_FAN)
+		{
+			float fx = fanVelocityX.items[i];
+			float fy = fanVelocityY.items[i];
+			newFanVelocityX.items[size_t(targets[i])] = fb * fy + fa * fx;
+			newFanVelocityY.items[size_t(targets[i])] = fd * fy + fc * fx;
+		}
+	}
 	fanVelocityX = std::move(newFanVelocityX);
 	fanVelocityY = std::move(newFanVelocityY);
-	pressure = std::move(newPressure);
-	velocityX = std::move(newVelocityX);
-	velocityY = std::move(newVelocityY);
-	ambientHeat = std::move(newAmbientHeat);
-	blockAir = std::move(newBlockAir);
-	blockAirHeat = std::move(newBlockAirHeat);
-	gravityMass = std::move(newGravityMass);
-	gravityMask = std::move(newGravityMask);
-	gravityForceX = std::move(newGravityForceX);
-	gravityForceY = std::move(newGravityForceY);
+	// Air and gravity vectors keep their directions.
+	CarryPlane(wallMap, newSize, (unsigned char)0, targets);
+	CarryPlane(pressure, newSize, 0.0f, targets);
+	CarryPlane(velocityX, newSize, 0.0f, targets);
+	CarryPlane(velocityY, newSize, 0.0f, targets);
+	CarryPlane(ambientHeat, newSize, 0.0f, targets);
+	CarryPlane(blockAir, newSize, (unsigned char)0, targets);
+	CarryPlane(blockAirHeat, newSize, (unsigned char)0, targets);
+	CarryPlane(gravityMass, newSize, 0.0f, targets);
+	CarryPlane(gravityMask, newSize, 0xFFFFFFFFu, targets);
+	CarryPlane(gravityForceX, newSize, 0.0f, targets);
+	CarryPlane(gravityForceY, newSize, 0.0f, targets);
 	blockSize = newSize;
 }

@@ -1,4 +1,5 @@
 #include "common/ExplicitSingleton.h"
+#include "common/Mat2.h"
 #include "common/RGB.h"
 #include "common/Rect.h"
 #include "common/UserElevation.h"
@@ -6,6 +7,17 @@
 
 namespace
 {
+	TEST(Mat2Test, ProductAppliesTheRightFactorFirst)
+	{
+		constexpr Mat2<int> quarterTurn{ 0, -1, 1, 0 };
+		constexpr Mat2<int> mirror{ -1, 0, 0, 1 };
+		Vec2<int> point{ 3, -2 };
+		EXPECT_EQ(quarterTurn * point, (Vec2<int>{ 2, 3 }));
+		EXPECT_EQ((quarterTurn * mirror) * point, quarterTurn * (mirror * point));
+		EXPECT_NE(quarterTurn * mirror, mirror * quarterTurn);
+		EXPECT_EQ(quarterTurn * quarterTurn * quarterTurn * quarterTurn, Mat2<int>::Identity());
+	}
+
 	TEST(RectTest, EdgesAreExclusive)
 	{
 		Rect rect(2, 3, 4, 5);

@@ -76,12 +76,22 @@ TEST_F(LifecycleTest, RefusesBadArguments)
 }
 
 // Every defined type can be made in an empty cell; the one undefined id among them
-// cannot. A spark needs a conductor unless it is forced, so it is forced here.
+// cannot. A spark needs a conductor unless it is forced, so it is forced here. The
+// stickman made earlier placed its spawn point, and a second one is refused until the
+// first is gone.
 TEST_F(LifecycleTest, EveryDefinedTypeIsCreatedInAnEmptyCell)
 {
 	for (int t = 1; t <= PT_RSSS; t++)
 	{
 		int x = 10 + (t % 29) * 20, y = 20 + (t / 29) * 40;
+		if (t == PT_SPAWN)
+		{
+			int placed = sim->stickman1.spawnPoint;
+			ASSERT_GE(placed, 0);
+			EXPECT_EQ(sim->parts[placed].type, PT_SPAWN);
+			EXPECT_EQ(sim->CreateParticle(-1, x, y, t, 0), -1);
+			sim->RemoveParticle(placed);
+		}
 		int i = sim->CreateParticle(t == PT_SPRK ? -3 : -1, x, y, t, 0);
 		if (t == 146)
 		{

@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 
 ELEMENT_NUMBER(NBHL, 150)
+
+static int Element_NBHL_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_NBHL()
 {
@@ -17,4 +21,13 @@ void Element::Element_NBHL()
 	Weight = 100;
 	HeatConduct = 186;
 	Description = "Black hole, sucks in particles using gravity. (Requires Newtonian gravity)";
+
+	Update = &Element_NBHL_Update;
+}
+
+// The hole adds its mass to the Newtonian gravity of its block every frame.
+static int Element_NBHL_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])
+{
+	sim->gravityInput.mass[y / CELL][x / CELL] += HoleMass(parts[i].tmp);
+	return 0;
 }

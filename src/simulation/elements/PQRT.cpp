@@ -1,4 +1,6 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 
 ELEMENT_NUMBER(PQRT, 133)
 
@@ -27,4 +29,13 @@ void Element::Element_PQRT()
 
 	HighTemperature = 2573.15f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Update = &Element_QRTZ_Update;
+	Graphics = &Element_QRTZ_Graphics;
+	Create = &Element_PQRT_Create;
+}
+
+void Element_PQRT_Create(Simulation *sim, int i, int, int, int, int)
+{
+	sim->parts[i].tmp2 = sim->rng.Between(0, 10);
 }

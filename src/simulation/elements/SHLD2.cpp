@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 
 ELEMENT_NUMBER(SHLD2, 120)
+
+static int Element_SHLD2_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_SHLD2()
 {
@@ -21,4 +24,16 @@ void Element::Element_SHLD2()
 
 	HighPressure = 15.0f;
 	HighPressureTransition = 0;
+
+	Update = &Element_SHLD2_Update;
+	QuietAmongOwnKind = &Element_SHLD2_Update;
+}
+
+// While its life lasts the shield fills the empty cells around it; a spark beside it at
+// rest grows shield around the spark and may raise it to the third level, as a fourth
+// level beside it may.
+static int Element_SHLD2_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	static constexpr ShieldRules rules{ 1, 1, 8, PT_SHLD3, 7, PT_SHLD4, PT_SHLD3, 0, 0 };
+	return Element_SHLD1_Step(sim, i, x, y, rules);
 }

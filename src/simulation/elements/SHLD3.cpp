@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 
 ELEMENT_NUMBER(SHLD3, 121)
+
+static int Element_SHLD3_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_SHLD3()
 {
@@ -21,4 +24,16 @@ void Element::Element_SHLD3()
 
 	HighPressure = 25.0f;
 	HighPressureTransition = 0;
+
+	Update = &Element_SHLD3_Update;
+	QuietAmongOwnKind = &Element_SHLD3_Update;
+}
+
+// Seeds shield into empty cells now and then, falling back to the second level when it
+// does; raises first-level neighbours while its own life is high; a spark beside it at
+// rest grows shield around the spark and may raise it to the fourth level.
+static int Element_SHLD3_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	static constexpr ShieldRules rules{ 2500, 3, 500, PT_SHLD4, 7, 0, 0, PT_SHLD1, PT_SHLD2 };
+	return Element_SHLD1_Step(sim, i, x, y, rules);
 }

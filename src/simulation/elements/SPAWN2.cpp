@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/Simulation.h"
 
 ELEMENT_NUMBER(SPAWN2, 117)
+
+static bool Element_SPAWN2_CreateAllowed(Simulation *sim, int i, int x, int y, int t);
+static void Element_SPAWN2_ChangeType(Simulation *sim, int i, int x, int y, int from, int to);
 
 void Element::Element_SPAWN2()
 {
@@ -16,4 +20,32 @@ void Element::Element_SPAWN2()
 	Weight = 100;
 	HeatConduct = 0;
 	Description = "STK2 spawn point.";
+
+	CreateAllowed = &Element_SPAWN2_CreateAllowed;
+	ChangeType = &Element_SPAWN2_ChangeType;
+}
+
+// One spawn point at a time: the one the figure's record names.
+static bool Element_SPAWN2_CreateAllowed(Simulation *sim, int, int, int, int)
+{
+	return sim->stickman2.spawnPoint == -1;
+}
+
+// The record follows its spawn point: set when one appears while none is recorded, cleared
+// when the recorded one is removed or becomes something else, so that the respawn never
+// reads a freed slot.
+static void Element_SPAWN2_ChangeType(Simulation *sim, int i, int, int, int, int to)
+{
+	int &spawnPoint = sim->stickman2.spawnPoint;
+	if (to == PT_SPAWN2)
+	{
+		if (spawnPoint == -1)
+		{
+			spawnPoint = i;
+		}
+	}
+	else if (spawnPoint == i)
+	{
+		spawnPoint = -1;
+	}
 }

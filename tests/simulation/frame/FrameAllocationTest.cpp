@@ -130,3 +130,57 @@ TEST_F(FrameAllocationTest, FramesWithAnEmpPulseAllocateNothing)
 	EXPECT_EQ(allocations.load(), 0);
 	EXPECT_GT(Count(PT_BREC) + Count(PT_BMTL) + Count(PT_NTCT), 0) << "the pulses ran";
 }
+
+TEST_F(FrameAllocationTest, FramesOfGrowingAndBurstingElementsAllocateNothing)
+{
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_MERC, 120, 260, 180, 299);
+	Fill(PT_GEL, 200, 260, 260, 299);
+	Fill(PT_EXOT, 300, 260, 340, 299);
+	Fill(PT_QRTZ, 360, 290, 380, 299);
+	Fill(PT_METL, 400, 299, 440, 299);
+	Fill(PT_SHLD1, 400, 298, 440, 298);
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		Particle &part = sim->parts[i];
+		if (part.type == PT_MERC)
+		{
+			part.temp = 3000.0f;
+		}
+		if (part.type == PT_QRTZ)
+		{
+			part.tmp = 5;
+		}
+	}
+	for (int k = 0; k < 10; k++)
+	{
+		int cycle = Add(PT_TRON, 100 + k * 40, 100);
+		sim->parts[cycle].tmp2 = 20;
+		int sing = Add(PT_SING, 120 + k * 40, 50);
+		sim->parts[sing].life = 2;
+		sim->parts[sing].tmp = 100;
+	}
+	sim->CreateParticle(-1, 450, 200, PT_STKM2, -1);
+	Frames(2);
+	allocations = 0;
+	countingAllocations = true;
+	for (int k = 0; k < 20; k++)
+	{
+		if (k % 5 == 0)
+		{
+			sim->CreateParticle(-1, 400, 299, PT_SPRK, -1);
+			for (int i = 0; i <= sim->lastActiveIndex; i++)
+			{
+				if (sim->parts[i].type == PT_STKM2)
+				{
+					sim->RemoveParticle(i);
+				}
+			}
+		}
+		sim->UpdateUpTo(MAX_PARTS);
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_EQ(Count(PT_SING), 0) << "the singularities burst";
+	EXPECT_EQ(Count(PT_STKM2), 1) << "the second stickman came back";
+}

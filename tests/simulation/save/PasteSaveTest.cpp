@@ -221,6 +221,68 @@ TEST_F(PasteSaveTest, OnlyOneOfEachPlayerAndSpawnPoint)
 	EXPECT_EQ(CountType(*sim, PT_STKM), 1);
 }
 
+// Whichever comes first in the save, a player and its spawn point leave one spawn point,
+// which the record names and where the player comes back.
+TEST_F(PasteSaveTest, PlayersAndSpawnPointsInEitherOrderLeaveOneSpawnPointEach)
+{
+	struct Case
+	{
+		bool spawnFirst;
+		float spawnX;
+	};
+	// The pasted figures stand at x 22 and 30, their saved spawn points at 42 and 46.
+	for (Case c : { Case{ true, 42.0f }, Case{ false, 22.0f } })
+	{
+		SCOPED_TRACE(c.spawnFirst);
+		sim->ClearAll();
+		std::unique_ptr<GameSave> save;
+		if (c.spawnFirst)
+		{
+			save = SaveOf({ 8, 2 }, { MakeParticle(PT_SPAWN, 22, 2), MakeParticle(PT_SPAWN2, 26, 2), MakeParticle(PT_STKM, 2, 2),
+				MakeParticle(PT_STKM2, 10, 2) });
+		}
+		else
+		{
+			save = SaveOf({ 8, 2 }, { MakeParticle(PT_STKM, 2, 2), MakeParticle(PT_STKM2, 10, 2), MakeParticle(PT_SPAWN, 22, 2),
+				MakeParticle(PT_SPAWN2, 26, 2) });
+		}
+		sim->PasteSave(*save, false, { 5, 5 });
+		EXPECT_EQ(CountType(*sim, PT_SPAWN), 1);
+		EXPECT_EQ(CountType(*sim, PT_SPAWN2), 1);
+		const Particle &spawn = sim->parts[sim->stickman1.spawnPoint];
+		ASSERT_EQ(spawn.type, PT_SPAWN);
+		EXPECT_EQ(spawn.x, c.spawnX);
+		const Particle &spawn2 = sim->parts[sim->stickman2.spawnPoint];
+		ASSERT_EQ(spawn2.type, PT_SPAWN2);
+		EXPECT_EQ(spawn2.x, c.spawnFirst ? 46.0f : 30.0f);
+
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		{
+			if (sim->parts[i].type == PT_STKM || sim->parts[i].type == PT_STKM2)
+			{
+				sim->RemoveParticle(i);
+			}
+		}
+		sim->PrepareStep();
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		{
+			const Particle &part = sim->parts[i];
+			if (part.type == PT_STKM)
+			{
+				EXPECT_EQ(part.x, c.spawnX) << "the first player comes back at its spawn point";
+			}
+			if (part.type == PT_STKM2)
+			{
+				EXPECT_EQ(part.x, c.spawnFirst ? 46.0f : 30.0f) << "the second player comes back at its spawn point";
+			}
+		}
+		EXPECT_EQ(CountType(*sim, PT_STKM), 1);
+		EXPECT_EQ(CountType(*sim, PT_STKM2), 1);
+		EXPECT_EQ(CountType(*sim, PT_SPAWN), 1);
+		EXPECT_EQ(CountType(*sim, PT_SPAWN2), 1);
+	}
+}
+
 TEST_F(PasteSaveTest, OlderSavesGiveTheFanThroughTheHeldElement)
 {
 	struct Case

@@ -11,7 +11,9 @@ class AllElementsTest : public ElementTest
 protected:
 	// Blocks of 4 by 4 cells of every type in rows, with some fields set so that the rarer
 	// paths run: charged coils and pipes, bolts, hot fireworks, portal pairs, filters of
-	// every mode, soap chains, live wire and a primed explosive.
+	// every mode, soap chains, live wire and a primed explosive, spent singularities, loaded
+	// and excited exotic matter, growing quartz, hot mercury, wet gel, heavy holes and
+	// light cycles of every direction.
 	void BuildScene()
 	{
 		int x = 12;
@@ -78,6 +80,42 @@ protected:
 					case PT_GPMP:
 						part.life = dy == 0 ? 10 : 0;
 						break;
+					case PT_SING:
+						part.life = dy == 0 ? 0 : part.life;
+						part.tmp = dx * 20;
+						break;
+					case PT_EXOT:
+						part.tmp2 = dx == 0 ? 7000 : dx * 300;
+						part.life = dy == 0 ? 1500 : 1000;
+						part.ctype = dy == 3 ? PT_PROT : 0;
+						break;
+					case PT_QRTZ:
+					case PT_PQRT:
+						part.tmp = dx;
+						break;
+					case PT_MERC:
+						part.temp = dy == 0 ? 3000.0f : 200.0f;
+						part.tmp = dx * 30;
+						break;
+					case PT_GEL:
+						part.tmp = dx * 30;
+						break;
+					case PT_NBHL:
+					case PT_NWHL:
+						part.tmp = dx * 5000;
+						break;
+					case PT_TRON:
+						part.tmp = (dx * 90) << 7 | dy << 5 | 1 | (dx == 3 ? 65536 : 0);
+						part.tmp2 = 4 + dx;
+						break;
+					case PT_H2:
+						part.temp = dy == 0 ? 3000.0f : 300.0f;
+						break;
+					case PT_SHLD2:
+					case PT_SHLD3:
+					case PT_SHLD4:
+						part.life = dy;
+						break;
 					}
 				}
 			}
@@ -93,6 +131,29 @@ protected:
 		sim->stickman1.command = 4 | 8 | 2;
 		sim->stickman1.previousCommand = 2;
 		sim->stickman1.rocketBoots = true;
+		sim->CreateParticle(-1, 340, 300, PT_STKM2, -1);
+		sim->stickman2.element = PT_WATR;
+		sim->stickman2.command = 1 | 8;
+		sim->stickman2.previousCommand = 1;
+		// Squeezed hot hydrogen fuses; a shield beside a sparked wire grows.
+		for (int bx = 0; bx < XCELLS; bx++)
+		{
+			sim->pressure[70][bx] = 60.0f;
+		}
+		for (int k = 0; k < 4; k++)
+		{
+			sim->CreateParticle(-3, 200 + k, 281, PT_H2, -1);
+			sim->CreateParticle(-3, 400 + k, 360, PT_METL, -1);
+			sim->CreateParticle(-3, 400 + k, 359, PT_SHLD1, -1);
+		}
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		{
+			if (sim->parts[i].type == PT_H2 && CellCoordinate(sim->parts[i].y) == 281)
+			{
+				sim->parts[i].temp = 4000.0f;
+			}
+		}
+		sim->CreateParticle(-1, 400, 360, PT_SPRK, -1);
 		for (int k = 0; k < 6; k++)
 		{
 			sim->CreateParticle(-3, 40 + k, 340, PT_PRTI, -1);
@@ -118,7 +179,8 @@ protected:
 		sim->aheat_enable = 1;
 	}
 
-	// The first half and the second-half types with their behaviour.
+	// The first half and the second half up to WIRE; the second stickman stands apart, as
+	// the first does.
 	static std::vector<int> PlacedTypes()
 	{
 		std::vector<int> types;
@@ -126,10 +188,12 @@ protected:
 		{
 			types.push_back(t);
 		}
-		for (int t : { PT_WIFI, PT_FILT, PT_ARAY, PT_BRAY, PT_BOMB, PT_C5, PT_EMP, PT_BREC, PT_ELEC, PT_ACEL, PT_DCEL,
-				 PT_BANG, PT_IGNT, PT_EMBR, PT_SOAP, PT_PBCN, PT_GPMP, PT_WIRE })
+		for (int t = PT_SPAWN2; t <= PT_WIRE; t++)
 		{
-			types.push_back(t);
+			if (t != 146 && t != PT_STKM2)
+			{
+				types.push_back(t);
+			}
 		}
 		return types;
 	}
@@ -149,6 +213,7 @@ protected:
 			{
 				sim->gravityMode = GRAV_RADIAL;
 				sim->stickman1.command = 1 | 4;
+				sim->stickman2.command = 2 | 4;
 			}
 			Frames(1);
 			if (draw)
