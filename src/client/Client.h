@@ -22,6 +22,7 @@ class GameSave;
 class PreferencesStore;
 class SaveFile;
 class StartupRequest;
+struct StartupInfo;
 
 enum class StartupRequestStatus
 {
@@ -201,6 +202,8 @@ private:
 	// The main-server and update-server replies; true when update information was taken.
 	bool TakeMainStartupReply();
 	bool TakeUpdateStartupReply();
+	void TakeOfferAndMessage(const StartupInfo &info);
+	void AddServerNotifications(const std::vector<ServerNotification> &notifications);
 
 	// Steps of Initialize: the stamp order from its files.
 	void InitializeStamps();

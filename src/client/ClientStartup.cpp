@@ -21,6 +21,21 @@ void Client::BeginStartupRequest()
 	usingAltUpdateServer = true;
 }
 
+void Client::TakeOfferAndMessage(const StartupInfo &info)
+{
+	// A reply without an offer withdraws an earlier one.
+	updateInfo = info.updateInfo;
+	SetMessageOfTheDay(info.messageOfTheDay);
+}
+
+void Client::AddServerNotifications(const std::vector<ServerNotification> &notifications)
+{
+	for (auto &notification : notifications)
+	{
+		AddServerNotification(notification);
+	}
+}
+
 bool Client::TakeMainStartupReply()
 {
 	bool tookUpdateInfo = false;
@@ -37,14 +52,10 @@ bool Client::TakeMainStartupReply()
 		}
 		if (!usingAltUpdateServer)
 		{
-			updateInfo = info.updateInfo;
+			TakeOfferAndMessage(info);
 			tookUpdateInfo = true;
-			SetMessageOfTheDay(info.messageOfTheDay);
 		}
-		for (auto &notification : info.notifications)
-		{
-			AddServerNotification(notification);
-		}
+		AddServerNotifications(info.notifications);
 	}
 	catch (const http::RequestError &error)
 	{
@@ -66,13 +77,9 @@ bool Client::TakeUpdateStartupReply()
 	try
 	{
 		auto info = alternateStartupRequest->Finish();
-		updateInfo = info.updateInfo;
+		TakeOfferAndMessage(info);
 		tookUpdateInfo = true;
-		SetMessageOfTheDay(info.messageOfTheDay);
-		for (auto &notification : info.notifications)
-		{
-			AddServerNotification(notification);
-		}
+		AddServerNotifications(info.notifications);
 	}
 	catch (const http::RequestError &error)
 	{

@@ -96,8 +96,6 @@ TEST_F(ClientAuthorsTest, WritesTheWorldsRecordIntoANewOne)
 TEST_F(ClientAuthorsTest, InitializeFinishesAPendingUpdateOnce)
 {
 	prefs->SetBool("version.update", true);
-	// No start-up requests: there is no request manager here.
-	client->SetAutoStartupRequest(false);
-	client->Initialize();
+	InitializeOffline();
 	EXPECT_FALSE(prefs->GetBool("version.update", true));
 }

@@ -122,7 +122,7 @@ protected:
 		client->SetErrorReporter([this](const String &title, const String &message) {
 			errors.push_back(StringToUtf8(title) + ": " + StringToUtf8(message));
 		});
-		client->Initialize();
+		InitializeOffline();
 	}
 
 	void PutStamp(const ByteString &id)
@@ -181,7 +181,7 @@ TEST_F(ClientStampsTest, NewStampCarriesItsAuthorRecordAndTheWorldsAsLink)
 	prefs.reset();
 	Start(R"({"User": {"ID": 7, "Username": "ann", "SessionID": "s", "SessionKey": "k"}})");
 	client->SetStampClock([] { return int64_t(1000); });
-	client->Initialize();
+	InitializeOffline();
 	Json::Value world;
 	world["type"] = "save";
 	world["username"] = "bob";

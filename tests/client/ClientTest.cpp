@@ -1,4 +1,7 @@
 #include "ClientTestSupport.h"
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -92,4 +95,97 @@ TEST(ClientDeathTest, SecondInstanceFailsTheAssertion)
 			Client second;
 		},
 		"!instance");
+}
+
+namespace
+{
+	struct CountingListener : public ClientListener
+	{
+		int userChanges = 0;
+		void NotifyAuthUserChanged(Client *) override
+		{
+			userChanges++;
+		}
+	};
+}
+
+TEST_F(ClientTest, WithoutAutomaticStartupRequestsNothingIsFetched)
+{
+	Start("{}");
+	InitializeOffline();
+	client->Tick();
+	EXPECT_EQ(client->GetStartupRequestStatus(), StartupRequestStatus::notStarted);
+	EXPECT_EQ(client->GetMessageOfTheDay(), "The message of the day and notifications have not yet been fetched, you can enable this in Settings");
+}
+
+TEST_F(ClientTest, EverySetAuthUserStoresAndTellsEvenWhenNothingChanged)
+{
+	Start("{}");
+	CountingListener listener;
+	client->AddListener(&listener);
+	User user(0, "");
+	user.UserID = 5;
+	user.Username = "ann";
+	user.SessionID = "s";
+	user.SessionKey = "k";
+	client->SetAuthUser(user);
+	ASSERT_TRUE(Platform::RemoveFile(directory / "vorlix.pref"));
+	client->SetAuthUser(user);
+	EXPECT_EQ(listener.userChanges, 2);
+	auto stored = PreferencesStore(directory / "vorlix.pref");
+	EXPECT_EQ(stored.GetInt("User.ID", 0), 5);
+	// A user of rank None stores the text.
+	EXPECT_EQ(stored.GetByteString("User.Elevation", ""), "None");
+	client->RemoveListener(&listener);
+}
+
+TEST_F(ClientTest, PlainCredentialsOfAnOlderFileMoveOutAtLoad)
+{
+	Start(R"({"User": {"ID": 7, "Username": "ann", "SessionID": "plain-sid", "SessionKey": "plain-key", "Elevation": "Admin"}})");
+	auto user = client->GetAuthUser();
+	EXPECT_EQ(user.SessionID, "plain-sid");
+	EXPECT_EQ(user.UserElevation, UserElevation::Admin);
+	auto prefsText = TakeFile(directory / "vorlix.pref");
+	EXPECT_EQ(prefsText.find("plain-"), std::string::npos) << prefsText;
+	struct stat info;
+	ASSERT_EQ(stat((directory / "vorlix.credentials").c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 0777, 0600u);
+	client.reset();
+	client = std::make_unique<Client>();
+	EXPECT_EQ(client->GetAuthUser().SessionKey, "plain-key");
+}
+
+TEST_F(ClientTest, AMarkerWhoseCredentialsAreGoneLoadsLoggedOut)
+{
+	Start(R"({"User": {"ID": 7, "Username": "ann", "SessionID": "@file", "SessionKey": "@file"}})");
+	EXPECT_EQ(client->GetAuthUser().UserID, 0);
+	// The stored session stays for a run that can read it.
+	EXPECT_EQ(PreferencesStore(directory / "vorlix.pref").GetInt("User.ID", 0), 7);
+}
+
+TEST_F(ClientTest, TasksCopyAWholeUserWhileTheMainThreadChangesIt)
+{
+	Start("{}");
+	std::atomic<bool> stop = false;
+	std::atomic<int> torn = 0;
+	std::thread reader([&] {
+		while (!stop)
+		{
+			auto user = client->GetAuthUser();
+			if (user.Username != (user.UserID == 0 ? "" : "user" + std::to_string(user.UserID)))
+			{
+				torn++;
+			}
+		}
+	});
+	for (int i = 1; i < 200; i++)
+	{
+		User user(0, "");
+		user.UserID = i % 2 ? i : 0;
+		user.Username = i % 2 ? "user" + std::to_string(i) : "";
+		client->SetAuthUser(user);
+	}
+	stop = true;
+	reader.join();
+	EXPECT_EQ(torn, 0);
 }

@@ -53,6 +53,13 @@ protected:
 		client = std::make_unique<Client>();
 	}
 
+	// Client::Initialize without the start-up requests: these tests have no request manager.
+	void InitializeOffline()
+	{
+		client->SetAutoStartupRequest(false);
+		client->Initialize();
+	}
+
 	TestDirectory directory;
 	ByteString previousDirectory;
 	std::unique_ptr<GlobalPrefs> prefs;

@@ -355,3 +355,24 @@ TEST_F(SaveServerTest, ALoginOutlivesTheClientUntilTheLogout)
 	EXPECT_EQ(FormOf(arrived[0]), "name=Alice;pass=right;");
 	EXPECT_EQ(arrived[2]["target"].asString(), "/Logout.json?Key=key%2642");
 }
+
+TEST_F(SaveServerTest, BothRepliesInOneTickGiveOneUpdateNotice)
+{
+	StartOnline();
+	RecordingListener listener;
+	client->AddListener(&listener);
+	client->BeginStartupRequest();
+	// A second call while the round runs changes nothing.
+	client->BeginStartupRequest();
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (Arrived().size() < 2 && std::chrono::steady_clock::now() < end)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	ASSERT_EQ(Arrived().size(), 2u);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	client->Tick();
+	EXPECT_EQ(client->GetStartupRequestStatus(), StartupRequestStatus::succeeded);
+	EXPECT_EQ(listener.calls, (std::vector<ByteString>{ "note Main note", "motd Update says hello", "note Update note", "update" }));
+	client->RemoveListener(&listener);
+}

@@ -14,17 +14,10 @@ protected:
 	void SetUp() override
 	{
 		ClientTest::SetUp();
-		loopback::ClearProxyEnvironment();
-		std::string reason;
-		server = loopback::Get(reason);
+		server = loopback::RequireServer();
 		if (!server)
 		{
-			auto ci = std::getenv("CI");
-			if (ci && std::string(ci) == "true")
-			{
-				FAIL() << reason;
-			}
-			GTEST_SKIP() << reason;
+			return;
 		}
 		manager = RequestManager::Create("", server->caFile, "", false);
 		static std::atomic<int> counter = 0;

@@ -3,12 +3,14 @@
 #include "common/RNG.h"
 #include "common/ChildProcess.h"
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -484,4 +486,28 @@ TEST(DirectorySearch, ExtensionIsCaseSensitiveAndSearchIsNot)
 		std::sort(found.begin(), found.end());
 		EXPECT_EQ(found, item.expected) << "search \"" << item.search << "\"";
 	}
+}
+
+TEST(MoveFileTest, AcrossFileSystemsCopiesThenRemovesAndNeverReplaces)
+{
+	// /dev/shm is a memory file system of its own where it exists.
+	struct statfs here, there;
+	TestDirectory local;
+	if (statfs(local.Path().c_str(), &here) != 0 || statfs("/dev/shm", &there) != 0 || here.f_type == there.f_type)
+	{
+		GTEST_SKIP() << "no second file system at /dev/shm";
+	}
+	char pattern[] = "/dev/shm/vorlix-move-XXXXXX";
+	ASSERT_TRUE(mkdtemp(pattern));
+	ByteString other = pattern;
+	PutFile(local / "a", "bytes");
+	ASSERT_TRUE(Platform::MoveFile(local / "a", other + "/a"));
+	EXPECT_FALSE(Platform::Stat(local / "a"));
+	EXPECT_EQ(TakeFile(other + "/a"), "bytes");
+	PutFile(local / "b", "new");
+	PutFile(other + "/b", "kept");
+	EXPECT_FALSE(Platform::MoveFile(local / "b", other + "/b"));
+	EXPECT_EQ(TakeFile(other + "/b"), "kept");
+	EXPECT_TRUE(Platform::Stat(local / "b"));
+	std::filesystem::remove_all(other.c_str());
 }

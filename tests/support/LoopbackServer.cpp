@@ -284,19 +284,34 @@ subjectKeyIdentifier = hash
 		return true;
 	}
 
-	void OnlineTest::SetUp()
+	const Server *RequireServer()
 	{
 		ClearProxyEnvironment();
 		std::string reason;
-		server = Get(reason);
+		auto *server = Get(reason);
 		if (!server)
 		{
 			auto ci = std::getenv("CI");
+			// Both are recorded for the running test, so that its body does not run; the
+			// lambdas only give them the function without a result that they return from.
 			if (ci && std::string(ci) == "true")
 			{
-				FAIL() << reason;
+				[&reason] { FAIL() << reason; }();
 			}
-			GTEST_SKIP() << reason;
+			else
+			{
+				[&reason] { GTEST_SKIP() << reason; }();
+			}
+		}
+		return server;
+	}
+
+	void OnlineTest::SetUp()
+	{
+		server = RequireServer();
+		if (!server)
+		{
+			return;
 		}
 		MakeManager(server->caFile, "");
 	}

@@ -30,6 +30,10 @@ namespace loopback
 	// Null, with the reason, when python3 or openssl is missing or the server did not start.
 	const Server *Get(std::string &reason);
 
+	// The server, or null after skipping the test (failing it under CI=true) with the reason
+	// it cannot run here. The caller returns from SetUp when it is null.
+	const Server *RequireServer();
+
 	// A port of 127.0.0.1 on which nothing listens (bound and released again).
 	int ClosedPort();
 

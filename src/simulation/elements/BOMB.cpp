@@ -1,12 +1,12 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 #include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(BOMB, 129)
 
 static int Element_BOMB_Update(UPDATE_FUNC_ARGS);
-static int Element_BOMB_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_BOMB()
 {
@@ -112,7 +112,7 @@ static int Element_BOMB_Update(Simulation *sim, int i, int x, int y, int, int, P
 	return 1;
 }
 
-static int Element_BOMB_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &, int &, int &, int &)
+int Element_BOMB_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &, int &, int &, int &)
 {
 	pixel_mode |= PMODE_FLARE;
 	return 1;

@@ -2,6 +2,8 @@
 
 ELEMENT_NUMBER(FRME, 169)
 
+static int Element_FRME_Graphics(GRAPHICS_FUNC_ARGS);
+
 void Element::Element_FRME()
 {
 	Identifier = "DEFAULT_PT_FRME";
@@ -17,4 +19,18 @@ void Element::Element_FRME()
 	Weight = 100;
 	HeatConduct = 0;
 	Description = "Frame, can be used with pistons to push many particles.";
+
+	Graphics = &Element_FRME_Graphics;
+}
+
+// A non-sticky frame (tmp set) is drawn lighter.
+static int Element_FRME_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
+{
+	if (cpart->tmp)
+	{
+		colr += 30;
+		colg += 30;
+		colb += 30;
+	}
+	return 0;
 }

@@ -84,6 +84,9 @@ inline float HoleMass(int tmp)
 	return mass < 0.1f ? 0.1f : (mass > 51.2f ? 51.2f : mass);
 }
 
+// The flare of BOMB, cached; also the look of DMG.
+int Element_BOMB_Graphics(GRAPHICS_FUNC_ARGS);
+
 // Quartz and powdered quartz share their update and look.
 int Element_QRTZ_Update(UPDATE_FUNC_ARGS);
 int Element_QRTZ_Graphics(GRAPHICS_FUNC_ARGS);

@@ -184,3 +184,48 @@ TEST_F(FrameAllocationTest, FramesOfGrowingAndBurstingElementsAllocateNothing)
 	EXPECT_EQ(Count(PT_SING), 0) << "the singularities burst";
 	EXPECT_EQ(Count(PT_STKM2), 1) << "the second stickman came back";
 }
+
+TEST_F(FrameAllocationTest, FramesOfPistonsSensorsRaysAndSwitchedPipesAllocateNothing)
+{
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_PSCN, 100, 250, 160, 250);
+	Fill(PT_PSTN, 110, 248, 110, 249);
+	Fill(PT_FRME, 105, 247, 115, 247);
+	Fill(PT_DUST, 105, 240, 115, 246);
+	Add(PT_CRAY, 130, 249);
+	Add(PT_DRAY, 140, 249);
+	Add(PT_FRAY, 150, 249);
+	Fill(PT_PPIP, 161, 250, 260, 250);
+	Fill(PT_DUST, 300, 250, 340, 299);
+	for (int type : { PT_DTEC, PT_TSNS, PT_LSNS, PT_VSNS, PT_PSNS })
+	{
+		int sensor = Add(type, 300 + type % 40, 280);
+		sim->parts[sensor].tmp2 = 25;
+		sim->parts[sensor].ctype = PT_DUST;
+	}
+	Add(PT_LDTC, 350, 299);
+	Add(PT_BRCK, 400, 299);
+	Add(PT_DMG, 400, 297);
+	Add(PT_GBMB, 420, 297);
+	Add(PT_RPEL, 440, 299);
+	// The first frame with a flood gives this thread its coordinate stack.
+	sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+	Frames(8);
+	allocations = 0;
+	countingAllocations = true;
+	int pipeSwitches = 0;
+	for (int k = 0; k < 40; k++)
+	{
+		if (k % 8 == 0)
+		{
+			sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+		}
+		sim->UpdateUpTo(MAX_PARTS);
+		pipeSwitches += sim->pipeTriggerPending;
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_GT(pipeSwitches, 1) << "the pipe was switched while counting";
+	EXPECT_GT(Count(PT_PSTN), 2) << "the piston extended";
+	EXPECT_EQ(Count(PT_DMG), 0) << "the damage bomb went off";
+}

@@ -355,6 +355,8 @@ namespace
 
 TEST_F(SparkTest, PoweredPipeIsTriggeredOnlyAtLifeThree)
 {
+	auto installed = Element_PPIP_FloodTrigger;
+	Element_PPIP_FloodTrigger = nullptr;
 	int spark = Spark(PT_PSCN, 2);
 	Add(PT_PPIP, 102, 100);
 	Update(spark);
@@ -370,7 +372,7 @@ TEST_F(SparkTest, PoweredPipeIsTriggeredOnlyAtLifeThree)
 	sim->RemoveParticle(insulator);
 	sim->parts[spark].ctype = PT_METL;
 	Update(spark);
-	Element_PPIP_FloodTrigger = nullptr;
+	Element_PPIP_FloodTrigger = installed;
 	ASSERT_EQ(pipeTriggers.size(), 1u);
 	EXPECT_EQ(pipeTriggers[0].x, 102);
 	EXPECT_EQ(pipeTriggers[0].y, 100);

@@ -75,6 +75,37 @@ protected:
 						part.ctype = 0x3FFFFFFF;
 						part.tmp = 0x01000100;
 						break;
+					case PT_PPIP:
+						part.ctype = PT_DUST;
+						part.tmp = int(0x40000U | (dx == 0 ? 0xE0000001U : 0U));
+						break;
+					case PT_DTEC:
+					case PT_TSNS:
+					case PT_LSNS:
+					case PT_VSNS:
+					case PT_PSNS:
+						part.tmp = dx;
+						part.tmp2 = dy * 12;
+						part.ctype = PT_DUST;
+						break;
+					case PT_LDTC:
+						part.tmp2 = dx * 4 + dy;
+						part.life = dy;
+						break;
+					case PT_PSTN:
+						part.tmp = dy;
+						part.tmp2 = dx;
+						part.temp = 300.0f;
+						break;
+					case PT_FRME:
+						part.tmp = dx & 1;
+						break;
+					case PT_CRAY:
+					case PT_DRAY:
+						part.ctype = dy ? PT_DUST : 0;
+						part.tmp = dx;
+						part.tmp2 = dy;
+						break;
 					case PT_ARAY:
 					case PT_PBCN:
 					case PT_GPMP:
@@ -176,11 +207,29 @@ protected:
 		sim->CreateParticle(-3, 301, 361, PT_SWCH, -1);
 		sim->CreateParticle(-3, 302, 361, PT_WIFI, -1);
 		sim->CreateParticle(-1, 300, 360, PT_SPRK, -1);
+		// A sparked semiconductor under a piston with a frame, both rays, a force emitter
+		// and a linear detector.
+		for (int k = 0; k < 12; k++)
+		{
+			sim->CreateParticle(-3, 400 + k, 360, PT_PSCN, -1);
+		}
+		for (int y = 356; y <= 359; y++)
+		{
+			sim->CreateParticle(-3, 401, y, y >= 358 ? PT_PSTN : PT_FRME, -1);
+			sim->CreateParticle(-3, 402, y, y >= 358 ? PT_DUST : PT_FRME, -1);
+		}
+		sim->parts[sim->CreateParticle(-3, 404, 359, PT_CRAY, -1)].ctype = PT_DUST;
+		sim->parts[sim->CreateParticle(-3, 406, 359, PT_DRAY, -1)].tmp = 2;
+		sim->CreateParticle(-3, 406, 358, PT_DUST, -1);
+		sim->CreateParticle(-3, 408, 359, PT_FRAY, -1);
+		sim->CreateParticle(-3, 410, 359, PT_LDTC, -1);
+		sim->CreateParticle(-3, 410, 355, PT_DUST, -1);
+		sim->CreateParticle(-1, 400, 360, PT_SPRK, -1);
 		sim->aheat_enable = 1;
 	}
 
-	// The first half and the second half up to WIRE; the second stickman stands apart, as
-	// the first does.
+	// The first half, the second half up to WIRE and the devices after it; the second
+	// stickman stands apart, as the first does.
 	static std::vector<int> PlacedTypes()
 	{
 		std::vector<int> types;
@@ -194,6 +243,11 @@ protected:
 			{
 				types.push_back(t);
 			}
+		}
+		for (int t : { PT_GBMB, PT_FRAY, PT_RPEL, PT_PPIP, PT_DTEC, PT_DMG, PT_TSNS, PT_CRAY, PT_PSTN, PT_FRME, PT_PSNS,
+				 PT_DRAY, PT_LSNS, PT_LDTC, PT_VSNS })
+		{
+			types.push_back(t);
 		}
 		return types;
 	}
