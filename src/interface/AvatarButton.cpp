@@ -67,12 +67,8 @@ namespace ui
 		{
 			return;
 		}
-		if (button == MouseButtonRight)
+		if (ShowMenuOnRightPress(*this, x, y, button))
 		{
-			if (menu)
-			{
-				menu->Show(ParentOrigin() + Vec2<int>(x, y));
-			}
 			return;
 		}
 		pressed = true;
