@@ -267,21 +267,28 @@ namespace
 		EXPECT_NE(TakeFile(log).find("ERROR - Details: Memory read/write error\n"), std::string::npos);
 	}
 
+	// A program that is not on its first start: its window comes up with the game screen,
+	// and Ctrl+Q, then Return, ends it with status 0.
+	void ShowsTheGameScreenAndQuits(Program &program, const TestDirectory &work, const ByteString &log, const char *shotName)
+	{
+		ASSERT_GT(program.pid, 0);
+		auto window = FindWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		std::optional<Image> shot;
+		ASSERT_TRUE(WaitFor([&] {
+			shot = Screenshot(work.Path(), shotName);
+			return shot && ShowsGameScreen(*shot, *window);
+		}, 10s)) << TakeFile(log);
+		QuitWithKeys(program, *window, work, log);
+	}
+
 	TEST_F(WindowTest, StartsAndQuitsWithTheNetworkDisabled)
 	{
 		auto log = work / "program.log";
 		// Not a first start: no install offer stands in the way of the quit question.
 		PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
 		Program program(data.Path(), log, { "disable-network" });
-		ASSERT_GT(program.pid, 0);
-		auto window = FindWindow();
-		ASSERT_TRUE(window) << TakeFile(log);
-		std::optional<Image> shot;
-		ASSERT_TRUE(WaitFor([&] {
-			shot = Screenshot(work.Path(), "e2e-network-disabled");
-			return shot && ShowsGameScreen(*shot, *window);
-		}, 10s)) << TakeFile(log);
-		QuitWithKeys(program, *window, work, log);
+		ShowsTheGameScreenAndQuits(program, work, log, "e2e-network-disabled");
 	}
 
 	// A port of 127.0.0.1 that was free a moment ago and has nothing listening.
@@ -311,15 +318,7 @@ namespace
 		PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + base +
 			"\", \"Update\": \"" + base + "/VLX\"}}");
 		Program program(Program::WithNetwork{}, data.Path(), log);
-		ASSERT_GT(program.pid, 0);
-		auto window = FindWindow();
-		ASSERT_TRUE(window) << TakeFile(log);
-		std::optional<Image> shot;
-		ASSERT_TRUE(WaitFor([&] {
-			shot = Screenshot(work.Path(), "e2e-servers-refuse");
-			return shot && ShowsGameScreen(*shot, *window);
-		}, 10s)) << TakeFile(log);
-		QuitWithKeys(program, *window, work, log);
+		ShowsTheGameScreenAndQuits(program, work, log, "e2e-servers-refuse");
 		// Both start-up requests were made and failed on the closed port.
 		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}

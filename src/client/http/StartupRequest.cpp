@@ -31,7 +31,7 @@ bool StartupRequest::IsSafeUpdatePath(const ByteString &path)
 	}
 	for (unsigned char c : path)
 	{
-		if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~' && c != '/' && c != '%')
+		if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~' && c != '/')
 		{
 			return false;
 		}

@@ -25,7 +25,7 @@ public:
 	// The snapshot number of this build: only a higher one is offered.
 	static constexpr unsigned int buildSnapshot = 8;
 	// An update package path that may follow the server's base unchanged: "/" and then
-	// letters, digits and "-._~/%", without "..".
+	// letters, digits and "-._~/", without "..". No escapes: "%2e%2e" would climb too.
 	static bool IsSafeUpdatePath(const ByteString &path);
 
 private:

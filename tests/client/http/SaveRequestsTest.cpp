@@ -230,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Offers, StartupReplyTest, testing::Values(
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "@evil.example/a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "/../../a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "/a.bin?x=1"}}})", std::nullopt, "" },
+	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "/%2e%2e/a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "/a\\b.bin"}}})", std::nullopt, "" }));
 
 TEST_F(ClientTest, StartupReplyGivesSessionMessageAndNotificationsOrARefusal)
