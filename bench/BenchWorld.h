@@ -88,3 +88,37 @@ inline void RunFullDust(benchmark::State &state)
 {
 	RunFrames(state, &FullDust, nullptr, 0);
 }
+
+// The other worlds of the frame benchmarks: empty, the live area full of water, or powders,
+// liquids and gases side by side on a floor, with ambient heat.
+constexpr int liveX1 = CELL;
+constexpr int liveY1 = CELL;
+constexpr int liveX2 = XRES - CELL - 1;
+constexpr int liveY2 = YRES - CELL - 1;
+
+inline void EmptyWorld(Simulation &)
+{
+}
+
+inline void WaterWorld(Simulation &sim)
+{
+	FillArea(sim, PT_WATR, liveX1, liveY1, liveX2, liveY2);
+}
+
+inline void MixedWorld(Simulation &sim)
+{
+	sim.aheat_enable = 1;
+	FillArea(sim, PT_DMND, liveX1, 360, liveX2, 362);
+	FillArea(sim, PT_DUST, 20, 200, 140, 350);
+	FillArea(sim, PT_STNE, 150, 250, 250, 350);
+	FillArea(sim, PT_WATR, 260, 150, 380, 350);
+	FillArea(sim, PT_OIL, 390, 250, 470, 350);
+	FillArea(sim, PT_GAS, 480, 100, 600, 350);
+	for (int i = 0; i <= sim.lastActiveIndex; i++)
+	{
+		if (sim.parts[i].type == PT_OIL)
+		{
+			sim.parts[i].temp = 320.0f;
+		}
+	}
+}

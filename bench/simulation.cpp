@@ -9,44 +9,6 @@
 
 namespace
 {
-	constexpr int liveX1 = CELL;
-	constexpr int liveY1 = CELL;
-	constexpr int liveX2 = XRES - CELL - 1;
-	constexpr int liveY2 = YRES - CELL - 1;
-
-	void EmptyWorld(Simulation &)
-	{
-	}
-
-	void DustWorld(Simulation &sim)
-	{
-		FillArea(sim, PT_DUST, liveX1, liveY1, liveX2, liveY2);
-	}
-
-	void WaterWorld(Simulation &sim)
-	{
-		FillArea(sim, PT_WATR, liveX1, liveY1, liveX2, liveY2);
-	}
-
-	// Powders, liquids and gases side by side on a floor, with ambient heat.
-	void MixedWorld(Simulation &sim)
-	{
-		sim.aheat_enable = 1;
-		FillArea(sim, PT_DMND, liveX1, 360, liveX2, 362);
-		FillArea(sim, PT_DUST, 20, 200, 140, 350);
-		FillArea(sim, PT_STNE, 150, 250, 250, 350);
-		FillArea(sim, PT_WATR, 260, 150, 380, 350);
-		FillArea(sim, PT_OIL, 390, 250, 470, 350);
-		FillArea(sim, PT_GAS, 480, 100, 600, 350);
-		for (int i = 0; i <= sim.lastActiveIndex; i++)
-		{
-			if (sim.parts[i].type == PT_OIL)
-			{
-				sim.parts[i].temp = 320.0f;
-			}
-		}
-	}
-
 	// A cloud of dust pulled together by its own Newtonian gravity.
 	void GravityWorld(Simulation &sim)
 	{
@@ -92,7 +54,7 @@ namespace
 }
 
 BENCHMARK_CAPTURE(RunWorld, Empty, &EmptyWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunWorld, FullDust, &DustWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, FullDust, &FullDust)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunWorld, FullWater, &WaterWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunWorld, MixedWithAmbientHeat, &MixedWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunWorld, NewtonianGravity, &GravityWorld)->Unit(benchmark::kMillisecond);

@@ -123,4 +123,9 @@ public:
 	virtual bool HandleEvent(const ScriptEvent &event) = 0;
 	// Sets tools.index[identifier] to the index, or to nil without one.
 	virtual void SetToolIndex(const ByteString &identifier, std::optional<int> index) = 0;
+	// Whether a handler is registered for BEFORESIMDRAW: it must see the renderer on the
+	// main thread.
+	virtual bool HasBeforeSimDrawHandler() const = 0;
+	// Whether a script gave the element type a Graphics callback.
+	virtual bool HasScriptGraphics(int type) const = 0;
 };

@@ -97,6 +97,18 @@ void ClipboardPull()
 	}
 }
 
+void ProgramClipboard::Push(std::unique_ptr<GameSave> save)
+{
+	clipboardSave = std::move(save);
+	ClipboardPush();
+}
+
+const GameSave *ProgramClipboard::Pull()
+{
+	ClipboardPull();
+	return clipboardSave.get();
+}
+
 std::span<const ClipboardBackendRow> ClipboardBackends()
 {
 	static const ClipboardBackendRow rows[] = {

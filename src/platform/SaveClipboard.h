@@ -2,6 +2,7 @@
 // program's own format. Main thread only.
 #pragma once
 #include "common/String.h"
+#include "screens/game/GameClipboard.h"
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,3 +61,11 @@ void ClipboardInit(SDL_Window *window, std::span<const ClipboardBackendRow> back
 void ClipboardPush();
 // Before the game screen pastes clipboardSave.
 void ClipboardPull();
+
+// The game screen's clipboard over clipboardSave and the backend.
+class ProgramClipboard : public GameClipboard
+{
+public:
+	void Push(std::unique_ptr<GameSave> save) override;
+	const GameSave *Pull() override;
+};

@@ -298,6 +298,8 @@ int RunProgram(int argc, char *argv[])
 
 	services->Put(Slot::simulationCatalog, std::make_unique<SimulationCatalog>());
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
+	static ProgramClipboard programClipboard;
+	gameController.clipboard = &programClipboard;
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

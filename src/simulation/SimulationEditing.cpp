@@ -89,7 +89,9 @@ int Simulation::CreateParts(int x, int y, int c, const BrushBitmap &brush, int f
 		nextLightningFrame = activeFrameCount + std::max(life / 4, 1);
 		return EditParticleAt(-2, x, y, PT_LIGH | life << PMAPBITS, flags);
 	}
-	if (type == PT_TESC)
+	// A coil that already carries its size (the rectangle and fill tools size it from the
+	// brush) keeps it; a plain one takes the size of this brush.
+	if (c == PT_TESC)
 	{
 		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
 	}
@@ -118,7 +120,7 @@ int Simulation::CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int 
 		rx = 0;
 		ry = 0;
 	}
-	else if (type == PT_TESC)
+	else if (c == PT_TESC)
 	{
 		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
 	}

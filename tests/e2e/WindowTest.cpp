@@ -3,6 +3,7 @@
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include "client/GameSave.h"
+#include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -347,11 +348,32 @@ namespace
 			ASSERT_GT(program->pid, 0);
 			window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(work / "program.log");
+			// The intro text darkens the whole window until F1 drops it; H then hides the
+			// status lines, so that the pictures hold only the world and the buttons.
 			std::optional<Image> shot;
-			ASSERT_TRUE(WaitFor([&] {
+			ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
 				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
 				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-			}, 10s)) << TakeFile(work / "program.log");
+			})) << TakeFile(work / "program.log");
+			auto hudGone = [&] {
+				shot = WindowCapture(*window, work.Path(), "e2e-game-no-hud");
+				if (!shot || shot->width != 629)
+				{
+					return false;
+				}
+				for (int y = 12; y < 28; y++)
+				{
+					for (int x = 12; x < 612; x++)
+					{
+						if (shot->At(x, y))
+						{
+							return false;
+						}
+					}
+				}
+				return true;
+			};
+			ASSERT_TRUE(KeyUntil(*window, "h", hudGone)) << TakeFile(work / "program.log");
 		}
 
 		void Pointer(int x, int y)
@@ -388,8 +410,9 @@ namespace
 		Press(3);
 		Pointer(620, 415);
 		Press(1);
-		// The tool row follows the pointer when it is long, so the pointer is parked.
-		Pointer(300, 300);
+		// The tool row follows the pointer when it is long, so the pointer is parked, off
+		// the world (no brush outline) and off every button.
+		Pointer(300, 404);
 		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/liquids-picked-and-paused.png";
 		std::optional<Image> shot;
 		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
@@ -468,5 +491,227 @@ namespace
 			}
 		}
 		EXPECT_GT(text, 20);
+	}
+}
+
+namespace
+{
+	using namespace e2e;
+
+	// Drawing in the real program with real pointer and key input, judged by pixels of the
+	// world: DUST is light yellow on black.
+	class DrawingE2ETest : public GameScreenE2ETest
+	{
+	protected:
+		void Key(const std::string &key)
+		{
+			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
+			std::this_thread::sleep_for(200ms);
+		}
+
+		// Press at the first point, move through the others, release at the last; with a
+		// modifier held throughout when given.
+		void Stroke(const std::vector<Vec2<int>> &points, const std::string &modifier = "")
+		{
+			std::string command = "xdotool windowfocus --sync " + window->id;
+			if (!modifier.empty())
+			{
+				command += " keydown " + modifier;
+			}
+			auto at = [this](Vec2<int> p) { return " mousemove --window " + window->id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
+			command += at(points.front()) + " mousedown 1";
+			for (std::size_t i = 1; i < points.size(); i++)
+			{
+				command += " sleep 0.05" + at(points[i]);
+			}
+			command += " sleep 0.05 mouseup 1";
+			if (!modifier.empty())
+			{
+				command += " keyup " + modifier;
+			}
+			RunCommand(command);
+			std::this_thread::sleep_for(300ms);
+		}
+
+		std::optional<Image> Capture(const std::string &name)
+		{
+			std::this_thread::sleep_for(200ms);
+			return WindowCapture(*window, work.Path(), name);
+		}
+
+		static bool IsDust(std::uint32_t colour)
+		{
+			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
+		}
+
+		static int DustInRow(const Image &shot, int y, int x0, int x1)
+		{
+			int count = 0;
+			for (int x = x0; x <= x1; x++)
+			{
+				count += IsDust(shot.At(x, y));
+			}
+			return count;
+		}
+
+		// The mean row of the DUST pixels.
+		static double MeanDustRow(const Image &shot)
+		{
+			double sum = 0;
+			int count = 0;
+			for (int y = 0; y < YRES; y++)
+			{
+				int inRow = DustInRow(shot, y, 0, XRES - 1);
+				sum += double(y) * inRow;
+				count += inRow;
+			}
+			return count ? sum / count : -1;
+		}
+
+		static bool SameWorld(const Image &a, const Image &b)
+		{
+			for (int y = 0; y < YRES; y++)
+			{
+				for (int x = 0; x < XRES; x++)
+				{
+					if (!Near(a.At(x, y), b.At(x, y), 2))
+					{
+						return false;
+					}
+				}
+			}
+			return true;
+		}
+
+		void Pause()
+		{
+			Key("space");
+			auto shot = Capture("e2e-paused");
+			ASSERT_TRUE(shot);
+			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
+		}
+	};
+
+	TEST_F(DrawingE2ETest, StrokesLinesPauseStepAndResume)
+	{
+		Launch();
+		Pause();
+		Stroke({ { 100, 100 }, { 150, 100 }, { 200, 100 } });
+		Stroke({ { 100, 200 }, { 200, 200 } }, "shift");
+		Pointer(300, 404);
+		auto first = Capture("e2e-strokes");
+		ASSERT_TRUE(first);
+		EXPECT_GT(DustInRow(*first, 100, 100, 200), 90);
+		EXPECT_GT(DustInRow(*first, 200, 100, 200), 90);
+		EXPECT_EQ(DustInRow(*first, 150, 0, XRES - 1), 0);
+		std::this_thread::sleep_for(500ms);
+		auto second = Capture("e2e-strokes-later");
+		ASSERT_TRUE(second);
+		EXPECT_TRUE(SameWorld(*first, *second)) << "a paused world stands still";
+		// Dust at rest keeps its cell for a frame: let it fall a little first.
+		Key("space");
+		std::this_thread::sleep_for(300ms);
+		Key("space");
+		auto falling = Capture("e2e-falling-paused");
+		ASSERT_TRUE(falling);
+		Key("f");
+		auto stepped = Capture("e2e-stepped");
+		ASSERT_TRUE(stepped);
+		EXPECT_FALSE(SameWorld(*falling, *stepped)) << "F runs one frame";
+		std::this_thread::sleep_for(500ms);
+		auto after = Capture("e2e-stepped-later");
+		ASSERT_TRUE(after);
+		EXPECT_TRUE(SameWorld(*stepped, *after)) << "and only one";
+		Key("space");
+		double lowest = MeanDustRow(*after);
+		for (int i = 0; i < 3; i++)
+		{
+			std::this_thread::sleep_for(300ms);
+			auto later = Capture("e2e-falling");
+			ASSERT_TRUE(later);
+			double now = MeanDustRow(*later);
+			EXPECT_GT(now, lowest) << "capture " << i;
+			lowest = now;
+		}
+	}
+
+	TEST_F(DrawingE2ETest, UndoGivesBackTheWorldBeforeTheStroke)
+	{
+		Launch();
+		Pause();
+		Stroke({ { 100, 100 }, { 200, 120 } });
+		Pointer(300, 404);
+		auto before = Capture("e2e-before-undo");
+		ASSERT_TRUE(before);
+		Stroke({ { 100, 250 }, { 300, 260 } });
+		Pointer(300, 404);
+		auto drawn = Capture("e2e-second-stroke");
+		ASSERT_TRUE(drawn);
+		EXPECT_FALSE(SameWorld(*before, *drawn));
+		Key("ctrl+z");
+		EXPECT_TRUE(WaitFor([&] {
+			auto undone = Capture("e2e-undone");
+			return undone && SameWorld(*before, *undone);
+		}, 3s));
+	}
+
+	TEST_F(DrawingE2ETest, AStampIsWrittenAndPlacedWhereThePointerIs)
+	{
+		Launch();
+		Pause();
+		Stroke({ { 100, 100 } });
+		Key("s");
+		Stroke({ { 80, 80 }, { 100, 100 }, { 119, 119 } });
+		auto order = TakeFile(data / "stamps/stamps.json");
+		auto quote = order.find("\"", order.find("MostRecentlyUsedFirst") + 22);
+		ASSERT_NE(quote, std::string::npos) << order;
+		auto id = order.substr(quote + 1, order.find('"', quote + 1) - quote - 1);
+		auto bytes = TakeFile(data / ("stamps/" + id + ".stm"));
+		GameSave stamp(std::vector<char>(bytes.begin(), bytes.end()));
+		EXPECT_EQ(stamp.blockSize, Vec2<int>(10, 10));
+		int dust = 0;
+		for (int i = 0; i < stamp.particleCount; i++)
+		{
+			dust += stamp.particles[i].type == PT_DUST;
+		}
+		EXPECT_GT(dust, 0);
+		// The dust at (20, 20) of the 40 by 40 stamp lands under the pointer at (300, 200):
+		// the stamp's top left goes to block (70, 45).
+		Pointer(300, 200);
+		Key("l");
+		Stroke({ { 300, 200 } });
+		Pointer(300, 404);
+		auto placed = Capture("e2e-stamp-placed");
+		ASSERT_TRUE(placed);
+		EXPECT_TRUE(IsDust(placed->At(300, 200)));
+		EXPECT_TRUE(IsDust(placed->At(100, 100)));
+	}
+
+	TEST_F(DrawingE2ETest, ASaveDrawnOnAndSavedInPlaceKeepsTheStroke)
+	{
+		GameSave save(Vec2<int>(XCELLS, YCELLS));
+		save.paused = true;
+		auto bytes = save.Serialise().second;
+		auto path = work / "drawn.cps";
+		PutFile(path, std::string(bytes.begin(), bytes.end()));
+		Launch({ "open", path });
+		Stroke({ { 100, 150 }, { 200, 150 } });
+		// The left part of the save button saves the open file in place.
+		Pointer(45, 415);
+		Press(1);
+		ASSERT_TRUE(WaitFor([&] {
+			auto written = TakeFile(path);
+			GameSave read(std::vector<char>(written.begin(), written.end()));
+			return read.particleCount > 0;
+		}, 5s));
+		auto written = TakeFile(path);
+		GameSave read(std::vector<char>(written.begin(), written.end()));
+		EXPECT_TRUE(read.paused);
+		program.reset();
+		Launch({ "open", path });
+		Pointer(300, 404);
+		auto shown = Capture("e2e-reopened");
+		ASSERT_TRUE(shown);
+		EXPECT_GT(DustInRow(*shown, 150, 100, 200), 90);
 	}
 }

@@ -122,6 +122,23 @@ TEST_F(EditingTest, TeslaCoilValueFromTheBrushAndFixedInBoxes)
 	EXPECT_EQ(sim->parts[ID(sim->pmap[10][12])].tmp, 7);
 }
 
+TEST_F(EditingTest, ACoilThatCarriesItsSizeKeepsIt)
+{
+	catalog.elements[PT_TESC].Create = &StoreValueInTmp;
+	TestBrush point(0, 0);
+	// Rectangles and fills of the coil tool size it from a brush of radius (5, 5).
+	int sized = PT_TESC | 47 << PMAPBITS;
+	sim->CreatePartsRect(-2, 100, 100, 0, 0, sized, 0);
+	EXPECT_EQ(sim->parts[ID(sim->pmap[100][100])].tmp, 47);
+	sim->CreateParts(110, 100, sized, point.brush, 0);
+	EXPECT_EQ(sim->parts[ID(sim->pmap[100][110])].tmp, 47);
+	// A plain coil still takes the size of the radii it is drawn with.
+	sim->CreatePartsRect(-2, 200, 100, 5, 5, PT_TESC, 0);
+	EXPECT_EQ(sim->parts[ID(sim->pmap[100][200])].tmp, 47);
+	sim->CreatePartsRect(-2, 300, 100, 0, 0, PT_TESC, 0);
+	EXPECT_EQ(sim->parts[ID(sim->pmap[100][300])].tmp, 7);
+}
+
 TEST_F(EditingTest, BoxesRunFromTheBottomRowUp)
 {
 	sim->CreateBox(-2, 12, 11, 10, 10, PT_DUST, 0);

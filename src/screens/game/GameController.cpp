@@ -247,12 +247,6 @@ void GameController::LoadSaveFile(std::unique_ptr<SaveFile> file)
 	model->SetSaveFile(std::move(file), ShiftHeld());
 }
 
-void GameController::HistorySnapshot()
-{
-	redoSnapshot.reset();
-	model->HistoryPush(model->GetSimulation().CreateSnapshot());
-}
-
 void GameController::ClearSim()
 {
 	HistorySnapshot();

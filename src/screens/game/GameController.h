@@ -6,6 +6,8 @@
 #include "common/ExplicitSingleton.h"
 #include "common/RGB.h"
 #include "common/String.h"
+#include "common/Vec2.h"
+#include "lua/ScriptEvents.h"
 #include "screens/game/Screens.h"
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 class Client;
 class DebugOverlay;
 class Favorites;
+class GameClipboard;
 class GameModel;
 class GameSave;
 class GameView;
@@ -63,7 +66,41 @@ public:
 	void LoadSaveFile(std::unique_ptr<SaveFile> file);
 
 	// World operations.
+
+	// One step of free drawing with the tool of the slot (0 left, 1 right, 2 middle): a
+	// line from previous to point while held, else a point.
+	void DrawStroke(int slot, Vec2<int> previous, Vec2<int> point, bool held);
+	void DrawFill(int slot, Vec2<int> point);
+	// Drops the kept redo state and pushes the world into the undo history.
 	void HistorySnapshot();
+	// Undo and redo; false when there is nothing to undo or redo.
+	bool HistoryRestore();
+	bool HistoryForward();
+	// The stamp's name, empty (after a message) when it could not be made.
+	ByteString SaveStamp(Vec2<int> corner1, Vec2<int> corner2, bool includePressure);
+	void CopyRegion(Vec2<int> corner1, Vec2<int> corner2);
+	void CutRegion(Vec2<int> corner1, Vec2<int> corner2);
+	void PasteClipboard();
+	// The save becomes the one to place; null ends placing.
+	void LoadStamp(std::unique_ptr<GameSave> save);
+	// Pastes the transformed place save at the block position; placing ends either way.
+	void PlaceSave(Vec2<int> blockPosition);
+	// MOUSEUP to scripts, then a pressed link sign; false when the release was consumed.
+	bool MouseUp(int x, int y, unsigned button, int reason);
+	// KEYPRESS to scripts, the stickmen, the gravity, stamp and debug keys, the overlays;
+	// false when the key was consumed.
+	bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+	// The highest-indexed sign whose box holds the world cell, edges included; -1 for none.
+	int GetSignAt(int x, int y) const;
+	void SetZoomEnabled(bool enabled);
+	void AdjustZoomSize(int step, bool proportional);
+	// 1 replace mode, 2 specific delete; the newly set one wins, and with both 1 stays.
+	void SetReplaceModeFlags(int flags);
+	// Applies the display preset; false for an index outside the table.
+	bool UseDisplayPreset(int index);
+	// Sparks back to the element they came from; others removed; the wireless channels
+	// cleared.
+	void ResetSpark();
 	void ClearSim();
 	void ReloadSave();
 	void Vote(int direction);
@@ -106,6 +143,10 @@ public:
 	int debugFlags = 0;
 	// Set by the script host when it exists; without one no input is consumed by scripts.
 	ScriptHost *scriptHost = nullptr;
+	// Set by the program; without one copy, cut's copy and paste do nothing.
+	GameClipboard *clipboard = nullptr;
+	// The sign the last press on the world hit, -1 for none; its link acts on release.
+	int pressedSignIndex = -1;
 
 	// The screens in their slots, each owned.
 	std::unique_ptr<SearchScreen> searchController;
@@ -124,6 +165,9 @@ private:
 	std::unique_ptr<GameSave> CaptureWorld();
 	void ShowScreen(ScreenController &screen);
 	bool ShiftHeld() const;
+	bool RaiseEvent(const ScriptEvent &event);
+	Tool *ToolForStroke(int slot);
+	void FollowLink(int signIndex);
 
 	Client &client;
 	bool startupPending = true;
@@ -133,6 +177,13 @@ private:
 	bool exited = false;
 };
 
+// The replace-mode flags after asking for flags while present are set: replace mode (1)
+// and specific delete (2) exclude each other, the newly set one wins, with both 1 stays.
+int ExclusiveReplaceFlags(int present, int flags);
+// The command bit of the first stickman for an arrow key code, of the second for a scan
+// code of W, A, S or D: 1 left, 2 right, 4 up, 8 down; 0 for other keys.
+int StickmanKeyBit(int key);
+int SecondStickmanScanBit(int scan);
 // Whether type is an element type from 1 to 511 whose record is enabled.
 bool IsEnabledElement(int type);
 // The message shown when an opener finds no screen registered for it.

@@ -243,8 +243,11 @@ void GameController::LoadChosenStamp()
 	{
 		new ErrorMessage("Error loading stamp", file->GetError());
 	}
-	// Placing a stamp comes with the placing of saves; until then a chosen stamp is
-	// dropped here.
+	else if (stampBrowserController->GetMoveToFront())
+	{
+		client.MoveStampToFront(StringToUtf8(file->GetDisplayName()));
+	}
+	LoadStamp(file->TakeGameSave());
 }
 
 void GameController::OpenStamps()

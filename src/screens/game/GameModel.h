@@ -2,6 +2,7 @@
 // per simulation tick, and keeps every setting of the screen that outlives a frame (render
 // settings, tools and menus, brushes, the undo history, the decoration colour, the log).
 #pragma once
+#include "common/Mat2.h"
 #include "common/RGB.h"
 #include "common/String.h"
 #include "common/Vec2.h"
@@ -360,6 +361,20 @@ public:
 	// Queues a vote on the current online save while somebody is logged in and the save
 	// has an id; the online client sends it.
 	void SetVote(int direction);
+	// The save or stamp to place, null to end placing; the views reset their turn and
+	// nudge and ask for the transformed copy.
+	void SetPlaceSave(std::unique_ptr<GameSave> save);
+	// A copy of the place save turned by the matrix and moved by the nudge (0 to 3 cells
+	// per axis); the views get it rendered.
+	void TransformPlaceSave(Mat2<int> matrix, Vec2<int> nudge);
+	const GameSave *GetPlaceSave() const
+	{
+		return placeSave.get();
+	}
+	const GameSave *GetTransformedPlaceSave() const
+	{
+		return transformedPlaceSave.get();
+	}
 	int GetVoteDirection() const
 	{
 		return voteDirection;
@@ -431,6 +446,8 @@ private:
 	// The vote in flight; dropped with the save it was for.
 	std::unique_ptr<VoteRequest> voteRequest;
 	std::unique_ptr<SaveFile> currentFile;
+	std::unique_ptr<GameSave> placeSave;
+	std::unique_ptr<GameSave> transformedPlaceSave;
 	Tool *lastTool = nullptr;
 	ToolSet decoToolset{};
 	ToolSet regularToolset{};

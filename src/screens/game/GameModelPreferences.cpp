@@ -1,5 +1,6 @@
 // Building the game model from the preferences and writing them back when it goes.
 #include "screens/game/GameModel.h"
+#include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/http/WriteRequests.h"

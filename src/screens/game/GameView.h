@@ -2,12 +2,16 @@
 // column on the right, the tool row under the world and the command row along the bottom.
 // The model tells it of every change through the Notify operations.
 #pragma once
+#include "common/Mat2.h"
 #include "graphics/RendererFrame.h"
 #include "interface/Button.h"
 #include "interface/Fade.h"
 #include "interface/Window.h"
+#include "lua/ScriptEvents.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/SimulationSample.h"
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +20,7 @@ class GameController;
 class SplitButton;
 class ToolButton;
 class Tool;
+class VideoBuffer;
 
 // A menu section's button: toggled while its menu is active.
 class MenuButton : public ui::Button
@@ -75,6 +80,10 @@ public:
 	void NotifyPausedChanged(GameModel *sender) override;
 	void NotifyInfoTipChanged(GameModel *sender) override;
 	void NotifyUserChanged(GameModel *sender) override;
+	void NotifyLogChanged(GameModel *sender, String entry) override;
+	void NotifyNotificationsChanged(GameModel *sender) override;
+	void NotifyPlaceSaveChanged(GameModel *sender) override;
+	void NotifyTransformedPlaceSaveChanged(GameModel *sender, std::unique_ptr<VideoBuffer> preview) override;
 
 	// No render thread in this build: the world is always idle for the caller.
 	void WaitForRenderThread() override;
@@ -90,13 +99,38 @@ public:
 	// The action of every tool-row button.
 	void OnToolButtonClicked(ToolButton *button);
 
+	// The debug blocks of the frame-rate line that scripts switch on with the debug flags.
+	String DebugBlocks() const;
+	// Whether the render thread may draw this frame; the debug block shows it as "SRT".
+	// Every frame is still drawn on the main thread.
+	bool ThreadedRenderingUsable() const;
+	// A stamp selection: the next left drag chooses the area.
+	void BeginStampSelection();
+	// The block at which the save being placed would be pasted now.
+	Vec2<int> PlaceSavePosition() const;
+
 	void ToolTip(Vec2<int> origin, const String &text) override;
 	void DoDraw() override;
 	void DoExit() override;
+	void DoMouseMove(int x, int y, int dx, int dy) override;
+	void DoMouseDown(int x, int y, unsigned button) override;
+	void DoMouseUp(int x, int y, unsigned button) override;
+	void DoMouseWheel(int x, int y, int d) override;
+	void DoKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void DoKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void DoTextInput(const String &text) override;
+	void DoTextEditing(const String &text) override;
 	void OnDraw() override;
 	void OnTick() override;
 	void OnSimTick() override;
+	void OnBlur() override;
+	void OnFileDrop(const ByteString &path) override;
 	void OnMouseMove(int x, int y, int dx, int dy) override;
+	void OnMouseDown(int x, int y, unsigned button) override;
+	void OnMouseUp(int x, int y, unsigned button) override;
+	void OnMouseWheel(int x, int y, int d) override;
+	void OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
 
 	// The model whose world this view shows; set by the controller.
 	GameModel *model = nullptr;
@@ -168,6 +202,11 @@ public:
 	Vec2<int> selectPointB{ -1, -1 };
 	Vec2<int> mouseRaw{ 0, 0 };
 	Vec2<int> mouseWorld{ 0, 0 };
+	std::unique_ptr<VideoBuffer> placeSavePreview;
+	// The rotation and mirroring of the save being placed.
+	Mat2<int> placeSaveTransform = Mat2<int>::Identity();
+	// The arrow-key nudge of the save being placed, in cells.
+	Vec2<int> placeSaveOffset{ 0, 0 };
 	bool screenshotRequested = false;
 
 	// Frame state.
@@ -184,6 +223,16 @@ public:
 	SimulationSample sample{};
 	// Simulation ticks per second; none for no cap.
 	std::optional<float> fpsCap = 60.0f;
+	struct LogEntry
+	{
+		String text;
+		// Falls by 3 a frame; the line is opaque above 255 and gone at 0.
+		int presence;
+	};
+	static constexpr int maxLogEntries = 20;
+	// Newest first.
+	std::deque<LogEntry> logEntries;
+	std::vector<ui::Button *> notificationButtons;
 
 private:
 	// Detaches and deletes them, attached or not, and empties the list.
@@ -193,4 +242,33 @@ private:
 	// The normal or the Ctrl look of the open and save buttons.
 	void SetSaveButtonEnabled();
 	static String BuildIntroText();
+
+	// False when a script consumed the event; true without a script host.
+	bool RaiseScriptEvent(const ScriptEvent &event);
+	// Clamped to the world and through the zoom window.
+	static Vec2<int> Mapped(Vec2<int> point);
+	// The start handed to line and rectangle tools.
+	Vec2<int> LineStart() const;
+	void RecomputeDrawMode();
+	// The mode the modifiers give: flood becomes free for tools without one; free while
+	// the sample tool was last used.
+	DrawMode ModeFor(bool shift, bool ctrl) const;
+	bool StrokeHeld() const
+	{
+		return mouseHeld && selectMode == SelectMode::none;
+	}
+	void BeginSelection(SelectMode mode, const String &instruction);
+	void ApplyPlaceSaveTransform();
+	void SetCtrlLook(bool ctrl);
+	void ReleaseShift();
+	void ReleaseCtrl();
+	void ReleaseStickmanKeys(int key, int scan);
+	// The sign link tip for the pointer, empty when it is not on a link.
+	String SignLinkTip() const;
+	void DrawCursorPreview();
+	void DrawSelection();
+	void DrawLog();
+	void DrawHud();
+	void LoadNewestStamp();
+	void EndSelection();
 };

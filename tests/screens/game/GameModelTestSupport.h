@@ -34,6 +34,19 @@ public:
 		toolIndices.emplace_back(identifier, index);
 	}
 
+	bool HasBeforeSimDrawHandler() const override
+	{
+		return beforeSimDrawHandler;
+	}
+
+	bool HasScriptGraphics(int type) const override
+	{
+		return type == scriptGraphicsType;
+	}
+
+	bool beforeSimDrawHandler = false;
+	int scriptGraphicsType = -1;
+
 	std::size_t Count(std::size_t kind) const
 	{
 		return std::size_t(std::count(events.begin(), events.end(), kind));

@@ -1,0 +1,117 @@
+// One game-screen frame on one core with the real controller and view (SDL's dummy video
+// driver): per frame one GameController::Tick (counter tick_us, which holds the simulation
+// step), the world's render (render_us) and the rest of ui::Engine::Draw: the copy of the
+// frame, the cursor previews, the status lines and the components (draw_us). The window's
+// PresentFrame is timed beside it (present_us). The worlds are those of the simulation
+// benchmark.
+#include "BenchWorld.h"
+#include "client/Client.h"
+#include "graphics/Graphics.h"
+#include "graphics/Renderer.h"
+#include "interface/Engine.h"
+#include "platform/MainLoop.h"
+#include "platform/Platform.h"
+#include "platform/SdlFrontEnd.h"
+#include "preferences/PreferencesStore.h"
+#include "screens/game/Favorites.h"
+#include "screens/game/GameController.h"
+#include "screens/game/GameModel.h"
+#include "screens/game/GameView.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+	// The screen as start-up builds it, in a fresh folder of its own.
+	struct Screen
+	{
+		Screen()
+		{
+			setenv("SDL_VIDEODRIVER", "dummy", 1);
+			char folder[] = "/tmp/vorlix-bench-XXXXXX";
+			if (mkdtemp(folder))
+			{
+				Platform::ChangeDir(folder);
+			}
+			Catalog();
+			engine.graphics = std::make_unique<Graphics>();
+			prefs = std::make_unique<GlobalPrefs>();
+			client = std::make_unique<Client>();
+			favorites = std::make_unique<Favorites>(*prefs);
+			SDL_Init(SDL_INIT_VIDEO);
+			frontEnd = std::make_unique<SdlFrontEnd>(false);
+			frontEnd->StartVideo();
+			controller = std::make_unique<GameController>(*prefs, *favorites, *client);
+			engine.ShowWindow(controller->GetView());
+			engine.Tick();
+			controller->GetView()->introFade.Restart(0);
+			engine.UpdateMousePosition(300, 200);
+		}
+
+		ui::Engine engine;
+		std::unique_ptr<GlobalPrefs> prefs;
+		std::unique_ptr<Client> client;
+		std::unique_ptr<Favorites> favorites;
+		std::unique_ptr<SdlFrontEnd> frontEnd;
+		std::unique_ptr<GameController> controller;
+	};
+
+	Screen &TheScreen()
+	{
+		static Screen screen;
+		return screen;
+	}
+
+	void RunFrame(benchmark::State &state, void (*build)(Simulation &))
+	{
+		FlushDenormals();
+		auto &screen = TheScreen();
+		auto &model = screen.controller->GetModel();
+		auto *view = screen.controller->GetView();
+		auto &sim = model.GetSimulation();
+		model.SetPaused(false);
+		sim.ClearAll();
+		sim.rng.SetState({ 0x5EED, 614 });
+		sim.ApplyEdgeMode(EDGE_SOLID);
+		build(sim);
+		for (int k = 0; k < 10; k++)
+		{
+			screen.controller->Tick();
+		}
+		using Clock = std::chrono::steady_clock;
+		auto micros = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double, std::micro>(to - from).count(); };
+		double tick = 0, render = 0, draw = 0, present = 0;
+		for (auto _ : state)
+		{
+			auto start = Clock::now();
+			screen.controller->Tick();
+			auto ticked = Clock::now();
+			DrawSimulationFrame(model.GetRenderer(), model.GetRenderSettings(), sim);
+			auto rendered = Clock::now();
+			// The frame is rendered: the view copies it and draws over it.
+			view->simTicked = false;
+			screen.engine.Tick();
+			screen.engine.Draw();
+			auto drawn = Clock::now();
+			screen.frontEnd->PresentFrame(screen.engine.graphics->Data());
+			auto presented = Clock::now();
+			tick += micros(start, ticked);
+			render += micros(ticked, rendered);
+			draw += micros(rendered, drawn);
+			present += micros(drawn, presented);
+		}
+		state.counters["tick_us"] = benchmark::Counter(tick, benchmark::Counter::kAvgIterations);
+		state.counters["render_us"] = benchmark::Counter(render, benchmark::Counter::kAvgIterations);
+		state.counters["draw_us"] = benchmark::Counter(draw, benchmark::Counter::kAvgIterations);
+		state.counters["present_us"] = benchmark::Counter(present, benchmark::Counter::kAvgIterations);
+		state.counters["particles"] = double(sim.partCount);
+	}
+}
+
+BENCHMARK_CAPTURE(RunFrame, Empty, &EmptyWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, FullDust, &FullDust)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, FullWater, &WaterWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrame, MixedWithAmbientHeat, &MixedWorld)->Unit(benchmark::kMillisecond);
