@@ -319,6 +319,8 @@ namespace
 	TEST_F(GameViewInputTest, StampsAreSavedFromASelection)
 	{
 		StartPaused();
+		// The stamps only: no start-up round, which would need the request worker.
+		client->SetAutoStartupRequest(false);
 		client->Initialize();
 		Sim().CreateParticle(-1, 20, 20, PT_DUST, -1);
 		Key(ui::ScanS, 's');
