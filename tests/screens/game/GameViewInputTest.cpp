@@ -319,7 +319,7 @@ namespace
 	TEST_F(GameViewInputTest, StampsAreSavedFromASelection)
 	{
 		StartPaused();
-		// The stamps only: no start-up round, which would need the request worker.
+		// The stamp store, without the start-up requests: there is no request manager here.
 		client->SetAutoStartupRequest(false);
 		client->Initialize();
 		Sim().CreateParticle(-1, 20, 20, PT_DUST, -1);
