@@ -1,6 +1,8 @@
-// Per-frame costs of worlds kept busy by the devices, beside the world full of dust as the
-// yardstick of the same run. Each world is one build function (and, where it is driven,
-// one function that acts before each frame) and one line in the list at the end.
+// Per-frame costs of worlds kept busy by the devices and the last elements (sensors,
+// pistons, powered pipes, a spreading virus, a block of HEAC, fighters chasing a stickman),
+// beside the world full of dust as the yardstick of the same run. Each world is one build
+// function (and, where it is driven, one function that acts before each frame) and one line
+// in the list at the end.
 #include "BenchWorld.h"
 
 namespace
@@ -102,6 +104,38 @@ namespace
 		}
 	}
 
+	// 300 by 180 cells of dust in a diamond tub, with a line of virus on top.
+	void VirusInDust(Simulation &sim)
+	{
+		FillArea(sim, PT_DMND, 150, 360, 461, 363);
+		FillArea(sim, PT_DMND, 150, 170, 153, 359);
+		FillArea(sim, PT_DMND, 458, 170, 461, 359);
+		FillArea(sim, PT_DUST, 154, 180, 453, 359);
+		FillArea(sim, PT_VIRS, 154, 178, 453, 179);
+	}
+
+	// 300 by 180 cells of HEAC, hot on the left and cold on the right.
+	void HeatConductorBlock(Simulation &sim)
+	{
+		FillArea(sim, PT_HEAC, 154, 180, 453, 359);
+		for (int i = 0; i <= sim.lastActiveIndex; i++)
+		{
+			Particle &part = sim.parts[i];
+			part.temp = part.x < 300.0f ? 1500.0f : 100.0f;
+		}
+	}
+
+	// A stone floor, a stickman in the middle and a hundred fighters in rows above it.
+	void FightersChasingAStickman(Simulation &sim)
+	{
+		FillArea(sim, PT_STNE, CELL, 340, XRES - CELL - 1, YRES - CELL - 1);
+		sim.CreateParticle(-1, XRES / 2, 320, PT_STKM, -1);
+		for (int k = 0; k < MAX_FIGHTERS; k++)
+		{
+			sim.CreateParticle(-1, 20 + (k % 25) * 23, 60 + (k / 25) * 60, PT_FIGH, -1);
+		}
+	}
+
 	void RunSensorField(benchmark::State &state)
 	{
 		RunFrames(state, &SensorField, nullptr, 0);
@@ -116,9 +150,27 @@ namespace
 	{
 		RunFrames(state, &PoweredPipes, &SparkPipes, 0);
 	}
+
+	void RunVirusInDust(benchmark::State &state)
+	{
+		RunFrames(state, &VirusInDust, nullptr, 300);
+	}
+
+	void RunHeatConductorBlock(benchmark::State &state)
+	{
+		RunFrames(state, &HeatConductorBlock, nullptr, 0);
+	}
+
+	void RunFightersChasingAStickman(benchmark::State &state)
+	{
+		RunFrames(state, &FightersChasingAStickman, nullptr, 300);
+	}
 }
 
 BENCHMARK(RunFullDust)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunSensorField)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunPistonRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunPoweredPipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunVirusInDust)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunHeatConductorBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunFightersChasingAStickman)->Unit(benchmark::kMillisecond);

@@ -266,7 +266,14 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 	{
 		lastActiveIndex = i;
 	}
+	// A fighter made anew in its own slot keeps its place in the fighter table, which its
+	// tmp names, so that its ChangeType claims no second one.
+	int keptFighterSlot = oldType == PT_FIGH && t == PT_FIGH ? parts[i].tmp : 0;
 	parts[i] = elements[t].DefaultProperties;
+	if (oldType == PT_FIGH && t == PT_FIGH)
+	{
+		parts[i].tmp = keptFighterSlot;
+	}
 	parts[i].type = t;
 	parts[i].x = float(x);
 	parts[i].y = float(y);

@@ -568,7 +568,8 @@ namespace
 			return count ? sum / count : -1;
 		}
 
-		static bool SameWorld(const Image &a, const Image &b)
+		// The first world pixel (x, y) where the two pictures differ, or none.
+		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
 		{
 			for (int y = 0; y < YRES; y++)
 			{
@@ -576,11 +577,16 @@ namespace
 				{
 					if (!Near(a.At(x, y), b.At(x, y), 2))
 					{
-						return false;
+						return Vec2<int>{ x, y };
 					}
 				}
 			}
-			return true;
+			return std::nullopt;
+		}
+
+		static bool SameWorld(const Image &a, const Image &b)
+		{
+			return !WorldDifference(a, b);
 		}
 
 		void Pause()
@@ -648,11 +654,20 @@ namespace
 		auto drawn = Capture("e2e-second-stroke");
 		ASSERT_TRUE(drawn);
 		EXPECT_FALSE(SameWorld(*before, *drawn));
-		Key("ctrl+z");
+		// The modifier goes down and up in steps of its own, as a person presses it: a chord
+		// sent in one burst can reach the window before the modifier's state does.
+		RunCommand("xdotool windowfocus --sync " + window->id + " keydown ctrl sleep 0.1 key z sleep 0.1 keyup ctrl");
+		std::this_thread::sleep_for(200ms);
+		std::optional<Image> undone;
 		EXPECT_TRUE(WaitFor([&] {
-			auto undone = Capture("e2e-undone");
+			undone = Capture("e2e-undone");
 			return undone && SameWorld(*before, *undone);
 		}, 3s));
+		if (undone && !SameWorld(*before, *undone))
+		{
+			auto at = *WorldDifference(*before, *undone);
+			ADD_FAILURE() << "first difference at (" << at.x << ", " << at.y << "): " << std::hex << before->At(at.x, at.y) << " before, " << undone->At(at.x, at.y) << " after the undo";
+		}
 	}
 
 	TEST_F(DrawingE2ETest, AStampIsWrittenAndPlacedWhereThePointerIs)

@@ -57,6 +57,32 @@ namespace
 	// Every map entry names a live particle of that type standing in that cell, in the
 	// map of its kind. Before a rebuild stick figures are in no map; after it every live
 	// particle's cell has an entry (its own or that of one written later).
+	// Every fighter holds a slot of its own in the fighter table, and the count is theirs.
+	void ExpectOneSlotPerFighter(const Simulation &sim)
+	{
+		std::set<int> slots;
+		int fighters = 0;
+		for (int i = 0; i <= sim.lastActiveIndex; i++)
+		{
+			if (sim.parts[i].type != PT_FIGH)
+			{
+				continue;
+			}
+			fighters++;
+			int slot = sim.parts[i].tmp;
+			ASSERT_TRUE(slot >= 0 && slot < MAX_FIGHTERS) << "fighter " << i << " without a slot";
+			EXPECT_TRUE(sim.fighters[slot].spawned);
+			EXPECT_TRUE(slots.insert(slot).second) << "slot " << slot << " shared";
+		}
+		int spawned = 0;
+		for (const Stickman &figure : sim.fighters)
+		{
+			spawned += figure.spawned;
+		}
+		EXPECT_EQ(sim.fighterCount, fighters);
+		EXPECT_EQ(spawned, fighters);
+	}
+
 	void ExpectMapsConsistent(const Simulation &sim, bool rebuilt)
 	{
 		const auto &elements = SimulationCatalog::Ref().elements;
@@ -136,7 +162,10 @@ TEST_F(FreeListTest, RandomisedCreateConvertRemoveKeepsListsCountsAndMaps)
 				size_t k = size_t(pick(int(live.size())));
 				int i = live[k];
 				const Particle &part = sim->parts[i];
-				EXPECT_EQ(sim->CreateParticle(i, int(part.x + 0.5f), int(part.y + 0.5f), types[pick(std::size(types))], 0), i);
+				int t = types[pick(std::size(types))];
+				// A full fighter table refuses another fighter, also in place.
+				bool refused = t == PT_FIGH && sim->fighterCount >= MAX_FIGHTERS;
+				EXPECT_EQ(sim->CreateParticle(i, int(part.x + 0.5f), int(part.y + 0.5f), t, 0), refused ? -1 : i);
 			}
 			else if (action < 8)
 			{
@@ -169,6 +198,7 @@ TEST_F(FreeListTest, RandomisedCreateConvertRemoveKeepsListsCountsAndMaps)
 		ExpectFreeListConsistent(*sim);
 		ExpectCountsMatch(*sim);
 		ExpectMapsConsistent(*sim, false);
+		ExpectOneSlotPerFighter(*sim);
 
 		sim->elementRecountPending = true;
 		std::fill(std::begin(sim->elementCount), std::end(sim->elementCount), 0);

@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/LastElementsCallbacks.h"
 
 ELEMENT_NUMBER(BVBR, 166)
 
@@ -24,5 +25,9 @@ void Element::Element_BVBR()
 
 	Properties = TYPE_PART | PROP_LIFE_DEC;
 
+	Update = &Element_VIBR_Update;
+	Graphics = &Element_VIBR_Graphics;
+
 	DefaultProperties.temp = 273.15f;
 }
+

@@ -1,4 +1,5 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/LastElementsCallbacks.h"
 
 ELEMENT_NUMBER(RFGL, 184)
 
@@ -26,4 +27,7 @@ void Element::Element_RFGL()
 
 	LowPressure = 2.0f;
 	LowPressureTransition = PT_RFRG;
+
+	Update = &Element_RFRG_Update;
 }
+

@@ -1,6 +1,10 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ParticleMath.h"
+#include "simulation/elements/SecondHalfCallbacks.h"
 
 ELEMENT_NUMBER(ROCK, 190)
+
+static int Element_ROCK_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_ROCK()
 {
@@ -25,4 +29,25 @@ void Element::Element_ROCK()
 	HighPressureTransition = PT_STNE;
 	HighTemperature = 1943.15f;
 	HighTemperatureTransition = PT_LAVA;
+
+	Graphics = &Element_ROCK_Graphics;
+	Create = &Element_PQRT_Create;
+}
+
+// Speckled by tmp2 (0 to 10); from 810.15 K the stone glows in its own colour.
+static int Element_ROCK_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	int shade = ColourTerm(std::int64_t(cpart->tmp2) * 6 - 42);
+	colr += shade;
+	colg += shade;
+	colb += shade;
+	if (cpart->temp >= 810.15f)
+	{
+		pixel_mode |= FIRE_ADD;
+		firea = FloatToInt((cpart->temp - 810.15f) * 0.022222223f);
+		firer = colr;
+		fireg = colg;
+		fireb = colb;
+	}
+	return 0;
 }

@@ -1,6 +1,11 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/AirField.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/LastElementsCallbacks.h"
 
 ELEMENT_NUMBER(RSSS, 193)
+
+static int Element_RSSS_Update(UPDATE_FUNC_ARGS);
 
 void Element::Element_RSSS()
 {
@@ -20,4 +25,16 @@ void Element::Element_RSSS()
 
 	Properties = TYPE_SOLID | PROP_NEUTPASS;
 	CarriesTypeIn = 0x204;
+
+	Update = &Element_RSSS_Update;
+}
+
+// Solid resist learns from cloners as the liquid does and blocks the air and heat of its
+// block.
+static int Element_RSSS_Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+	Element_RSST_CopyCloners(sim, i, x, y, PT_RSSS);
+	sim->airField->airBlockMap[y / CELL][x / CELL] = 1;
+	sim->airField->heatBlockMap[y / CELL][x / CELL] = HEAT_BLOCKED;
+	return 0;
 }

@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/LastElementsCallbacks.h"
 
 ELEMENT_NUMBER(VRSG, 176)
+
+static int Element_VRSG_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_VRSG()
 {
@@ -29,6 +32,20 @@ void Element::Element_VRSG()
 	LowTemperature = 673.0f;
 	LowTemperatureTransition = PT_VIRS;
 
+	Update = &Element_VIRS_Update;
+	Graphics = &Element_VRSG_Graphics;
+
 	DefaultProperties.temp = 795.15f;
 	DefaultProperties.tmp4 = 250;
+}
+
+// The gas virus glows as a faint cloud of half its colour.
+static int Element_VRSG_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
+{
+	pixel_mode = (pixel_mode & ~PMODE) | FIRE_BLEND | NO_DECO;
+	firer = colr / 2;
+	fireg = colg / 2;
+	fireb = colb / 2;
+	firea = 125;
+	return 1;
 }

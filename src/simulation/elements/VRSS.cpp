@@ -1,6 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/elements/LastElementsCallbacks.h"
 
 ELEMENT_NUMBER(VRSS, 175)
+
+static int Element_VRSS_Graphics(GRAPHICS_FUNC_ARGS);
 
 void Element::Element_VRSS()
 {
@@ -24,5 +27,15 @@ void Element::Element_VRSS()
 	HighTemperature = 305.0f;
 	HighTemperatureTransition = PT_VIRS;
 
+	Update = &Element_VIRS_Update;
+	Graphics = &Element_VRSS_Graphics;
+
 	DefaultProperties.tmp4 = 250;
+}
+
+// The solid virus spreads by the liquid's update.
+static int Element_VRSS_Graphics(ElementGraphicsContext &, const Particle *, int, int, int &pixel_mode, int &, int &, int &, int &, int &, int &, int &, int &)
+{
+	pixel_mode |= NO_DECO;
+	return 1;
 }

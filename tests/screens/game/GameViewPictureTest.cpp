@@ -31,7 +31,7 @@ TEST_F(GameViewPictureTest, AfterStart)
 	sim.CreateParticle(-1, 100, 100, PT_DUST, -1);
 	for (int x = 200; x < 260; x++)
 	{
-		sim.CreateParticle(-1, x, 300, PT_GOLD, -1);
+		sim.CreateParticle(-1, x, 300, PT_METL, -1);
 	}
 	sim.wallMap[50][20] = 1;
 	Model().SetPaused(true);

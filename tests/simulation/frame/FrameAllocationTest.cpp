@@ -229,3 +229,51 @@ TEST_F(FrameAllocationTest, FramesOfPistonsSensorsRaysAndSwitchedPipesAllocateNo
 	EXPECT_GT(Count(PT_PSTN), 2) << "the piston extended";
 	EXPECT_EQ(Count(PT_DMG), 0) << "the damage bomb went off";
 }
+
+TEST_F(FrameAllocationTest, FramesOfVirusMetalsLithiumAndFightersAllocateNothing)
+{
+	Fill(PT_DMND, 100, 300, 500, 302);
+	Fill(PT_DUST, 120, 260, 180, 299);
+	Fill(PT_VIRS, 120, 258, 180, 259);
+	Fill(PT_HEAC, 200, 280, 240, 299);
+	Fill(PT_INSL, 210, 279, 230, 279);
+	Fill(PT_PTNM, 250, 295, 260, 299);
+	Fill(PT_SMKE, 250, 290, 260, 294);
+	Fill(PT_GOLD, 270, 299, 290, 299);
+	Fill(PT_TUNG, 270, 298, 290, 298);
+	Fill(PT_SLCN, 300, 280, 320, 299);
+	Fill(PT_LITH, 330, 290, 340, 299);
+	Fill(PT_WATR, 330, 280, 340, 289);
+	Fill(PT_VIBR, 350, 290, 360, 299);
+	Fill(PT_RFRG, 370, 200, 400, 230);
+	Fill(PT_RSST, 410, 290, 420, 299);
+	Add(PT_POLO, 430, 299);
+	for (int k = 0; k < 5; k++)
+	{
+		Add(PT_PROT, 100 + k * 10, 100);
+		Add(PT_GRVT, 100 + k * 10, 120);
+	}
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		if (sim->parts[i].type == PT_VIBR)
+		{
+			sim->parts[i].tmp = 1001;
+		}
+	}
+	sim->CreateParticle(-1, 450, 280, PT_STKM, -1);
+	for (int k = 0; k < 10; k++)
+	{
+		sim->CreateParticle(-1, 150 + k * 30, 230, PT_FIGH, -1);
+	}
+	Frames(8);
+	allocations = 0;
+	countingAllocations = true;
+	for (int k = 0; k < 40; k++)
+	{
+		sim->UpdateUpTo(MAX_PARTS);
+	}
+	countingAllocations = false;
+	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_GT(Count(PT_VIRS) + Count(PT_VRSS), 122) << "the virus spread";
+	EXPECT_GT(Count(PT_H2), 0) << "the lithium met the water";
+}

@@ -3,6 +3,7 @@
 #include "simulation/StickmanHooks.h"
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 using savetest::Add;
@@ -13,16 +14,19 @@ namespace
 	class PasteSaveTest : public SaveWorldTest
 	{
 	protected:
-		// Installs a fighter allocator for the test and removes it again.
+		// Installs a fighter allocator (none by default) for the test and puts back the one
+		// it found.
 		struct AllocatorScope
 		{
-			AllocatorScope()
+			int (*found)(Simulation *) = Element_FIGH_Allocate;
+
+			explicit AllocatorScope(int (*allocate)(Simulation *) = Allocate)
 			{
-				Element_FIGH_Allocate = Allocate;
+				Element_FIGH_Allocate = allocate;
 			}
 			~AllocatorScope()
 			{
-				Element_FIGH_Allocate = nullptr;
+				Element_FIGH_Allocate = found;
 			}
 
 			static int Allocate(Simulation *sim)
@@ -60,11 +64,6 @@ namespace
 			}
 		}
 
-		void TearDown() override
-		{
-			Element_FIGH_Allocate = nullptr;
-			SaveWorldTest::TearDown();
-		}
 	};
 
 	std::unique_ptr<GameSave> SaveOf(Vec2<int> blocks, std::initializer_list<Particle> particles)
@@ -321,6 +320,8 @@ TEST_F(PasteSaveTest, OlderSavesGiveTheFanThroughTheHeldElement)
 
 TEST_F(PasteSaveTest, FightersWithoutAnAllocatorAreDropped)
 {
+	AllocatorScope none(nullptr);
+	catalog.elements[PT_FIGH].ChangeType = nullptr;
 	sim->PasteSave(*SaveOf({ 1, 1 }, { MakeParticle(PT_FIGH, 1, 1) }), false, { 10, 10 });
 	EXPECT_EQ(CountType(*sim, PT_FIGH), 0);
 	EXPECT_EQ(sim->elementCount[PT_FIGH], 0);
@@ -389,6 +390,36 @@ TEST_F(PasteSaveTest, ADroppedFighterLeavesTheOthersSlotsAlone)
 	EXPECT_EQ(CountType(*sim, PT_FIGH), 0);
 	EXPECT_TRUE(sim->fighters[5].spawned);
 	EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS - 1);
+}
+
+// With the fighter's own callbacks: a full table keeps the hundred and drops the rest,
+// each pasted fighter in a slot of its own.
+TEST_F(PasteSaveTest, PastingMoreFightersThanTheTableHoldsKeepsAHundred)
+{
+	ASSERT_NE(Element_FIGH_Allocate, nullptr);
+	auto save = std::make_unique<GameSave>(Vec2<int>{ 26, 1 });
+	save->version = currentVersion;
+	for (int k = 0; k < MAX_FIGHTERS + 1; k++)
+	{
+		auto fighter = MakeParticle(PT_FIGH, float(k), 1);
+		fighter.tmp = k;
+		Add(*save, fighter);
+	}
+	sim->PasteSave(*save, false, { 2, 10 });
+	EXPECT_EQ(CountType(*sim, PT_FIGH), MAX_FIGHTERS);
+	EXPECT_EQ(sim->elementCount[PT_FIGH], MAX_FIGHTERS);
+	EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
+	std::set<int> slots;
+	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	{
+		if (sim->parts[i].type == PT_FIGH)
+		{
+			slots.insert(sim->parts[i].tmp);
+		}
+	}
+	EXPECT_EQ(slots.size(), std::size_t(MAX_FIGHTERS));
+	EXPECT_EQ(*slots.begin(), 0);
+	EXPECT_EQ(*slots.rbegin(), MAX_FIGHTERS - 1);
 }
 
 TEST_F(PasteSaveTest, PressureAveragesNeedThePressure)

@@ -1,5 +1,4 @@
-// Every element of the first half and those of the second half that behave so far together
-// in one world, stepped and drawn for a while:
+// Every element together in one world (each stickman once), stepped and drawn for a while:
 // run under the sanitizer build this finds stray reads and writes and undefined arithmetic
 // in the callbacks; twice from one seed it must give the same world.
 #include "../fire/ElementTestSupport.h"
@@ -110,6 +109,24 @@ protected:
 					case PT_PBCN:
 					case PT_GPMP:
 						part.life = dy == 0 ? 10 : 0;
+						break;
+					case PT_VIBR:
+						part.life = dy == 0 ? 3 + dx * 5 : 0;
+						part.tmp = 900;
+						break;
+					case PT_LITH:
+						part.ctype = dy == 0 ? 100 : dx * 20;
+						part.life = dy == 1 ? 1002 : 0;
+						break;
+					case PT_PROT:
+						part.tmp = dy == 0 ? 300 * (dx + 1) : 0;
+						break;
+					case PT_VIRS:
+						part.tmp3 = dy == 0 ? 3 : 0;
+						part.tmp2 = dx == 0 ? PT_WOOD : 0;
+						break;
+					case PT_FIGH:
+						part.tmp = dy == 3 && dx == 3 ? 257 : part.tmp;
 						break;
 					case PT_SING:
 						part.life = dy == 0 ? 0 : part.life;
@@ -244,8 +261,7 @@ protected:
 				types.push_back(t);
 			}
 		}
-		for (int t : { PT_GBMB, PT_FRAY, PT_RPEL, PT_PPIP, PT_DTEC, PT_DMG, PT_TSNS, PT_CRAY, PT_PSTN, PT_FRME, PT_PSNS,
-				 PT_DRAY, PT_LSNS, PT_LDTC, PT_VSNS })
+		for (int t = PT_GBMB; t <= PT_RSSS; t++)
 		{
 			types.push_back(t);
 		}
