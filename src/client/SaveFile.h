@@ -41,6 +41,11 @@ public:
 		return loadError;
 	}
 	void SetLoadingError(String error);
+	// Whether the file is read only when its save is first asked for.
+	bool LazyLoad() const
+	{
+		return lazyLoad;
+	}
 
 private:
 	std::unique_ptr<GameSave> gameSave;

@@ -3,6 +3,7 @@
 #include "interface/Button.h"
 #include "interface/Dialogue.h"
 #include "interface/Engine.h"
+#include "interface/Keys.h"
 #include <algorithm>
 
 namespace ui
@@ -100,5 +101,18 @@ namespace ui
 		{
 			Engine::Ref().CloseWindow(this);
 		}
+	}
+
+	bool ShowMenuOnRightPress(Component &owner, int x, int y, unsigned button)
+	{
+		if (button != MouseButtonRight)
+		{
+			return false;
+		}
+		if (owner.menu)
+		{
+			owner.menu->Show(owner.ParentOrigin() + Vec2<int>(x, y));
+		}
+		return true;
 	}
 }

@@ -45,4 +45,9 @@ namespace ui
 		// The source's look, copied into every entry.
 		ComponentStyle style;
 	};
+
+	// For a press of a button that offers its menu on the right button: true when the press
+	// was the right one, after showing the owner's menu (when it has one) at the press's
+	// point, given as OnMouseDown receives it.
+	bool ShowMenuOnRightPress(Component &owner, int x, int y, unsigned button);
 }

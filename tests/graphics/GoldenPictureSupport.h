@@ -16,6 +16,20 @@ inline bool RegeneratingGoldens()
 	return flag && std::string(flag) == "1";
 }
 
+// The part rect of a picture of rows of stride pixels, made opaque.
+inline VideoBuffer OpaqueCutOut(const Pixel *data, int stride, Rect rect)
+{
+	VideoBuffer picture(rect.w, rect.h);
+	for (int y = 0; y < rect.h; y++)
+	{
+		for (int x = 0; x < rect.w; x++)
+		{
+			picture.Data()[y * rect.w + x] = data[(rect.y + y) * stride + rect.x + x] | 0xFF000000;
+		}
+	}
+	return picture;
+}
+
 // Expects the colour (alpha aside) of every pixel of picture to match the PNG at path, or
 // stores picture there when regenerating; name labels the failures.
 inline void CheckGoldenPicture(const VideoBuffer &picture, const std::string &path, const std::string &name)

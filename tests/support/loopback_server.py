@@ -20,12 +20,15 @@ Routes, every method:
                               silence for up to N seconds (at most 30)
   /vlx/TOKEN/...              the save protocol: fixed replies for the main server's routes,
                               the update server's (under /vlx/TOKEN/VLX) and the static
-                              content (/vlx/TOKEN/1234.cps, /vlx/TOKEN/1234_small.png). A
+                              content (/vlx/TOKEN/1234.cps, /vlx/TOKEN/1234_small.png, a 30 by
+                              20 /vlx/TOKEN/1234_5_small.png, an HTML /vlx/TOKEN/1235_small.png,
+                              /vlx/TOKEN/avatars/builder7[.SIZE].png; /vlx/TOKEN/1236_small.png
+                              and /vlx/TOKEN/avatars/staller[.SIZE].png stall as /stall does). A
                               TOKEN that starts with "refuse" refuses everything; one that
                               holds "expired" reports the session as no longer good
   /arrived/TOKEN              a JSON list of the requests that came under /vlx/TOKEN, in
                               order: method, target, headers, form parts (name, filename,
-                              size, text)
+                              size, text); a stalled one that the client left has "closed"
 """
 
 import base64
@@ -81,6 +84,18 @@ def tiny_png():
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def solid_png(width, height, rgb):
+    """An opaque RGB picture of one colour."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = (b"\x00" + bytes(rgb) * width) * height
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+STALLED_ROUTES = ("/1236_small.png", "/avatars/staller.png", "/avatars/staller.40.png")
+
+
 def save_protocol(method, route, query, form, token):
     """(status, body, content type) of the save protocol's route."""
     refuse = token.startswith("refuse")
@@ -134,6 +149,12 @@ def save_protocol(method, route, query, form, token):
         return 200, b"save bytes", "application/octet-stream"
     if route == "/1234_small.png" and not refuse:
         return 200, tiny_png(), "image/png"
+    if route == "/1234_5_small.png" and not refuse:
+        return 200, solid_png(30, 20, (0, 128, 255)), "image/png"
+    if route == "/1235_small.png" and not refuse:
+        return 200, b"<html><body>Not a picture</body></html>", "text/html"
+    if route in ("/avatars/builder7.png", "/avatars/builder7.40.png") and not refuse:
+        return 200, solid_png(8, 8, (255, 128, 0)), "image/png"
     return 404, b"no such route", "text/plain"
 
 
@@ -203,10 +224,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                      "text": base64.b64decode(part["value"]).decode("utf-8", "replace")}
                     for part in form_parts(self.headers.get("Content-Type"), body)]
             target = "/" + route + ("?" + url.query if url.query else "")
+            entry = {"method": self.command, "target": target,
+                     "headers": [[name, value] for name, value in self.headers.items()], "form": form}
             with ARRIVED_LOCK:
-                ARRIVED.setdefault(token, []).append({
-                    "method": self.command, "target": target,
-                    "headers": [[name, value] for name, value in self.headers.items()], "form": form})
+                ARRIVED.setdefault(token, []).append(entry)
+            if "/" + route in STALLED_ROUTES:
+                if self.stall(MAX_STALL):
+                    with ARRIVED_LOCK:
+                        entry["closed"] = True
+                return
             status, reply, kind = save_protocol(self.command, "/" + route, query, form, token)
             self.send(status, reply, kind)
         elif url.path.startswith("/arrived/"):
@@ -242,16 +268,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(b"x")
         self.wfile.flush()
         self.close_connection = True
-        # Ends early when the client goes away.
+        # Ends early, with True, when the client goes away.
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             readable, _, _ = select.select([self.connection], [], [], 0.2)
             if readable:
                 try:
                     if not self.connection.recv(1):
-                        return
+                        return True
                 except (OSError, ssl.SSLError):
-                    return
+                    return True
+        return False
 
 
 class Server(http.server.ThreadingHTTPServer):

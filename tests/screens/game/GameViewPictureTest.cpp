@@ -19,15 +19,7 @@ namespace
 		int height = Graphics::Height / 2;
 		int left = quarter % 2 ? Graphics::Width - width : 0;
 		int top = quarter / 2 ? Graphics::Height - height : 0;
-		VideoBuffer picture(width, height);
-		for (int y = 0; y < height; y++)
-		{
-			for (int x = 0; x < width; x++)
-			{
-				picture.Data()[y * width + x] = graphics.Data()[(top + y) * Graphics::Width + left + x] | 0xFF000000;
-			}
-		}
-		return picture;
+		return OpaqueCutOut(graphics.Data(), Graphics::Width, { left, top, width, height });
 	}
 }
 
