@@ -81,7 +81,20 @@ void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
 
 namespace
 {
-	using FrameAllocationTest = FrameTest;
+	class FrameAllocationTest : public FrameTest
+	{
+	protected:
+		// The allocations made on any thread while steps runs.
+		template<class Steps>
+		int AllocationsDuring(Steps steps)
+		{
+			allocations = 0;
+			countingAllocations = true;
+			steps();
+			countingAllocations = false;
+			return allocations.load();
+		}
+	};
 }
 
 TEST_F(FrameAllocationTest, FramesOfABusyWorldAllocateNothing)
@@ -97,13 +110,11 @@ TEST_F(FrameAllocationTest, FramesOfABusyWorldAllocateNothing)
 	Add(PT_LOVE, 50, 50);
 	sim->pressure[72][105] = 3.0f;
 	Frames(2);
-	allocations = 0;
-	countingAllocations = true;
-	Frames(20);
-	sim->UpdateUpTo(1000);
-	sim->UpdateUpTo(MAX_PARTS);
-	countingAllocations = false;
-	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_EQ(AllocationsDuring([&] {
+		Frames(20);
+		sim->UpdateUpTo(1000);
+		sim->UpdateUpTo(MAX_PARTS);
+	}), 0);
 }
 
 TEST_F(FrameAllocationTest, FramesWithAnEmpPulseAllocateNothing)
@@ -119,15 +130,13 @@ TEST_F(FrameAllocationTest, FramesWithAnEmpPulseAllocateNothing)
 		Add(PT_EMP, x, 199);
 	}
 	Frames(1);
-	allocations = 0;
-	countingAllocations = true;
-	for (int k = 0; k < 12; k++)
-	{
-		sim->CreateParticle(-1, 100, 201, PT_SPRK, -1);
-		sim->UpdateUpTo(MAX_PARTS);
-	}
-	countingAllocations = false;
-	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_EQ(AllocationsDuring([&] {
+		for (int k = 0; k < 12; k++)
+		{
+			sim->CreateParticle(-1, 100, 201, PT_SPRK, -1);
+			sim->UpdateUpTo(MAX_PARTS);
+		}
+	}), 0);
 	EXPECT_GT(Count(PT_BREC) + Count(PT_BMTL) + Count(PT_NTCT), 0) << "the pulses ran";
 }
 
@@ -162,25 +171,23 @@ TEST_F(FrameAllocationTest, FramesOfGrowingAndBurstingElementsAllocateNothing)
 	}
 	sim->CreateParticle(-1, 450, 200, PT_STKM2, -1);
 	Frames(2);
-	allocations = 0;
-	countingAllocations = true;
-	for (int k = 0; k < 20; k++)
-	{
-		if (k % 5 == 0)
+	EXPECT_EQ(AllocationsDuring([&] {
+		for (int k = 0; k < 20; k++)
 		{
-			sim->CreateParticle(-1, 400, 299, PT_SPRK, -1);
-			for (int i = 0; i <= sim->lastActiveIndex; i++)
+			if (k % 5 == 0)
 			{
-				if (sim->parts[i].type == PT_STKM2)
+				sim->CreateParticle(-1, 400, 299, PT_SPRK, -1);
+				for (int i = 0; i <= sim->lastActiveIndex; i++)
 				{
-					sim->RemoveParticle(i);
+					if (sim->parts[i].type == PT_STKM2)
+					{
+						sim->RemoveParticle(i);
+					}
 				}
 			}
+			sim->UpdateUpTo(MAX_PARTS);
 		}
-		sim->UpdateUpTo(MAX_PARTS);
-	}
-	countingAllocations = false;
-	EXPECT_EQ(allocations.load(), 0);
+	}), 0);
 	EXPECT_EQ(Count(PT_SING), 0) << "the singularities burst";
 	EXPECT_EQ(Count(PT_STKM2), 1) << "the second stickman came back";
 }
@@ -211,20 +218,18 @@ TEST_F(FrameAllocationTest, FramesOfPistonsSensorsRaysAndSwitchedPipesAllocateNo
 	// The first frame with a flood gives this thread its coordinate stack.
 	sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
 	Frames(8);
-	allocations = 0;
-	countingAllocations = true;
 	int pipeSwitches = 0;
-	for (int k = 0; k < 40; k++)
-	{
-		if (k % 8 == 0)
+	EXPECT_EQ(AllocationsDuring([&] {
+		for (int k = 0; k < 40; k++)
 		{
-			sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+			if (k % 8 == 0)
+			{
+				sim->CreateParticle(-1, 100, 250, PT_SPRK, -1);
+			}
+			sim->UpdateUpTo(MAX_PARTS);
+			pipeSwitches += sim->pipeTriggerPending;
 		}
-		sim->UpdateUpTo(MAX_PARTS);
-		pipeSwitches += sim->pipeTriggerPending;
-	}
-	countingAllocations = false;
-	EXPECT_EQ(allocations.load(), 0);
+	}), 0);
 	EXPECT_GT(pipeSwitches, 1) << "the pipe was switched while counting";
 	EXPECT_GT(Count(PT_PSTN), 2) << "the piston extended";
 	EXPECT_EQ(Count(PT_DMG), 0) << "the damage bomb went off";
@@ -266,14 +271,12 @@ TEST_F(FrameAllocationTest, FramesOfVirusMetalsLithiumAndFightersAllocateNothing
 		sim->CreateParticle(-1, 150 + k * 30, 230, PT_FIGH, -1);
 	}
 	Frames(8);
-	allocations = 0;
-	countingAllocations = true;
-	for (int k = 0; k < 40; k++)
-	{
-		sim->UpdateUpTo(MAX_PARTS);
-	}
-	countingAllocations = false;
-	EXPECT_EQ(allocations.load(), 0);
+	EXPECT_EQ(AllocationsDuring([&] {
+		for (int k = 0; k < 40; k++)
+		{
+			sim->UpdateUpTo(MAX_PARTS);
+		}
+	}), 0);
 	EXPECT_GT(Count(PT_VIRS) + Count(PT_VRSS), 122) << "the virus spread";
 	EXPECT_GT(Count(PT_H2), 0) << "the lithium met the water";
 }
