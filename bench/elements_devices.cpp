@@ -135,42 +135,12 @@ namespace
 			sim.CreateParticle(-1, 20 + (k % 25) * 23, 60 + (k / 25) * 60, PT_FIGH, -1);
 		}
 	}
-
-	void RunSensorField(benchmark::State &state)
-	{
-		RunFrames(state, &SensorField, nullptr, 0);
-	}
-
-	void RunPistonRows(benchmark::State &state)
-	{
-		RunFrames(state, &PistonRows, &SparkPistons, 160);
-	}
-
-	void RunPoweredPipes(benchmark::State &state)
-	{
-		RunFrames(state, &PoweredPipes, &SparkPipes, 0);
-	}
-
-	void RunVirusInDust(benchmark::State &state)
-	{
-		RunFrames(state, &VirusInDust, nullptr, 300);
-	}
-
-	void RunHeatConductorBlock(benchmark::State &state)
-	{
-		RunFrames(state, &HeatConductorBlock, nullptr, 0);
-	}
-
-	void RunFightersChasingAStickman(benchmark::State &state)
-	{
-		RunFrames(state, &FightersChasingAStickman, nullptr, 300);
-	}
 }
 
 BENCHMARK(RunFullDust)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunSensorField)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunPistonRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunPoweredPipes)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunVirusInDust)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunHeatConductorBlock)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunFightersChasingAStickman)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, SensorField, &SensorField, nullptr, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, PistonRows, &PistonRows, &SparkPistons, 160)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, PoweredPipes, &PoweredPipes, &SparkPipes, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, VirusInDust, &VirusInDust, nullptr, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, HeatConductorBlock, &HeatConductorBlock, nullptr, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, FightersChasingAStickman, &FightersChasingAStickman, nullptr, 300)->Unit(benchmark::kMillisecond);

@@ -72,36 +72,11 @@ namespace
 			}
 		}
 	}
-
-	void RunGelTub(benchmark::State &state)
-	{
-		RunFrames(state, &GelTub, nullptr, 0);
-	}
-
-	void RunHotMercury(benchmark::State &state)
-	{
-		RunFrames(state, &HotMercury, nullptr, 200);
-	}
-
-	void RunExoticTub(benchmark::State &state)
-	{
-		RunFrames(state, &ExoticTub, nullptr, 0);
-	}
-
-	void RunGasBox(benchmark::State &state)
-	{
-		RunFrames(state, &GasBox, nullptr, 0);
-	}
-
-	void RunLightCycles(benchmark::State &state)
-	{
-		RunFrames(state, &LightCycles, nullptr, 0);
-	}
 }
 
 BENCHMARK(RunFullDust)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunGelTub)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunHotMercury)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunExoticTub)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunGasBox)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunLightCycles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, GelTub, &GelTub, nullptr, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, HotMercury, &HotMercury, nullptr, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, ExoticTub, &ExoticTub, nullptr, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, GasBox, &GasBox, nullptr, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, LightCycles, &LightCycles, nullptr, 0)->Unit(benchmark::kMillisecond);

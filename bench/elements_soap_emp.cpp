@@ -55,24 +55,9 @@ namespace
 			}
 		}
 	}
-
-	void RunSoapBath(benchmark::State &state)
-	{
-		RunFrames(state, &SoapBath, nullptr, 120);
-	}
-
-	void RunEmpGrid(benchmark::State &state)
-	{
-		RunFrames(state, &EmpGrid, &SparkWires, 0);
-	}
-
-	void RunBombRain(benchmark::State &state)
-	{
-		RunFrames(state, &BombRain, nullptr, 150);
-	}
 }
 
 BENCHMARK(RunFullDust)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunSoapBath)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunEmpGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunBombRain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, SoapBath, &SoapBath, nullptr, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, EmpGrid, &EmpGrid, &SparkWires, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFrames, BombRain, &BombRain, nullptr, 150)->Unit(benchmark::kMillisecond);
