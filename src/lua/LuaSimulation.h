@@ -1,0 +1,51 @@
+// The script table simulation (also sim). Its functions are spread over a few files by
+// concern (particles, maps, drawing, settings, signs with stamps and saves); each file adds
+// its functions and constants to the one table, which LuaSimulationTable.cpp builds and
+// publishes.
+#pragma once
+#include <cstdint>
+
+struct lua_State;
+class GameController;
+class GameModel;
+class Simulation;
+
+namespace LuaSimulation
+{
+	// The game screen's world, model and controller: what every function of the table acts
+	// on. Valid while the script host lives.
+	Simulation &World();
+	GameModel &Model();
+	GameController &Controller();
+	// The call-context flags of the script call in progress.
+	int ContextFlags();
+
+	// A write of one property of particle index: the world must be mutable, and while
+	// particle management is restricted only the current particle may be written.
+	void CheckParticleAccess(lua_State *L, int index);
+	// For functions that make, remove, move or retype particles in bulk (drawing, pasting,
+	// clearing): the world must be mutable and particle management unrestricted.
+	void CheckParticleChange(lua_State *L);
+	// Marks the pair's can-move value as set by a script, so that it survives rebuilds of
+	// the catalog's table.
+	void SetCanMoveOverride(int mover, int target, int value);
+
+	// Each adds its part of the table to the table on top of the stack.
+	void AddParticleFunctions(lua_State *L);
+	void AddMapFunctions(lua_State *L);
+	void AddDrawingFunctions(lua_State *L);
+	void AddSettingFunctions(lua_State *L);
+	void AddSignAndStampFunctions(lua_State *L);
+
+	// Rectangles of cells that scripts give as start and size, in 64 bits so that no sum of
+	// two script integers overflows: the part of [x, x + width) by [y, y + height) that lies
+	// inside [0, columns) by [0, rows). Empty when width or height is 0 or less or the
+	// rectangle misses the area.
+	struct CellSpan
+	{
+		int first;
+		// One past the last; equal to first when empty.
+		int end;
+	};
+	CellSpan ClipSpan(std::int64_t start, std::int64_t length, int limit);
+}
