@@ -223,12 +223,19 @@ namespace
 	}
 
 	// The stamp name argument 1 gives as text, or none for a value that is no string or
-	// number.
+	// number. The argument keeps its type: a number may still be a list position.
 	std::optional<ByteString> StampNameArgument(lua_State *L)
 	{
-		if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER)
+		if (lua_type(L, 1) == LUA_TSTRING)
 		{
 			return LooseByteString(L, 1);
+		}
+		if (lua_type(L, 1) == LUA_TNUMBER)
+		{
+			lua_pushvalue(L, 1);
+			ByteString name = LooseByteString(L, -1);
+			lua_pop(L, 1);
+			return name;
 		}
 		return std::nullopt;
 	}
