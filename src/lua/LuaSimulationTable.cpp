@@ -24,9 +24,9 @@ int LuaSimulation::ContextFlags()
 	return LuaScriptInterface::Ref().contextFlags;
 }
 
-void LuaSimulation::CheckParticleAccess(lua_State *, int index)
+void LuaSimulation::CheckParticleAccess(lua_State *L, int index)
 {
-	LuaScriptInterface::Ref().CheckParticleAccess(index);
+	LuaScriptInterface::Ref().CheckParticleAccess(L, index);
 }
 
 void LuaSimulation::CheckParticleChange(lua_State *L)
