@@ -4,6 +4,7 @@
 // publishes.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 struct lua_State;
 class GameController;
@@ -29,6 +30,14 @@ namespace LuaSimulation
 	// Marks the pair's can-move value as set by a script, so that it survives rebuilds of
 	// the catalog's table.
 	void SetCanMoveOverride(int mover, int target, int value);
+
+	struct IntConstant
+	{
+		const char *name;
+		std::int64_t value;
+	};
+	// Sets each constant into the table on top of the stack.
+	void SetConstants(lua_State *L, std::initializer_list<IntConstant> constants);
 
 	// Each adds its part of the table to the table on top of the stack.
 	void AddParticleFunctions(lua_State *L);

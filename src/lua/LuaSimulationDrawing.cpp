@@ -6,6 +6,7 @@
 #include "graphics/Renderer.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewObserver.h"
+#include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/tools/Brush.h"
@@ -70,18 +71,35 @@ namespace
 
 	void CheckPoint(lua_State *L, int x, int y)
 	{
-		if (x < 0 || x >= XRES || y < 0 || y >= YRES)
+		if (!InGrid(x, y))
 		{
 			luaL_error(L, "coordinates out of range (%d,%d)", x, y);
 		}
 	}
 
-	void CheckCorners(lua_State *L, int x1, int y1, int x2, int y2)
+	// The two ends of a line or corners of a box: arguments 1 to 4, -1 each by default.
+	struct Segment
 	{
-		if (x1 < 0 || x1 >= XRES || y1 < 0 || y1 >= YRES || x2 < 0 || x2 >= XRES || y2 < 0 || y2 >= YRES)
+		int x1;
+		int y1;
+		int x2;
+		int y2;
+	};
+
+	Segment SegmentArguments(lua_State *L)
+	{
+		return { OptInt(L, 1, -1), OptInt(L, 2, -1), OptInt(L, 3, -1), OptInt(L, 4, -1) };
+	}
+
+	// The same, both ends inside the world.
+	Segment CheckedSegment(lua_State *L)
+	{
+		Segment s = SegmentArguments(L);
+		if (!InGrid(s.x1, s.y1) || !InGrid(s.x2, s.y2))
 		{
-			luaL_error(L, "coordinates out of range (%d,%d),(%d,%d)", x1, y1, x2, y2);
+			luaL_error(L, "coordinates out of range (%d,%d),(%d,%d)", s.x1, s.y1, s.x2, s.y2);
 		}
+		return s;
 	}
 
 	int CheckWall(lua_State *L, int wall)
@@ -207,10 +225,8 @@ namespace
 	// -- createLine(x1, y1, x2, y2, rx, ry, type, brush, flags)
 	int CreateLine(lua_State *L)
 	{
-		int x1 = Bound(OptInt(L, 1, -1));
-		int y1 = Bound(OptInt(L, 2, -1));
-		int x2 = Bound(OptInt(L, 3, -1));
-		int y2 = Bound(OptInt(L, 4, -1));
+		Segment line = SegmentArguments(L);
+		int x1 = Bound(line.x1), y1 = Bound(line.y1), x2 = Bound(line.x2), y2 = Bound(line.y2);
 		int rx = OptInt(L, 5, 5);
 		int ry = OptInt(L, 6, 5);
 		int brush = OptInt(L, 8, 0);
@@ -240,10 +256,9 @@ namespace
 	// -- createBox(x1, y1, x2, y2, type, flags)
 	int CreateBox(lua_State *L)
 	{
-		int x1 = BoxCoordinate(OptInt(L, 1, -1), XRES);
-		int y1 = BoxCoordinate(OptInt(L, 2, -1), YRES);
-		int x2 = BoxCoordinate(OptInt(L, 3, -1), XRES);
-		int y2 = BoxCoordinate(OptInt(L, 4, -1), YRES);
+		Segment box = SegmentArguments(L);
+		int x1 = BoxCoordinate(box.x1, XRES), y1 = BoxCoordinate(box.y1, YRES);
+		int x2 = BoxCoordinate(box.x2, XRES), y2 = BoxCoordinate(box.y2, YRES);
 		bool simulationForm =
 			!(LuaSimulation::ContextFlags() & ScriptContext::interfaceEvent) && HasArgument(L, 5) && OptInt(L, 6, 0) == 0;
 		CheckDrawingContext(L, simulationForm);
@@ -306,16 +321,11 @@ namespace
 	int CreateWallLine(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
+		Segment line = CheckedSegment(L);
 		int rx = WallRadius(OptInt(L, 5, 0));
 		int ry = WallRadius(OptInt(L, 6, 0));
-		int wall = OptInt(L, 7, WL_WALL);
-		CheckCorners(L, x1, y1, x2, y2);
-		CheckWall(L, wall);
-		World().CreateWallLine(x1, y1, x2, y2, rx, ry, wall, nullptr);
+		int wall = CheckWall(L, OptInt(L, 7, WL_WALL));
+		World().CreateWallLine(line.x1, line.y1, line.x2, line.y2, rx, ry, wall, nullptr);
 		return 0;
 	}
 
@@ -323,14 +333,9 @@ namespace
 	int CreateWallBox(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
-		int wall = OptInt(L, 5, WL_WALL);
-		CheckCorners(L, x1, y1, x2, y2);
-		CheckWall(L, wall);
-		World().CreateWallBox(x1, y1, x2, y2, wall);
+		Segment box = CheckedSegment(L);
+		int wall = CheckWall(L, OptInt(L, 5, WL_WALL));
+		World().CreateWallBox(box.x1, box.y1, box.x2, box.y2, wall);
 		return 0;
 	}
 
@@ -377,17 +382,13 @@ namespace
 	int ToolLine(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
+		Segment line = CheckedSegment(L);
 		int rx = OptInt(L, 5, 5);
 		int ry = OptInt(L, 6, 5);
-		CheckCorners(L, x1, y1, x2, y2);
 		Tool &tool = ListedTool(L, OptInt(L, 7, 0));
 		auto copy = BrushCopy(L, OptInt(L, 8, 0), rx, ry);
 		SetStrength(tool, L, 9);
-		tool.DrawLine(World(), *copy, { x1, y1 }, { x2, y2 }, false);
+		tool.DrawLine(World(), *copy, { line.x1, line.y1 }, { line.x2, line.y2 }, false);
 		return 0;
 	}
 
@@ -395,16 +396,12 @@ namespace
 	int ToolBox(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
-		CheckCorners(L, x1, y1, x2, y2);
+		Segment box = CheckedSegment(L);
 		int toolIndex = OptInt(L, 5, 0);
 		auto copy = BrushCopy(L, OptInt(L, 7, 0), OptInt(L, 8, 0), OptInt(L, 9, 0));
 		Tool &tool = ListedTool(L, toolIndex);
 		SetStrength(tool, L, 6);
-		tool.DrawRect(World(), *copy, { x1, y1 }, { x2, y2 });
+		tool.DrawRect(World(), *copy, { box.x1, box.y1 }, { box.x2, box.y2 });
 		return 0;
 	}
 
@@ -442,17 +439,13 @@ namespace
 	int DecoLine(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
+		Segment line = CheckedSegment(L);
 		int rx = OptInt(L, 5, 5);
 		int ry = OptInt(L, 6, 5);
 		DecoColour colour = DecoArguments(L, 7);
-		CheckCorners(L, x1, y1, x2, y2);
 		auto copy = BrushCopy(L, OptInt(L, 12, 0), rx, ry);
-		World().ApplyDecorationLine(
-			x1, y1, x2, y2, colour.r, colour.g, colour.b, colour.a, colour.mode, copy->GetBrushBitmap());
+		World().ApplyDecorationLine(line.x1, line.y1, line.x2, line.y2, colour.r, colour.g, colour.b, colour.a, colour.mode,
+			copy->GetBrushBitmap());
 		return 0;
 	}
 
@@ -460,13 +453,9 @@ namespace
 	int DecoBox(lua_State *L)
 	{
 		CheckDrawingContext(L, false);
-		int x1 = OptInt(L, 1, -1);
-		int y1 = OptInt(L, 2, -1);
-		int x2 = OptInt(L, 3, -1);
-		int y2 = OptInt(L, 4, -1);
+		Segment box = CheckedSegment(L);
 		DecoColour colour = DecoArguments(L, 5);
-		CheckCorners(L, x1, y1, x2, y2);
-		World().ApplyDecorationBox(x1, y1, x2, y2, colour.r, colour.g, colour.b, colour.a, colour.mode);
+		World().ApplyDecorationBox(box.x1, box.y1, box.x2, box.y2, colour.r, colour.g, colour.b, colour.a, colour.mode);
 		return 0;
 	}
 
@@ -599,19 +588,21 @@ namespace
 void LuaSimulation::AddDrawingFunctions(lua_State *L)
 {
 	SetFunctions(L, drawingFunctions);
-	SetIntField(L, "BRUSH_CIRCLE", 0);
-	SetIntField(L, "BRUSH_SQUARE", 1);
-	SetIntField(L, "BRUSH_TRIANGLE", 2);
-	SetIntField(L, "NUM_DEFAULTBRUSHES", 3);
-	SetIntField(L, "NUM_BRUSHES", lua_Integer(Model().GetBrushList().Brushes().size()));
-	SetIntField(L, "DECO_DRAW", DECO_DRAW);
-	SetIntField(L, "DECO_CLEAR", DECO_CLEAR);
-	SetIntField(L, "DECO_ADD", DECO_ADD);
-	SetIntField(L, "DECO_SUBTRACT", DECO_SUBTRACT);
-	SetIntField(L, "DECO_MULTIPLY", DECO_MULTIPLY);
-	SetIntField(L, "DECO_DIVIDE", DECO_DIVIDE);
-	SetIntField(L, "DECO_SMUDGE", DECO_SMUDGE);
-	SetIntField(L, "NUM_WALLS", UI_WALLCOUNT);
+	SetConstants(L, {
+		{ "BRUSH_CIRCLE", 0 },
+		{ "BRUSH_SQUARE", 1 },
+		{ "BRUSH_TRIANGLE", 2 },
+		{ "NUM_DEFAULTBRUSHES", 3 },
+		{ "NUM_BRUSHES", lua_Integer(Model().GetBrushList().Brushes().size()) },
+		{ "DECO_DRAW", DECO_DRAW },
+		{ "DECO_CLEAR", DECO_CLEAR },
+		{ "DECO_ADD", DECO_ADD },
+		{ "DECO_SUBTRACT", DECO_SUBTRACT },
+		{ "DECO_MULTIPLY", DECO_MULTIPLY },
+		{ "DECO_DIVIDE", DECO_DIVIDE },
+		{ "DECO_SMUDGE", DECO_SMUDGE },
+		{ "NUM_WALLS", UI_WALLCOUNT },
+	});
 	lua_newtable(L);
 	const auto &walls = SimulationCatalog::Ref().wallTypes;
 	for (std::size_t index = 0; index < walls.size(); index++)

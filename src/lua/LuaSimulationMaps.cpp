@@ -290,24 +290,26 @@ LuaSimulation::CellSpan LuaSimulation::ClipSpan(std::int64_t start, std::int64_t
 void LuaSimulation::AddMapFunctions(lua_State *L)
 {
 	SetFunctions(L, mapFunctions);
-	SetIntField(L, "CELL", CELL);
-	SetIntField(L, "XCELLS", XCELLS);
-	SetIntField(L, "YCELLS", YCELLS);
-	SetIntField(L, "NCELL", NCELL);
-	SetIntField(L, "XRES", XRES);
-	SetIntField(L, "YRES", YRES);
-	SetIntField(L, "XCNTR", XRES / 2);
-	SetIntField(L, "YCNTR", YRES / 2);
-	SetIntField(L, "MAX_TEMP", lua_Integer(MAX_TEMP));
-	SetIntField(L, "MIN_TEMP", lua_Integer(MIN_TEMP));
-	SetIntField(L, "MAX_PRESSURE", lua_Integer(maxPressure));
-	SetIntField(L, "MIN_PRESSURE", lua_Integer(minPressure));
-	SetIntField(L, "MAX_VELOCITY", lua_Integer(MAX_VELOCITY));
-	SetIntField(L, "R_TEMP", 22);
-	SetIntField(L, "ITH", 10000);
-	SetIntField(L, "ITL", -1);
-	SetIntField(L, "IPH", 257);
-	SetIntField(L, "IPL", -257);
-	SetIntField(L, "ISTP", ISTP);
-	SetIntField(L, "CFDS", 1);
+	SetConstants(L, {
+		{ "CELL", CELL },
+		{ "XCELLS", XCELLS },
+		{ "YCELLS", YCELLS },
+		{ "NCELL", NCELL },
+		{ "XRES", XRES },
+		{ "YRES", YRES },
+		{ "XCNTR", XRES / 2 },
+		{ "YCNTR", YRES / 2 },
+		{ "MAX_TEMP", lua_Integer(MAX_TEMP) },
+		{ "MIN_TEMP", lua_Integer(MIN_TEMP) },
+		{ "MAX_PRESSURE", lua_Integer(maxPressure) },
+		{ "MIN_PRESSURE", lua_Integer(minPressure) },
+		{ "MAX_VELOCITY", lua_Integer(MAX_VELOCITY) },
+		{ "R_TEMP", 22 },
+		{ "ITH", 10000 },
+		{ "ITL", -1 },
+		{ "IPH", 257 },
+		{ "IPL", -257 },
+		{ "ISTP", ISTP },
+		{ "CFDS", 1 },
+	});
 }

@@ -516,16 +516,18 @@ namespace
 void LuaSimulation::AddParticleFunctions(lua_State *L)
 {
 	SetFunctions(L, particleFunctions);
-	SetIntField(L, "MAX_PARTS", MAX_PARTS);
-	SetIntField(L, "PT_NUM", PT_NUM);
-	SetIntField(L, "ST", PT_NUM);
-	SetIntField(L, "NT", -1);
-	SetIntField(L, "PMAPBITS", PMAPBITS);
-	SetIntField(L, "PMAPMASK", PMAPMASK);
-	SetIntField(L, "FLAG_STAGNANT", FLAG_STAGNANT);
-	SetIntField(L, "FLAG_SKIPMOVE", FLAG_SKIPMOVE);
-	SetIntField(L, "FLAG_MOVABLE", FLAG_MOVABLE);
-	SetIntField(L, "FLAG_PHOTDECO", FLAG_PHOTDECO);
+	SetConstants(L, {
+		{ "MAX_PARTS", MAX_PARTS },
+		{ "PT_NUM", PT_NUM },
+		{ "ST", PT_NUM },
+		{ "NT", -1 },
+		{ "PMAPBITS", PMAPBITS },
+		{ "PMAPMASK", PMAPMASK },
+		{ "FLAG_STAGNANT", FLAG_STAGNANT },
+		{ "FLAG_SKIPMOVE", FLAG_SKIPMOVE },
+		{ "FLAG_MOVABLE", FLAG_MOVABLE },
+		{ "FLAG_PHOTDECO", FLAG_PHOTDECO },
+	});
 	const auto &properties = Particle::GetProperties();
 	for (std::size_t row = 0; row < properties.size(); row++)
 	{

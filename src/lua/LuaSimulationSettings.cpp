@@ -532,29 +532,31 @@ namespace
 void LuaSimulation::AddSettingFunctions(lua_State *L)
 {
 	SetFunctions(L, settingFunctions);
-	SetIntField(L, "EDGE_VOID", EDGE_VOID);
-	SetIntField(L, "EDGE_SOLID", EDGE_SOLID);
-	SetIntField(L, "EDGE_LOOP", EDGE_LOOP);
-	SetIntField(L, "NUM_EDGEMODES", NUM_EDGEMODES);
-	SetIntField(L, "AIR_ON", AIR_ON);
-	SetIntField(L, "AIR_PRESSUREOFF", AIR_PRESSUREOFF);
-	SetIntField(L, "AIR_VELOCITYOFF", AIR_VELOCITYOFF);
-	SetIntField(L, "AIR_OFF", AIR_OFF);
-	SetIntField(L, "AIR_NOUPDATE", AIR_NOUPDATE);
-	SetIntField(L, "NUM_AIRMODES", NUM_AIRMODES);
-	SetIntField(L, "GRAV_VERTICAL", GRAV_VERTICAL);
-	SetIntField(L, "GRAV_OFF", GRAV_OFF);
-	SetIntField(L, "GRAV_RADIAL", GRAV_RADIAL);
-	SetIntField(L, "GRAV_CUSTOM", GRAV_CUSTOM);
-	SetIntField(L, "NUM_GRAVMODES", NUM_GRAVMODES);
-	SetIntField(L, "DECOSPACE_SRGB", 0);
-	SetIntField(L, "DECOSPACE_LINEAR", 1);
-	SetIntField(L, "DECOSPACE_GAMMA22", 2);
-	SetIntField(L, "DECOSPACE_GAMMA18", 3);
-	SetIntField(L, "NUM_DECOSPACES", 4);
-	SetIntField(L, "CANMOVE_BOUNCE", 0);
-	SetIntField(L, "CANMOVE_SWAP", 1);
-	SetIntField(L, "CANMOVE_ENTER", 2);
-	SetIntField(L, "CANMOVE_BUILTIN", 3);
-	SetIntField(L, "NUM_CANMOVEMODES", 4);
+	SetConstants(L, {
+		{ "EDGE_VOID", EDGE_VOID },
+		{ "EDGE_SOLID", EDGE_SOLID },
+		{ "EDGE_LOOP", EDGE_LOOP },
+		{ "NUM_EDGEMODES", NUM_EDGEMODES },
+		{ "AIR_ON", AIR_ON },
+		{ "AIR_PRESSUREOFF", AIR_PRESSUREOFF },
+		{ "AIR_VELOCITYOFF", AIR_VELOCITYOFF },
+		{ "AIR_OFF", AIR_OFF },
+		{ "AIR_NOUPDATE", AIR_NOUPDATE },
+		{ "NUM_AIRMODES", NUM_AIRMODES },
+		{ "GRAV_VERTICAL", GRAV_VERTICAL },
+		{ "GRAV_OFF", GRAV_OFF },
+		{ "GRAV_RADIAL", GRAV_RADIAL },
+		{ "GRAV_CUSTOM", GRAV_CUSTOM },
+		{ "NUM_GRAVMODES", NUM_GRAVMODES },
+		{ "DECOSPACE_SRGB", 0 },
+		{ "DECOSPACE_LINEAR", 1 },
+		{ "DECOSPACE_GAMMA22", 2 },
+		{ "DECOSPACE_GAMMA18", 3 },
+		{ "NUM_DECOSPACES", 4 },
+		{ "CANMOVE_BOUNCE", 0 },
+		{ "CANMOVE_SWAP", 1 },
+		{ "CANMOVE_ENTER", 2 },
+		{ "CANMOVE_BUILTIN", 3 },
+		{ "NUM_CANMOVEMODES", 4 },
+	});
 }

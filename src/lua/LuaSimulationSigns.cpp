@@ -429,12 +429,14 @@ void LuaSimulation::AddSignAndStampFunctions(lua_State *L)
 	SetFunctions(L, stampFunctions);
 	lua_newtable(L);
 	SetFunctions(L, signFunctions);
-	SetIntField(L, "JUSTMODE_LEFT", JUSTMODE_LEFT);
-	SetIntField(L, "JUSTMODE_MIDDLE", JUSTMODE_MIDDLE);
-	SetIntField(L, "JUSTMODE_RIGHT", JUSTMODE_RIGHT);
-	SetIntField(L, "JUSTMODE_NONE", JUSTMODE_NONE);
-	SetIntField(L, "NUM_JUSTMODES", NUM_JUSTMODES);
-	SetIntField(L, "MAX_SIGNS", MAX_SIGNS);
+	SetConstants(L, {
+		{ "JUSTMODE_LEFT", JUSTMODE_LEFT },
+		{ "JUSTMODE_MIDDLE", JUSTMODE_MIDDLE },
+		{ "JUSTMODE_RIGHT", JUSTMODE_RIGHT },
+		{ "JUSTMODE_NONE", JUSTMODE_NONE },
+		{ "NUM_JUSTMODES", NUM_JUSTMODES },
+		{ "MAX_SIGNS", MAX_SIGNS },
+	});
 	for (int id = 1; id <= MAX_SIGNS; id++)
 	{
 		lua_newtable(L);

@@ -40,6 +40,14 @@ void LuaSimulation::SetCanMoveOverride(int mover, int target, int value)
 	LuaScriptInterface::Ref().canMoveOverrides[mover * PT_NUM + target] = std::uint8_t(0x80 | value);
 }
 
+void LuaSimulation::SetConstants(lua_State *L, std::initializer_list<IntConstant> constants)
+{
+	for (const IntConstant &constant : constants)
+	{
+		SetIntField(L, constant.name, lua_Integer(constant.value));
+	}
+}
+
 void LuaScriptInterface::InitSimulationTable()
 {
 	lua_State *L = luaState;
