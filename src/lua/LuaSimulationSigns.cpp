@@ -296,6 +296,10 @@ namespace
 			return 2;
 		}
 		GameSave &save = *file->GetGameSave();
+		// A stamp is at most as large as the world: from farther out than this none of it
+		// lands, and the block offset times the block size stays an int.
+		x = std::clamp(x, -4 * XRES, 4 * XRES);
+		y = std::clamp(y, -4 * XRES, 4 * XRES);
 		int blockX = int(std::floor(double(x) / CELL));
 		int blockY = int(std::floor(double(y) / CELL));
 		Vec2<int> nudge{ int(std::int64_t(x) - std::int64_t(blockX) * CELL), int(std::int64_t(y) - std::int64_t(blockY) * CELL) };

@@ -96,6 +96,10 @@ namespace
 		sim->ClearAll();
 		EXPECT_EQ(Eval("sim.loadStamp(0, 8, 8)"), "1");
 		EXPECT_EQ(sim->partCount, 1);
+		sim->ClearAll();
+		// Positions at the ends of the integer range paste nothing into the world.
+		EXPECT_EQ(Eval("sim.loadStamp(0, 2147483647, -2147483648), sim.loadStamp(0, -2147483648, 2147483647)"), "1,1");
+		EXPECT_EQ(sim->partCount, 0);
 		EXPECT_THAT(Run("sim.loadStamp(-1)"), HasSubstr("Invalid stamp ID: -1"));
 		EXPECT_THAT(Run("sim.loadStamp(1)"), HasSubstr("Invalid stamp ID: 1"));
 		EXPECT_EQ(Eval("sim.loadStamp('unknown')"), "nil,does not exist");
