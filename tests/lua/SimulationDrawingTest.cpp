@@ -74,8 +74,12 @@ namespace
 		EXPECT_EQ(Run("sim.createLine(0, 0, 10, 10, 0, 0, 1)", beforeSim), "");
 		EXPECT_EQ(sim->partCount, engineLine);
 		EXPECT_GE(engineLine, 11);
-		EXPECT_THAT(Run("sim.createLine(0, 0, 10, 10)", beforeSim),
-		    HasSubstr("this functionality is restricted to interface events"));
+		for (const char *code : { "sim.createLine(0, 0, 10, 10)", "sim.createLine(0, 0, 10, 10, 5, 5, 1)",
+		         "sim.createLine(0, 0, 10, 10, 0, 0, 1, 1)", "sim.createBox(0, 0, 10, 10, 1, 1)" })
+		{
+			EXPECT_THAT(Run(code, beforeSim), HasSubstr("this functionality is restricted to interface events")) << code;
+		}
+		EXPECT_EQ(sim->partCount, engineLine);
 		sim->ClearAll();
 		EXPECT_EQ(Run("sim.createBox(10, 12, 12, 10, 1)", beforeSim), "");
 		EXPECT_EQ(sim->partCount, 9);
