@@ -225,6 +225,8 @@ void FileBrowserActivity::OpenSave(int index)
 	if (callback && index < int(saves.size()) && saves[index])
 	{
 		auto file = std::move(saves[index]);
+		// A button lets a lazy record's save go on ticks it was not drawn in: read it again.
+		file->LazyLoadGameSave();
 		for (auto *button : saveButtons)
 		{
 			if (button->file == file.get())
