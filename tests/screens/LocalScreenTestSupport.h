@@ -3,8 +3,10 @@
 // them, and helpers that read windows, type and answer dialogues.
 #pragma once
 #include "../interface/SaveButtonTestSupport.h"
+#include "client/Client.h"
 #include "client/GameSave.h"
 #include "interface/Button.h"
+#include "interface/ErrorMessage.h"
 #include "interface/Keys.h"
 #include "interface/Label.h"
 #include "interface/Panel.h"
@@ -12,6 +14,8 @@
 #include "interface/Textbox.h"
 #include "platform/Platform.h"
 #include "platform/TestDirectory.h"
+#include "preferences/PreferencesStore.h"
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -89,6 +93,9 @@ namespace local_screens_test
 		{
 			previousDirectory = Platform::GetCwd();
 			ASSERT_TRUE(Platform::ChangeDir(data.Path()));
+			// No keyring of whoever runs the tests.
+			unsetenv("DBUS_SESSION_BUS_ADDRESS");
+			setenv("XDG_RUNTIME_DIR", data.Path().c_str(), 1);
 			base = new interface_test::ProbeWindow("base", log, { 0, 0 }, { Graphics::Width, Graphics::Height });
 			engine.ShowWindow(base);
 			Frame();
@@ -96,9 +103,24 @@ namespace local_screens_test
 
 		void TearDown() override
 		{
+			// The windows still open go with the engine; none of them uses the client then.
 			// The held listings and thumbnails end in the data folder.
 			threads.RunAll();
+			client.reset();
+			prefs.reset();
 			Platform::ChangeDir(previousDirectory);
+		}
+
+		// The preferences and the client over the data folder, without start-up requests;
+		// the client's failures show as error windows, as in the program.
+		void StartClient()
+		{
+			PutFile(data / "vorlix.pref", "{}");
+			prefs = std::make_unique<GlobalPrefs>();
+			client = std::make_unique<Client>();
+			client->SetAutoStartupRequest(false);
+			client->SetErrorReporter([](const String &title, const String &message) { new ErrorMessage(title, message); });
+			client->Initialize();
 		}
 
 		// One interface frame: the tick, then the drawing.
@@ -173,6 +195,8 @@ namespace local_screens_test
 
 		interface_test::HeldTaskThreads threads;
 		TestDirectory data;
+		std::unique_ptr<GlobalPrefs> prefs;
+		std::unique_ptr<Client> client;
 		ByteString previousDirectory;
 		interface_test::ProbeWindow *base = nullptr;
 	};

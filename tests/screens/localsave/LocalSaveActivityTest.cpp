@@ -6,11 +6,9 @@
 #include "graphics/VideoBuffer.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"
-#include "preferences/PreferencesStore.h"
 #include "screens/localsave/LocalSaveActivity.h"
 #include "screens/localsave/SaveName.h"
 #include "simulation/ElementNumbers.h"
-#include <cstdlib>
 #include <ctime>
 
 namespace local_screens_test
@@ -23,23 +21,7 @@ namespace local_screens_test
 			LocalScreenTest::SetUp();
 			// Saves with particles name their elements from the catalog.
 			TestCatalog();
-			unsetenv("DBUS_SESSION_BUS_ADDRESS");
-			setenv("XDG_RUNTIME_DIR", data.Path().c_str(), 1);
-			PutFile(data / "vorlix.pref", "{}");
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-		}
-
-		void TearDown() override
-		{
-			LocalScreenTest::TearDown();
-			// Windows still open hold the client.
-			while (engine.activeWindow != base)
-			{
-				Key(ui::KeyEscape);
-			}
-			client.reset();
-			prefs.reset();
+			StartClient();
 		}
 
 		// The world to save: one particle, so that the file says which save it is.
@@ -69,8 +51,6 @@ namespace local_screens_test
 			Key(ui::KeyReturn);
 		}
 
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
 		LocalSaveActivity *dialogue = nullptr;
 		std::vector<std::unique_ptr<SaveFile>> saved;
 	};

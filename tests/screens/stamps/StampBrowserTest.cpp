@@ -6,31 +6,19 @@
 #include "interface/ErrorMessage.h"
 #include "interface/SaveButton.h"
 #include "interface/TaskWindow.h"
-#include "preferences/PreferencesStore.h"
 #include "screens/stamps/LocalBrowserController.h"
 #include "screens/stamps/LocalBrowserModel.h"
 #include "screens/stamps/LocalBrowserView.h"
 #include "screens/stamps/RemoveStampsTask.h"
-#include <cstdlib>
 
 namespace local_screens_test
 {
 	class StampBrowserTest : public LocalScreenTest
 	{
 	protected:
-		void SetUp() override
-		{
-			LocalScreenTest::SetUp();
-			// No keyring of whoever runs the tests.
-			unsetenv("DBUS_SESSION_BUS_ADDRESS");
-			setenv("XDG_RUNTIME_DIR", data.Path().c_str(), 1);
-		}
-
 		void TearDown() override
 		{
 			controller.reset();
-			client.reset();
-			prefs.reset();
 			LocalScreenTest::TearDown();
 		}
 
@@ -52,12 +40,7 @@ namespace local_screens_test
 		// browser on top of the base window.
 		void Start()
 		{
-			PutFile(data / "vorlix.pref", "{}");
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-			client->SetAutoStartupRequest(false);
-			client->SetErrorReporter([](const String &title, const String &message) { new ErrorMessage(title, message); });
-			client->Initialize();
+			StartClient();
 			controller = std::make_unique<LocalBrowserController>(*client, [this] { closings++; });
 			engine.ShowWindow(controller->GetView());
 			Frame();
@@ -94,8 +77,6 @@ namespace local_screens_test
 			Click(View().stampButtons[index].first, { 50, 30 }, ui::MouseButtonMiddle);
 		}
 
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
 		std::unique_ptr<LocalBrowserController> controller;
 		int closings = 0;
 	};
