@@ -14,15 +14,17 @@ namespace
 	class LocalScreensE2ETest : public DrawingE2ETest
 	{
 	protected:
-		void Click(int x, int y, const std::string &modifier = "")
+		// The pointer moves to the point and the modifier goes down; after the rest (which
+		// lets the tool tip under the pointer settle) the click, then the modifier goes up.
+		void Click(int x, int y, const std::string &modifier = "", const char *rest = "0.1")
 		{
 			std::string command = "xdotool windowfocus --sync " + window->id + " mousemove --window " + window->id + " " +
-				std::to_string(x) + " " + std::to_string(y) + " sleep 0.1";
+				std::to_string(x) + " " + std::to_string(y);
 			if (!modifier.empty())
 			{
 				command += " keydown " + modifier;
 			}
-			command += " click 1";
+			command += std::string(" sleep ") + rest + " click 1";
 			if (!modifier.empty())
 			{
 				command += " keyup " + modifier;
@@ -53,9 +55,7 @@ namespace
 
 		// Logged out, the save button's left part asks for a name. The pointer rests first, so
 		// that its tool tip is whole in the picture behind the dialogue.
-		Pointer(60, 415);
-		std::this_thread::sleep_for(2s);
-		Click(60, 415);
+		Click(60, 415, "", "2");
 		Pointer(60, 415);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-dialogue", "save-to-computer-dialogue.png"))
 		{
@@ -81,9 +81,7 @@ namespace
 		auto cleared = Capture("e2e-local-cleared");
 		ASSERT_TRUE(cleared);
 		ASSERT_EQ(DustInRow(*cleared, 100, 100, 200), 0);
-		Pointer(9, 415);
-		std::this_thread::sleep_for(2s);
-		Click(9, 415, "ctrl");
+		Click(9, 415, "ctrl", "2");
 		Pointer(9, 415);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-browser", "save-browser-castle.png"))
 		{
