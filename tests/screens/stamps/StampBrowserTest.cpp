@@ -321,7 +321,13 @@ namespace local_screens_test
 			{
 				Key(ui::KeyLeftCtrl, true);
 			}
-			Click(View().stampButtons[1].first, { 50, 30 });
+			// Straight after the first frame, before the buttons have started their thumbnails
+			// (which reads their records on the next tick).
+			auto point = View().stampButtons[1].first->position + Vec2<int>(50, 30);
+			engine.UpdateMousePosition(point.x, point.y);
+			engine.UpdateMousePosition(point.x, point.y);
+			engine.MouseDown(point.x, point.y, ui::MouseButtonLeft);
+			engine.MouseUp(point.x, point.y, ui::MouseButtonLeft);
 			// The click only takes the record; the buttons stay until the tick.
 			EXPECT_EQ(View().stampButtons.size(), 3u);
 			EXPECT_EQ(closings, 0);
