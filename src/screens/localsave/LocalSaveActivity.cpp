@@ -21,6 +21,7 @@
 #include <json/json.h>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -117,8 +118,12 @@ void LocalSaveActivity::WriteSave(const ByteString &path)
 	record["date"] = Json::UInt64(std::time(nullptr));
 	client.WriteAuthorsInto(record);
 	auto *gameSave = save->GetGameSave();
-	gameSave->authors = record;
-	auto bytes = gameSave->Serialise().second;
+	std::vector<char> bytes;
+	if (gameSave)
+	{
+		gameSave->authors = record;
+		bytes = gameSave->Serialise().second;
+	}
 	if (bytes.empty())
 	{
 		new ErrorMessage("Error", "Unable to serialize game data.");
