@@ -56,7 +56,6 @@ namespace
 		// Logged out, the save button's left part asks for a name. The pointer rests first, so
 		// that its tool tip is whole in the picture behind the dialogue.
 		Click(60, 415, "", "2");
-		Pointer(60, 415);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-dialogue", "save-to-computer-dialogue.png"))
 		{
 			return;
@@ -82,7 +81,6 @@ namespace
 		ASSERT_TRUE(cleared);
 		ASSERT_EQ(DustInRow(*cleared, 100, 100, 200), 0);
 		Click(9, 415, "ctrl", "2");
-		Pointer(9, 415);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-browser", "save-browser-castle.png"))
 		{
 			return;
