@@ -1,56 +1,26 @@
 // The sim table from scripts over a full world (every cell holds a particle): walking all
 // particles with sim.parts() and reading a property of each, by field number and by name,
 // under the interpreter the script host runs (its compiler off).
-#include "BenchWorld.h"
-#include "client/Client.h"
-#include "graphics/Graphics.h"
-#include "interface/Engine.h"
+#include "BenchScreen.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "platform/Platform.h"
-#include "preferences/PreferencesStore.h"
-#include "screens/game/Favorites.h"
-#include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace
 {
-	// The game screen with its script host, in a fresh folder of its own.
-	struct Screen
+	// The screen with its script host and a world with a particle in every cell.
+	BenchScreen &TheScreen()
 	{
-		Screen()
-		{
-			char folder[] = "/tmp/vorlix-bench-XXXXXX";
-			if (mkdtemp(folder))
-			{
-				Platform::ChangeDir(folder);
-			}
-			Catalog();
-			engine.graphics = std::make_unique<Graphics>();
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-			favorites = std::make_unique<Favorites>(*prefs);
-			controller = std::make_unique<GameController>(*prefs, *favorites, *client, MakeLuaScriptHost);
-			auto &sim = controller->GetModel().GetSimulation();
+		static BenchScreen *screen = [] {
+			static BenchScreen made(MakeLuaScriptHost);
+			auto &sim = made.controller->GetModel().GetSimulation();
 			sim.ClearAll();
 			FillArea(sim, PT_DUST, 0, 0, XRES - 1, YRES - 1);
-		}
-
-		ui::Engine engine;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
-		std::unique_ptr<Favorites> favorites;
-		std::unique_ptr<GameController> controller;
-	};
-
-	Screen &TheScreen()
-	{
-		static Screen screen;
-		return screen;
+			return &made;
+		}();
+		return *screen;
 	}
 
 	void RunScript(benchmark::State &state, const std::string &code)
