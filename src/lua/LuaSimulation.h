@@ -45,16 +45,4 @@ namespace LuaSimulation
 	void AddDrawingFunctions(lua_State *L);
 	void AddSettingFunctions(lua_State *L);
 	void AddSignAndStampFunctions(lua_State *L);
-
-	// Rectangles of cells that scripts give as start and size, in 64 bits so that no sum of
-	// two script integers overflows: the part of [x, x + width) by [y, y + height) that lies
-	// inside [0, columns) by [0, rows). Empty when width or height is 0 or less or the
-	// rectangle misses the area.
-	struct CellSpan
-	{
-		int first;
-		// One past the last; equal to first when empty.
-		int end;
-	};
-	CellSpan ClipSpan(std::int64_t start, std::int64_t length, int limit);
 }

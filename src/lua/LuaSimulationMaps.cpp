@@ -17,6 +17,23 @@ namespace
 	constexpr float minPressure = -256.0f;
 	constexpr float maxPressure = 256.0f;
 
+	// One side of a rectangle that a script gives as start and length: the part of
+	// [start, start + length) inside [0, limit), in 64 bits so that the sum of two script
+	// integers cannot overflow. Empty (first == end) when the length is 0 or less or the
+	// side misses the area.
+	struct CellSpan
+	{
+		int first;
+		int end;
+	};
+
+	CellSpan ClipSpan(std::int64_t start, std::int64_t length, int limit)
+	{
+		std::int64_t first = std::clamp<std::int64_t>(start, 0, limit);
+		std::int64_t end = std::clamp<std::int64_t>(start + length, first, limit);
+		return { int(first), int(end) };
+	}
+
 	// Reads the block coordinates of arguments 1 and 2, which must lie on the map.
 	void CheckBlock(lua_State *L, int &x, int &y)
 	{
@@ -51,8 +68,8 @@ namespace
 			valueIndex = 5;
 		}
 		Value value = Convert(L, valueIndex);
-		auto columns = LuaSimulation::ClipSpan(x, width, XCELLS);
-		auto rows = LuaSimulation::ClipSpan(y, height, YCELLS);
+		auto columns = ClipSpan(x, width, XCELLS);
+		auto rows = ClipSpan(y, height, YCELLS);
 		for (int row = rows.first; row < rows.end; row++)
 		{
 			for (int column = columns.first; column < columns.end; column++)
@@ -248,8 +265,8 @@ namespace
 		int y = CheckInt(L, 2);
 		int width = CheckInt(L, 3);
 		int height = CheckInt(L, 4);
-		auto columns = LuaSimulation::ClipSpan(x, width, XRES);
-		auto rows = LuaSimulation::ClipSpan(y, height, YRES);
+		auto columns = ClipSpan(x, width, XRES);
+		auto rows = ClipSpan(y, height, YRES);
 		if (columns.first == columns.end || rows.first == rows.end)
 		{
 			return 0;
@@ -278,13 +295,6 @@ namespace
 		{ "clearRect", ClearRect },
 		{ nullptr, nullptr },
 	};
-}
-
-LuaSimulation::CellSpan LuaSimulation::ClipSpan(std::int64_t start, std::int64_t length, int limit)
-{
-	std::int64_t first = std::clamp<std::int64_t>(start, 0, limit);
-	std::int64_t end = std::clamp<std::int64_t>(start + length, first, limit);
-	return { int(first), int(end) };
 }
 
 void LuaSimulation::AddMapFunctions(lua_State *L)
