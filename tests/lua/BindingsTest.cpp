@@ -192,31 +192,14 @@ namespace
 {
 	using ContextCheckTest = ScriptHostTest;
 
-	int NeedsInterface(lua_State *L)
+	// A binding that makes only the check.
+	template<void (*check)(lua_State *)>
+	int Checks(lua_State *L)
 	{
-		CheckInterfaceEvent(L);
+		check(L);
 		return 0;
 	}
-	int NeedsGraphics(lua_State *L)
-	{
-		CheckGraphicsEvent(L);
-		return 0;
-	}
-	int NeedsMutableSimulation(lua_State *L)
-	{
-		CheckMutableSimulation(L);
-		return 0;
-	}
-	int NeedsMutableTools(lua_State *L)
-	{
-		CheckMutableTools(L);
-		return 0;
-	}
-	int NeedsParticleManagement(lua_State *L)
-	{
-		CheckParticleManagement(L);
-		return 0;
-	}
+
 	int TouchesParticle(lua_State *L)
 	{
 		LuaScriptInterface::Ref().CheckParticleAccess(L, CheckInt(L, 1));
@@ -225,10 +208,10 @@ namespace
 
 	TEST_F(ContextCheckTest, EachCheckRefusesInTheContextsThatForbidIt)
 	{
-		lua_register(L, "needsInterface", NeedsInterface);
-		lua_register(L, "needsGraphics", NeedsGraphics);
-		lua_register(L, "needsMutableSimulation", NeedsMutableSimulation);
-		lua_register(L, "needsMutableTools", NeedsMutableTools);
+		lua_register(L, "needsInterface", Checks<CheckInterfaceEvent>);
+		lua_register(L, "needsGraphics", Checks<CheckGraphicsEvent>);
+		lua_register(L, "needsMutableSimulation", Checks<CheckMutableSimulation>);
+		lua_register(L, "needsMutableTools", Checks<CheckMutableTools>);
 		const std::string interfaceError = "test:1: this functionality is restricted to interface events";
 		const std::string graphicsError = "test:1: this functionality is restricted to graphics events";
 		const std::string simulationError = "test:1: this functionality is restricted to mutable simulation events";
@@ -266,7 +249,7 @@ namespace
 
 	TEST_F(ContextCheckTest, ParticleManagementIsLimitedToTheCurrentParticle)
 	{
-		lua_register(L, "needsParticleManagement", NeedsParticleManagement);
+		lua_register(L, "needsParticleManagement", Checks<CheckParticleManagement>);
 		lua_register(L, "touches", TouchesParticle);
 		const int create = ScriptContext::simulationEvent | ScriptContext::particleRestricted;
 		host->currentParticle = 7;

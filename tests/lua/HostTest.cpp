@@ -131,3 +131,20 @@ namespace
 		EXPECT_FALSE(host->HasScriptGraphics(2));
 	}
 }
+
+namespace
+{
+	using HostPreferenceTest = game_test::GameScreenTest;
+
+	TEST_F(HostPreferenceTest, TheTimeOutIsReadOnceFromThePreferences)
+	{
+		Start(R"({"LuaHookTimeout": 250})", MakeLuaScriptHost);
+		EXPECT_EQ(LuaScriptInterface::Ref().timeoutMs, 250);
+		controller.reset();
+		favorites.reset();
+		client.reset();
+		prefs.reset();
+		Start("{}", MakeLuaScriptHost);
+		EXPECT_EQ(LuaScriptInterface::Ref().timeoutMs, 3000);
+	}
+}
