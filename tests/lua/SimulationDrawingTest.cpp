@@ -159,4 +159,20 @@ namespace
 		        std::to_string(radius.y) + ") do n = n + 1 end return n end)()"));
 		EXPECT_THAT(Run("sim.brush(0, 0, 1, 1, 99)"), HasSubstr("Invalid brush id '99'"));
 	}
+
+	TEST_F(SimulationDrawingTest, DecorationDrawsOnTheParticles)
+	{
+		int inside = Make(PT_DUST, 10, 10);
+		int outside = Make(PT_DUST, 30, 10);
+		EXPECT_EQ(Run("sim.decoBox(0, 0, 20, 20, 255, 0, 0, 255)"), "");
+		EXPECT_EQ(sim->parts[inside].dcolour, 0xFFFF0000u);
+		EXPECT_EQ(sim->parts[outside].dcolour, 0u);
+		EXPECT_EQ(Run("sim.decoBrush(30, 10, 1, 1, 0, 0, 255, 255)"), "");
+		EXPECT_EQ(sim->parts[outside].dcolour, 0xFF0000FFu);
+		EXPECT_EQ(Run("sim.decoLine(0, 10, 40, 10, 0, 0, 0, 255, 0, 255)"), "");
+		EXPECT_EQ(sim->parts[inside].dcolour, 0xFF00FF00u);
+		EXPECT_EQ(sim->parts[outside].dcolour, 0xFF00FF00u);
+		EXPECT_THAT(Run("sim.decoBox(0, 0, 612, 20)"), HasSubstr("coordinates out of range (0,0),(612,20)"));
+		EXPECT_THAT(Run("sim.floodDeco(0, 384, 1, 2, 3, 4)"), HasSubstr("coordinates out of range (0,384)"));
+	}
 }

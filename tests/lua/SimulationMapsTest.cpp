@@ -149,4 +149,18 @@ namespace
 		EXPECT_EQ(sim->partCount, 0);
 		EXPECT_EQ(sim->wallMap[2][3], 0);
 	}
+
+	TEST_F(SimulationMapsTest, SparksResetAndTheWorldClearsWithAnUndoStep)
+	{
+		int metal = Make(PT_METL, 100, 100);
+		sim->parts[metal].type = PT_SPRK;
+		sim->parts[metal].ctype = PT_METL;
+		sim->RebuildFreeList(false);
+		EXPECT_EQ(Run("sim.resetSpark()"), "");
+		EXPECT_EQ(sim->parts[metal].type, PT_METL);
+		auto history = Model().GetHistory().size();
+		EXPECT_EQ(Run("sim.clearSim()"), "");
+		EXPECT_EQ(sim->partCount, 0);
+		EXPECT_EQ(Model().GetHistory().size(), history + 1);
+	}
 }

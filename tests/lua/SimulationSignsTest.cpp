@@ -167,6 +167,10 @@ namespace
 			{ 123, 456, SavePreviewType::openAtOnce }, { 7, 0, SavePreviewType::preview } }));
 		controller->previewController.reset();
 		EXPECT_EQ(Eval("sim.getSaveID()"), "");
+		auto save = std::make_unique<SaveInfo>(42, 0, 0, 0, 0, "someone", String("A save"));
+		save->version = 3;
+		Model().SetSave(std::move(save), false);
+		EXPECT_EQ(Eval("sim.getSaveID()"), "42,3");
 		EXPECT_EQ(Eval("sim.adjustCoords(-5, 1000)"), "0,383");
 	}
 }
