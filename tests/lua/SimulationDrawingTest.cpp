@@ -45,18 +45,24 @@ namespace
 
 	TEST_F(SimulationDrawingTest, WorldChangesRefuseImmutableAndRestrictedContexts)
 	{
-		EXPECT_THAT(Run("sim.createParts(100, 100, 1, 1, 1)", afterSimDraw),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
-		EXPECT_THAT(Run("sim.createParts(100, 100, 1, 1, 1)", graphicsCallback),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
-		EXPECT_THAT(Run("sim.createLine(0, 0, 10, 10, 0, 0, 1)", graphicsCallback),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
-		EXPECT_THAT(Run("sim.createBox(0, 0, 10, 10, 1)", afterSimDraw),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
-		EXPECT_THAT(Run("sim.createWalls(10, 10, 0, 0, 8)", afterSimDraw),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
-		EXPECT_THAT(Run("sim.decoBox(0, 0, 10, 10)", afterSimDraw),
-		    HasSubstr("this functionality is restricted to mutable simulation events"));
+		struct Case
+		{
+			const char *code;
+			int flags;
+		};
+		const Case immutable[] = {
+			{ "sim.createParts(100, 100, 1, 1, 1)", afterSimDraw },
+			{ "sim.createParts(100, 100, 1, 1, 1)", graphicsCallback },
+			{ "sim.createLine(0, 0, 10, 10, 0, 0, 1)", graphicsCallback },
+			{ "sim.createBox(0, 0, 10, 10, 1)", afterSimDraw },
+			{ "sim.createWalls(10, 10, 0, 0, 8)", afterSimDraw },
+			{ "sim.decoBox(0, 0, 10, 10)", afterSimDraw },
+		};
+		for (const Case &c : immutable)
+		{
+			EXPECT_THAT(Run(c.code, c.flags), HasSubstr("this functionality is restricted to mutable simulation events"))
+			    << c.code;
+		}
 		EXPECT_THAT(RunRestricted("sim.createParts(100, 100, 1, 1, 1)", 0),
 		    HasSubstr("particle management is restricted to ID 0"));
 		EXPECT_THAT(RunRestricted("sim.createBox(0, 0, 10, 10, 1)", 0),
