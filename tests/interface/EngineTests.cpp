@@ -255,6 +255,100 @@ namespace interface_test
 		EXPECT_EQ(textInput.rects[0], Rect(3, 4, 50, 14));
 	}
 
+	// A window whose focus and blur hooks run test code after logging.
+	class StackHookWindow : public ProbeWindow
+	{
+	public:
+		using ProbeWindow::ProbeWindow;
+
+		void OnFocus() override
+		{
+			ProbeWindow::OnFocus();
+			if (onFocus)
+			{
+				onFocus();
+			}
+		}
+
+		void OnBlur() override
+		{
+			ProbeWindow::OnBlur();
+			if (onBlur)
+			{
+				onBlur();
+			}
+		}
+
+		std::function<void()> onFocus;
+		std::function<void()> onBlur;
+	};
+
+	TEST_F(EngineTest, AFocusHookThatClosesItsWindowDoesNotCloseTheOnesBelow)
+	{
+		auto *bottom = new ProbeWindow("bottom", log);
+		auto *middle = new StackHookWindow("middle", log);
+		auto *top = new ProbeWindow("top", log);
+		engine.ShowWindow(bottom);
+		engine.ShowWindow(middle);
+		engine.ShowWindow(top);
+		middle->onFocus = [this, middle] { engine.CloseWindow(middle); };
+		ClearLog();
+		engine.CloseWindow(top);
+		EXPECT_EQ(engine.activeWindow, bottom);
+		// Middle never hears the move: its focus hook already closed it.
+		EXPECT_EQ(log, (std::vector<std::string>{ "middle.Focus", "bottom.Focus", "bottom.MouseMove 0,0 0,0" }));
+		EXPECT_TRUE(engine.CloseTopWindow());
+		delete top;
+		delete middle;
+		delete bottom;
+	}
+
+	TEST_F(EngineTest, ABlurHookSeesItsWindowCoveredAndMayCloseIt)
+	{
+		auto *bottom = new ProbeWindow("bottom", log);
+		auto *middle = new StackHookWindow("middle", log);
+		auto *top = new ProbeWindow("top", log);
+		engine.ShowWindow(bottom);
+		engine.ShowWindow(middle);
+		ui::Window *activeDuringBlur = nullptr;
+		middle->onBlur = [this, middle, &activeDuringBlur] {
+			activeDuringBlur = engine.activeWindow;
+			engine.CloseWindow(middle);
+		};
+		engine.ShowWindow(top);
+		EXPECT_EQ(activeDuringBlur, top);
+		// Closing the covered window takes the one above with it.
+		EXPECT_EQ(engine.activeWindow, bottom);
+		EXPECT_TRUE(engine.CloseTopWindow());
+		delete top;
+		delete middle;
+		delete bottom;
+	}
+
+	TEST_F(EngineTest, AfterDispatchRunsOnceWhenTheOutermostCallReturns)
+	{
+		auto *bottom = new StackHookWindow("bottom", log);
+		engine.ShowWindow(bottom);
+		int runs = 0;
+		std::vector<bool> dispatchingDuringRun;
+		engine.afterDispatch = [&] {
+			runs++;
+			dispatchingDuringRun.push_back(engine.Dispatching());
+		};
+		// A call into the engine from a hook nests inside the show.
+		ProbeWindow stranger("stranger", log);
+		bottom->onBlur = [this, &stranger] { engine.CloseWindow(&stranger); };
+		engine.ShowWindow(new ProbeWindow("top", log));
+		EXPECT_EQ(runs, 1);
+		engine.Tick();
+		engine.KeyPress('a', 4, false, false, false, false);
+		engine.Draw();
+		EXPECT_EQ(runs, 4);
+		EXPECT_FALSE(engine.Dispatching());
+		EXPECT_EQ(dispatchingDuringRun, std::vector<bool>(4, true));
+		engine.afterDispatch = nullptr;
+	}
+
 	TEST(EngineSingletonTest, ASecondEngineFailsTheAssertion)
 	{
 		ui::Engine engine(ui::Engine::SystemMilliseconds);
