@@ -7,6 +7,7 @@
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
+#include "lua/LuaScriptInterface.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
 #include "platform/Platform.h"
@@ -297,7 +298,7 @@ int RunProgram(int argc, char *argv[])
 	FlushDenormals();
 
 	services->Put(Slot::simulationCatalog, std::make_unique<SimulationCatalog>());
-	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
+	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client, MakeLuaScriptHost));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
 	engine.ShowWindow(gameController.GetView());
