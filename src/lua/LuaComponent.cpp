@@ -1,0 +1,96 @@
+#include "lua/LuaComponent.h"
+#include "lua/LuaComponentClass.h"
+#include "interface/Component.h"
+#include "interface/Window.h"
+#include "lua/LuaScriptInterface.h"
+#include "lua/LuaWindow.h"
+
+LuaComponent::LuaComponent(lua_State *L, std::unique_ptr<ui::Component> component) :
+	scriptState(L), host(&LuaScriptInterface::Ref()), component(component.release())
+{
+}
+
+LuaComponent::~LuaComponent()
+{
+	if (ownerWindow)
+	{
+		auto &map = ownerWindow->components;
+		auto it = map.Find(this);
+		if (it != map.end())
+		{
+			map.Erase(it);
+			selfRef = LUA_REFNIL;
+			ownerWindow = nullptr;
+		}
+	}
+	if (component->parentWindow)
+	{
+		component->parentWindow->RemoveComponent(component);
+	}
+	host->deferredDeletions.Delete(std::unique_ptr<ui::Component>(component));
+}
+
+int LuaComponent::Position(lua_State *L)
+{
+	if (NoArguments(L))
+	{
+		lua_pushinteger(L, component->position.x);
+		lua_pushinteger(L, component->position.y);
+		return 2;
+	}
+	luaL_checktype(L, firstArgument, LUA_TNUMBER);
+	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
+	component->position = { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
+	return 0;
+}
+
+int LuaComponent::Size(lua_State *L)
+{
+	if (NoArguments(L))
+	{
+		lua_pushinteger(L, component->size.x);
+		lua_pushinteger(L, component->size.y);
+		return 2;
+	}
+	luaL_checktype(L, firstArgument, LUA_TNUMBER);
+	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
+	component->size = { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
+	// Buttons place their text at their first draw.
+	component->drawn = false;
+	return 0;
+}
+
+int LuaComponent::Visible(lua_State *L)
+{
+	if (NoArguments(L))
+	{
+		lua_pushboolean(L, component->visible);
+		return 1;
+	}
+	component->visible = CheckBool(L, firstArgument);
+	return 0;
+}
+
+ComponentPlacement ReadPlacement(lua_State *L)
+{
+	return { { OptInt(L, 1, 0), OptInt(L, 2, 0) }, { OptInt(L, 3, 10), OptInt(L, 4, 10) } };
+}
+
+void CallScriptCallback(LuaScriptInterface &host, lua_State *L, int argumentCount, int flags)
+{
+	if (host.CallProtected(argumentCount, 0, flags) != 0)
+	{
+		host.Log(0, LooseString(L, -1));
+		lua_pop(L, 1);
+	}
+}
+
+int SetScriptCallback(lua_State *L, LuaRegistryRef &callback)
+{
+	if (!lua_isnil(L, firstArgument))
+	{
+		luaL_checktype(L, firstArgument, LUA_TFUNCTION);
+	}
+	callback.Take(L, firstArgument);
+	return 0;
+}

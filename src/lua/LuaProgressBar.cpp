@@ -1,0 +1,47 @@
+#include "lua/LuaProgressBar.h"
+#include "interface/ProgressBar.h"
+
+namespace
+{
+	std::unique_ptr<ui::ProgressBar> MakeProgressBar(lua_State *L)
+	{
+		auto placement = ReadPlacement(L);
+		int progress = OptInt(L, 5, 0);
+		String status = OptString(L, 6, String());
+		return std::make_unique<ui::ProgressBar>(placement.position, placement.size, progress, status);
+	}
+}
+
+const std::vector<LuaClassMethod<LuaProgressBar>> LuaProgressBar::methods = {
+	{ "position", &LuaProgressBar::Position },
+	{ "size", &LuaProgressBar::Size },
+	{ "visible", &LuaProgressBar::Visible },
+	{ "progress", &LuaProgressBar::Progress },
+	{ "status", &LuaProgressBar::Status },
+};
+
+LuaProgressBar::LuaProgressBar(lua_State *L) : LuaComponent(L, MakeProgressBar(L)), progressBar(static_cast<ui::ProgressBar *>(GetComponent()))
+{
+}
+
+int LuaProgressBar::Progress(lua_State *L)
+{
+	if (NoArguments(L))
+	{
+		lua_pushinteger(L, progressBar->progress);
+		return 1;
+	}
+	progressBar->SetProgress(LooseInt(L, firstArgument));
+	return 0;
+}
+
+int LuaProgressBar::Status(lua_State *L)
+{
+	if (NoArguments(L))
+	{
+		PushString(L, progressBar->progressStatus);
+		return 1;
+	}
+	progressBar->SetStatus(CheckString(L, firstArgument));
+	return 0;
+}

@@ -1,0 +1,48 @@
+// The script host on the game screen, driven the way the front end drives it: input as
+// engine events and whole interface frames.
+#pragma once
+#include "ScriptHostTestSupport.h"
+#include "interface/Engine.h"
+#include "interface/Keys.h"
+#include <string>
+
+namespace script_test
+{
+	class ScriptInterfaceTest : public ScriptHostTest
+	{
+	protected:
+		// One interface frame: the tick (after which input flows again), then the drawing.
+		void Frame()
+		{
+			engine.Tick();
+			engine.Draw();
+		}
+
+		// A click at the point through the engine, as a press and a release.
+		void EngineClick(int x, int y, unsigned button = ui::MouseButtonLeft)
+		{
+			engine.UpdateMousePosition(x, y);
+			engine.MouseDown(x, y, button);
+			engine.MouseUp(x, y, button);
+		}
+
+		void Key(int key, int scan = 0)
+		{
+			engine.KeyPress(key, scan, false, false, false, false);
+		}
+
+		// Runs the text and expects it to succeed.
+		void Ok(const std::string &code)
+		{
+			ASSERT_EQ(Run(code), "") << code;
+		}
+
+		// The error of the text with the chunk's position prefix ("test:1: ") taken off.
+		std::string Error(const std::string &code, int flags = ScriptContext::interfaceEvent)
+		{
+			auto error = Run(code, flags);
+			auto prefix = error.find(": ");
+			return error.compare(0, 5, "test:") == 0 && prefix != std::string::npos ? error.substr(prefix + 2) : error;
+		}
+	};
+}
