@@ -34,13 +34,9 @@ int LuaComponent::Position(lua_State *L)
 {
 	if (NoArguments(L))
 	{
-		lua_pushinteger(L, component->position.x);
-		lua_pushinteger(L, component->position.y);
-		return 2;
+		return PushPair(L, component->position);
 	}
-	luaL_checktype(L, firstArgument, LUA_TNUMBER);
-	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
-	component->position = { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
+	component->position = CheckPairArguments(L);
 	return 0;
 }
 
@@ -48,13 +44,9 @@ int LuaComponent::Size(lua_State *L)
 {
 	if (NoArguments(L))
 	{
-		lua_pushinteger(L, component->size.x);
-		lua_pushinteger(L, component->size.y);
-		return 2;
+		return PushPair(L, component->size);
 	}
-	luaL_checktype(L, firstArgument, LUA_TNUMBER);
-	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
-	component->size = { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
+	component->size = CheckPairArguments(L);
 	// Buttons place their text at their first draw.
 	component->drawn = false;
 	return 0;

@@ -9,6 +9,7 @@
 //   Wrapper(lua_State *L);  reading the constructor's arguments from the stack
 // Methods read their arguments from firstArgument on.
 #pragma once
+#include "common/Vec2.h"
 #include "lua/LuaBindings.h"
 #include <cstdio>
 #include <lua.hpp>
@@ -22,6 +23,22 @@ inline constexpr int firstArgument = 2;
 inline bool NoArguments(lua_State *L)
 {
 	return lua_gettop(L) < firstArgument;
+}
+
+// The getter and setter halves of a method on a pair of integers (a position, a size): the
+// two arguments must be numbers (the standard type error otherwise).
+inline int PushPair(lua_State *L, Vec2<int> value)
+{
+	lua_pushinteger(L, value.x);
+	lua_pushinteger(L, value.y);
+	return 2;
+}
+
+inline Vec2<int> CheckPairArguments(lua_State *L)
+{
+	luaL_checktype(L, firstArgument, LUA_TNUMBER);
+	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
+	return { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
 }
 
 template<class Wrapper>

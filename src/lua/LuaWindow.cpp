@@ -72,19 +72,14 @@ int LuaWindow::Position(lua_State *L)
 {
 	if (NoArguments(L))
 	{
-		lua_pushinteger(L, window->position.x);
-		lua_pushinteger(L, window->position.y);
-		return 2;
+		return PushPair(L, window->position);
 	}
-	luaL_checktype(L, firstArgument, LUA_TNUMBER);
-	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
-	int x = CheckInt(L, firstArgument);
-	int y = CheckInt(L, firstArgument + 1);
-	if (x <= 0 || y <= 0)
+	auto position = CheckPairArguments(L);
+	if (position.x <= 0 || position.y <= 0)
 	{
-		return luaL_error(L, "Invalid position: '%d,%d'", x, y);
+		return luaL_error(L, "Invalid position: '%d,%d'", position.x, position.y);
 	}
-	window->position = { x, y };
+	window->position = position;
 	return 0;
 }
 
@@ -92,19 +87,14 @@ int LuaWindow::Size(lua_State *L)
 {
 	if (NoArguments(L))
 	{
-		lua_pushinteger(L, window->size.x);
-		lua_pushinteger(L, window->size.y);
-		return 2;
+		return PushPair(L, window->size);
 	}
-	luaL_checktype(L, firstArgument, LUA_TNUMBER);
-	luaL_checktype(L, firstArgument + 1, LUA_TNUMBER);
-	int w = CheckInt(L, firstArgument);
-	int h = CheckInt(L, firstArgument + 1);
-	if (w < 10 || h < 10)
+	auto size = CheckPairArguments(L);
+	if (size.x < 10 || size.y < 10)
 	{
-		return luaL_error(L, "Invalid size: '%d,%d'", w, h);
+		return luaL_error(L, "Invalid size: '%d,%d'", size.x, size.y);
 	}
-	window->size = { w, h };
+	window->size = size;
 	return 0;
 }
 

@@ -283,46 +283,50 @@ namespace interface_test
 		std::function<void()> onBlur;
 	};
 
-	TEST_F(EngineTest, AFocusHookThatClosesItsWindowDoesNotCloseTheOnesBelow)
+	// Three windows, bottom and middle shown; middle's focus and blur hooks are the test's.
+	class StackHookTest : public EngineTest
 	{
-		auto *bottom = new ProbeWindow("bottom", log);
-		auto *middle = new StackHookWindow("middle", log);
-		auto *top = new ProbeWindow("top", log);
-		engine.ShowWindow(bottom);
-		engine.ShowWindow(middle);
-		engine.ShowWindow(top);
-		middle->onFocus = [this, middle] { engine.CloseWindow(middle); };
+	protected:
+		StackHookTest()
+		{
+			engine.ShowWindow(bottom.get());
+			engine.ShowWindow(middle.get());
+		}
+
+		~StackHookTest() override
+		{
+			while (!engine.CloseTopWindow())
+			{
+			}
+		}
+
+		std::unique_ptr<ProbeWindow> bottom = std::make_unique<ProbeWindow>("bottom", log);
+		std::unique_ptr<StackHookWindow> middle = std::make_unique<StackHookWindow>("middle", log);
+		std::unique_ptr<ProbeWindow> top = std::make_unique<ProbeWindow>("top", log);
+	};
+
+	TEST_F(StackHookTest, AFocusHookThatClosesItsWindowDoesNotCloseTheOnesBelow)
+	{
+		engine.ShowWindow(top.get());
+		middle->onFocus = [this] { engine.CloseWindow(middle.get()); };
 		ClearLog();
-		engine.CloseWindow(top);
-		EXPECT_EQ(engine.activeWindow, bottom);
+		engine.CloseWindow(top.get());
+		EXPECT_EQ(engine.activeWindow, bottom.get());
 		// Middle never hears the move: its focus hook already closed it.
 		EXPECT_EQ(log, (std::vector<std::string>{ "middle.Focus", "bottom.Focus", "bottom.MouseMove 0,0 0,0" }));
-		EXPECT_TRUE(engine.CloseTopWindow());
-		delete top;
-		delete middle;
-		delete bottom;
 	}
 
-	TEST_F(EngineTest, ABlurHookSeesItsWindowCoveredAndMayCloseIt)
+	TEST_F(StackHookTest, ABlurHookSeesItsWindowCoveredAndMayCloseIt)
 	{
-		auto *bottom = new ProbeWindow("bottom", log);
-		auto *middle = new StackHookWindow("middle", log);
-		auto *top = new ProbeWindow("top", log);
-		engine.ShowWindow(bottom);
-		engine.ShowWindow(middle);
 		ui::Window *activeDuringBlur = nullptr;
-		middle->onBlur = [this, middle, &activeDuringBlur] {
+		middle->onBlur = [this, &activeDuringBlur] {
 			activeDuringBlur = engine.activeWindow;
-			engine.CloseWindow(middle);
+			engine.CloseWindow(middle.get());
 		};
-		engine.ShowWindow(top);
-		EXPECT_EQ(activeDuringBlur, top);
+		engine.ShowWindow(top.get());
+		EXPECT_EQ(activeDuringBlur, top.get());
 		// Closing the covered window takes the one above with it.
-		EXPECT_EQ(engine.activeWindow, bottom);
-		EXPECT_TRUE(engine.CloseTopWindow());
-		delete top;
-		delete middle;
-		delete bottom;
+		EXPECT_EQ(engine.activeWindow, bottom.get());
 	}
 
 	TEST_F(EngineTest, AfterDispatchRunsOnceWhenTheOutermostCallReturns)

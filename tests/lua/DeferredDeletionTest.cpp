@@ -134,7 +134,8 @@ namespace
 
 	INSTANTIATE_TEST_SUITE_P(Hooks, WindowCollectedInItsHookTest, ::testing::Values(
 		WindowHookCase{ "MouseDown", "onMouseDown", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.MouseDown(150, 130, 1); } },
-		WindowHookCase{ "TryExit", "onTryExit", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.KeyPress(ui::KeyEscape, 41, false, false, false, false); } },
+		// A press outside: Escape would ask the game view to quit once the window is gone.
+		WindowHookCase{ "TryExit", "onTryExit", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.MouseDown(10, 10, 1); } },
 		WindowHookCase{ "Draw", "onDraw", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.Draw(); } }),
 		[](const auto &info) { return std::string(info.param.name); });
 

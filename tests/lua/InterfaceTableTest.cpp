@@ -36,9 +36,7 @@ namespace
 	{
 		Ok("same = interface == ui  ui.extra = 5  seen = interface.extra "
 		   "constants = table.concat({ ui.MOUSEUP_NORMAL, ui.MOUSEUP_BLUR, ui.MOUSEUP_DRAWEND, ui.NUM_TOOLINDICES }, ',')");
-		EXPECT_EQ(Global("same"), "true");
-		EXPECT_EQ(Global("seen"), "5");
-		EXPECT_EQ(Global("constants"), "0,1,2,4");
+		ExpectGlobals({ { "same", "true" }, { "seen", "5" }, { "constants", "0,1,2,4" } });
 		Ok("functions = 0 for name, value in pairs(ui) do if type(value) == 'function' then functions = functions + 1 end end");
 		// 21 functions and the seven component constructors.
 		EXPECT_EQ(Global("functions"), "28");

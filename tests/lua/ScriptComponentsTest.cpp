@@ -49,18 +49,11 @@ namespace
 		EXPECT_EQ(Global("none"), "0");
 		Ok("b = ui.button(1) bx, by = b:position() bw, bh = b:size() bt = b:text() "
 		   "l = ui.label(nil) lx, ly = l:position() lw, lh = l:size() lt = l:text()");
-		for (auto [name, value] : { std::pair{ "bx", "1" }, { "by", "0" }, { "bw", "10" }, { "bh", "10" }, { "bt", "" },
-		                            { "lx", "0" }, { "ly", "0" }, { "lw", "10" }, { "lh", "10" }, { "lt", "" } })
-		{
-			EXPECT_EQ(Global(name), value) << name;
-		}
+		ExpectGlobals({ { "bx", "1" }, { "by", "0" }, { "bw", "10" }, { "bh", "10" }, { "bt", "" },
+		                { "lx", "0" }, { "ly", "0" }, { "lw", "10" }, { "lh", "10" }, { "lt", "" } });
 		Ok("t = ui.textbox(1, 2, 60, 12, 'abc', 'type') tt = t:text() s = ui.slider(1) steps = s:steps() value = s:value() "
 		   "p = ui.progressBar(1, 1, 10, 10, 400, 'busy') progress = p:progress() status = p:status()");
-		EXPECT_EQ(Global("tt"), "abc");
-		EXPECT_EQ(Global("steps"), "10");
-		EXPECT_EQ(Global("value"), "0");
-		EXPECT_EQ(Global("progress"), "100");
-		EXPECT_EQ(Global("status"), "busy");
+		ExpectGlobals({ { "tt", "abc" }, { "steps", "10" }, { "value", "0" }, { "progress", "100" }, { "status", "busy" } });
 		EXPECT_EQ(Wrapped<LuaTextbox>("t")->textbox->style.horizontalAlign, ui::ComponentStyle::HorizontalAlign::left);
 	}
 
@@ -133,10 +126,7 @@ namespace
 		   "b:enabled(false) en = b:enabled() b:visible(false) vis = b:visible() b:text(12) text = b:text()");
 		EXPECT_FALSE(Wrapped<LuaButton>("b")->actionRef);
 		EXPECT_TRUE(Wrapped<LuaTextbox>("t")->textbox->readOnly);
-		EXPECT_EQ(Global("ro"), "true");
-		EXPECT_EQ(Global("en"), "false");
-		EXPECT_EQ(Global("vis"), "false");
-		EXPECT_EQ(Global("text"), "12");
+		ExpectGlobals({ { "ro", "true" }, { "en", "false" }, { "vis", "false" }, { "text", "12" } });
 		auto *button = Wrapped<LuaButton>("b")->button;
 		button->drawn = true;
 		Ok("b:size(20, 12)");
@@ -160,11 +150,7 @@ namespace
 	{
 		Ok("calls = 0 s = ui.slider(1, 1, 50, 10, 10) s:onValueChanged(function() calls = calls + 1 end) "
 		   "s:value(25) high = s:value() s:value(-3) low = s:value() s:value(10) s:steps(4) value = s:value() steps = s:steps()");
-		EXPECT_EQ(Global("high"), "10");
-		EXPECT_EQ(Global("low"), "0");
-		EXPECT_EQ(Global("value"), "4");
-		EXPECT_EQ(Global("steps"), "4");
-		EXPECT_EQ(Global("calls"), "0");
+		ExpectGlobals({ { "high", "10" }, { "low", "0" }, { "value", "4" }, { "steps", "4" }, { "calls", "0" } });
 	}
 
 	TEST_F(ScriptComponentsTest, ADraggedSliderCallsWithItsValue)
@@ -181,9 +167,7 @@ namespace
 	TEST_F(ScriptComponentsTest, ProgressIsCappedAtAHundredAndReadLoosely)
 	{
 		Ok("p = ui.progressBar(1) p:progress(250) a = p:progress() p:progress(-1) b = p:progress() p:progress('abc') c = p:progress()");
-		EXPECT_EQ(Global("a"), "100");
-		EXPECT_EQ(Global("b"), "-1");
-		EXPECT_EQ(Global("c"), "0");
+		ExpectGlobals({ { "a", "100" }, { "b", "-1" }, { "c", "0" } });
 	}
 
 	TEST_F(ScriptComponentsTest, MethodsAndConstructorsRefuseOutsideInterfaceEvents)

@@ -4,7 +4,9 @@
 #include "ScriptHostTestSupport.h"
 #include "interface/Engine.h"
 #include "interface/Keys.h"
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace script_test
 {
@@ -35,6 +37,15 @@ namespace script_test
 		void Ok(const std::string &code)
 		{
 			ASSERT_EQ(Run(code), "") << code;
+		}
+
+		// Expects each global to have the value (as Global gives it).
+		void ExpectGlobals(std::initializer_list<std::pair<const char *, const char *>> expected)
+		{
+			for (auto [name, value] : expected)
+			{
+				EXPECT_EQ(Global(name), value) << name;
+			}
 		}
 
 		// The error of the text with the chunk's position prefix ("test:1: ") taken off.

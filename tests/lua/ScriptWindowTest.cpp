@@ -59,11 +59,7 @@ namespace
 	TEST_F(ScriptWindowTest, ConstructorLimitsAndCentring)
 	{
 		Ok("a = ui.window(0, -5, 3, 50) ax, ay = a:position() aw, ah = a:size() b = ui.window() c = ui.window(-1, -1, 101, 51)");
-		EXPECT_EQ(Global("ax"), "1");
-		EXPECT_EQ(Global("ay"), "1");
-		EXPECT_EQ(Global("aw"), "10");
-		EXPECT_EQ(Global("ah"), "50");
-		EXPECT_EQ(Global("b"), "nil");
+		ExpectGlobals({ { "ax", "1" }, { "ay", "1" }, { "aw", "10" }, { "ah", "50" }, { "b", "nil" } });
 		auto *centred = WindowOf("c");
 		EXPECT_EQ(centred->position, Vec2<int>(-1, -1));
 		Ok("ui.showWindow(c)");
