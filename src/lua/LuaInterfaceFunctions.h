@@ -4,8 +4,10 @@
 #pragma once
 #include <lua.hpp>
 
+class LuaScriptInterface;
+
 // Sets the functions into the table on top of the stack, in table order.
 void SetInterfaceFunctions(lua_State *L);
 // Takes every script component off the game view and releases the references that kept
 // them alive: before the game view goes.
-void TakeComponentsOffGameView(class LuaScriptInterface &host);
+void TakeComponentsOffGameView(LuaScriptInterface &host);

@@ -102,8 +102,10 @@ namespace
 	{
 		const char *name;
 		const char *hook;
-		// Raises the hook on the shown window at (100, 100) of 100 by 60.
-		void (*raise)(ScriptInterfaceTest &test, ui::Engine &engine);
+		// Raises the hook on the shown window at (100, 100) of 100 by 60, through the engine
+		// or, when there is none, by running the script.
+		void (*raise)(ui::Engine &engine);
+		const char *script = nullptr;
 	};
 
 	void PrintTo(const WindowHookCase &c, std::ostream *os)
@@ -118,25 +120,38 @@ namespace
 	TEST_P(WindowCollectedInItsHookTest, GoesAfterTheHookAndIsNotCalledAgain)
 	{
 		auto &param = GetParam();
-		Ok(std::string("calls = 0 w = ui.window(100, 100, 100, 60) w:addComponent(ui.button(10, 10, 40, 16)) w:") + param.hook +
+		auto raise = [this, &param] {
+			if (param.raise)
+			{
+				param.raise(engine);
+			}
+			else
+			{
+				Ok(param.script);
+			}
+		};
+		Ok(std::string("calls = 0 cover = ui.window(1) w = ui.window(100, 100, 100, 60) w:addComponent(ui.button(10, 10, 40, 16)) w:") + param.hook +
 		   "(function() calls = calls + 1 w = nil collectgarbage() collectgarbage() waiting = pending() end) ui.showWindow(w)");
 		engine.Tick();
-		param.raise(*this, engine);
+		raise();
 		EXPECT_EQ(Global("calls"), "1");
 		// The window and its button.
 		EXPECT_EQ(Global("waiting"), "2");
 		EXPECT_EQ(engine.activeWindow, &View());
 		Frame();
 		EXPECT_EQ(host->deferredDeletions.Pending(), 0u);
-		param.raise(*this, engine);
+		raise();
 		EXPECT_EQ(Global("calls"), "1");
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Hooks, WindowCollectedInItsHookTest, ::testing::Values(
-		WindowHookCase{ "MouseDown", "onMouseDown", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.MouseDown(150, 130, 1); } },
+		WindowHookCase{ "MouseDown", "onMouseDown", [](ui::Engine &engine) { engine.MouseDown(150, 130, 1); } },
 		// A press outside: Escape would ask the game view to quit once the window is gone.
-		WindowHookCase{ "TryExit", "onTryExit", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.MouseDown(10, 10, 1); } },
-		WindowHookCase{ "Draw", "onDraw", [](ScriptInterfaceTest &, ui::Engine &engine) { engine.Draw(); } }),
+		WindowHookCase{ "TryExit", "onTryExit", [](ui::Engine &engine) { engine.MouseDown(10, 10, 1); } },
+		WindowHookCase{ "Draw", "onDraw", [](ui::Engine &engine) { engine.Draw(); } },
+		// The engine is changing its stack when these run.
+		WindowHookCase{ "Blur", "onBlur", nullptr, "ui.showWindow(cover) ui.closeWindow(cover)" },
+		WindowHookCase{ "Focus", "onFocus", nullptr, "ui.showWindow(cover) ui.closeWindow(cover)" }),
 		[](const auto &info) { return std::string(info.param.name); });
 
 	TEST_F(DeferredDeletionTest, AnActionThatRemovesAnotherComponentEndsThePass)

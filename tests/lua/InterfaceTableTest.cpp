@@ -132,6 +132,16 @@ namespace
 		ErrorCase{ "RemoveNonComponent", "ui.removeComponent({})", "bad argument #1 to 'removeComponent' (Component expected, got table)" }),
 		[](const auto &info) { return std::string(info.param.name); });
 
+	TEST_F(InterfaceTableTest, SettingAToolNeedsMutableTools)
+	{
+		auto *before = Model().GetActiveTool(0);
+		EXPECT_EQ(Error("ui.activeTool(0, 'DEFAULT_PT_WATR')", ScriptContext::interfaceEvent | ScriptContext::immutableTools),
+		          "this functionality is restricted to mutable tool events");
+		EXPECT_EQ(Model().GetActiveTool(0), before);
+		// Reading is allowed.
+		EXPECT_EQ(Error("left = ui.activeTool(0)", ScriptContext::interfaceEvent | ScriptContext::immutableTools), "");
+	}
+
 	TEST_F(InterfaceTableTest, SettersChangeTheGameScreen)
 	{
 		Ok("ui.activeTool(1, 'DEFAULT_PT_WATR') right = ui.activeTool(1)");
