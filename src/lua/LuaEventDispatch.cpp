@@ -115,7 +115,7 @@ bool LuaScriptInterface::HandleEvent(const ScriptEvent &event)
 			// engine's position in front, stays.
 			if (text.EqualsLiteral(timeoutMessage))
 			{
-				RemoveEventHandler(kind, -1);
+				RemoveEventHandler(L, kind, -1);
 			}
 		}
 		lua_pop(L, 1);
@@ -123,16 +123,15 @@ bool LuaScriptInterface::HandleEvent(const ScriptEvent &event)
 	return result;
 }
 
-void LuaScriptInterface::AddEventHandler(int kind, int index)
+void LuaScriptInterface::AddEventHandler(lua_State *L, int kind, int index)
 {
 	LuaRegistryRef ref;
-	ref.Take(luaState, index);
+	ref.Take(L, index);
 	eventHandlers[kind].push_back(std::move(ref));
 }
 
-void LuaScriptInterface::RemoveEventHandler(int kind, int index)
+void LuaScriptInterface::RemoveEventHandler(lua_State *L, int kind, int index)
 {
-	lua_State *L = luaState;
 	lua_pushvalue(L, index);
 	auto &handlers = eventHandlers[kind];
 	for (auto node = handlers.begin(); node != handlers.end(); ++node)

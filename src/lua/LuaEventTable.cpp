@@ -23,7 +23,7 @@ namespace
 	int Register(lua_State *L)
 	{
 		int kind = CheckedKind(L);
-		LuaScriptInterface::Ref().AddEventHandler(kind, 2);
+		LuaScriptInterface::Ref().AddEventHandler(L, kind, 2);
 		lua_pushvalue(L, 2);
 		return 1;
 	}
@@ -32,7 +32,7 @@ namespace
 	int Unregister(lua_State *L)
 	{
 		int kind = CheckedKind(L);
-		LuaScriptInterface::Ref().RemoveEventHandler(kind, 2);
+		LuaScriptInterface::Ref().RemoveEventHandler(L, kind, 2);
 		return 0;
 	}
 

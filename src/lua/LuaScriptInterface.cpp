@@ -232,12 +232,12 @@ bool LuaScriptInterface::HasScriptGraphics(int type) const
 	return type >= 0 && type < PT_NUM && bool(elementCallbacks[type].graphics);
 }
 
-void LuaScriptInterface::CheckParticleAccess(int index)
+void LuaScriptInterface::CheckParticleAccess(lua_State *L, int index)
 {
-	CheckMutableSimulation(luaState);
+	CheckMutableSimulation(L);
 	if ((contextFlags & ScriptContext::particleRestricted) && index != currentParticle)
 	{
-		luaL_error(luaState, "particle management is restricted to ID %d", currentParticle);
+		luaL_error(L, "particle management is restricted to ID %d", currentParticle);
 	}
 }
 

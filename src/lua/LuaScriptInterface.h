@@ -83,13 +83,16 @@ public:
 	// standard output, kind 1 notices are not.
 	void Log(int kind, const String &text);
 
+	// These take the state of the calling binding: a script running in a coroutine has a
+	// stack of its own, and errors must be raised in it.
+
 	// Appends the function at the stack index to the handlers of the kind (0 to 14).
-	void AddEventHandler(int kind, int index);
+	void AddEventHandler(lua_State *L, int kind, int index);
 	// Removes the first handler of the kind equal to the value at the index; every dispatch
 	// in progress that would call it next moves on to the one after it.
-	void RemoveEventHandler(int kind, int index);
+	void RemoveEventHandler(lua_State *L, int kind, int index);
 	// The mutable-simulation check, then the restriction to the current particle.
-	void CheckParticleAccess(int index);
+	void CheckParticleAccess(lua_State *L, int index);
 	// The catalog's can-move table rebuilt, then every override with bit 7 applied.
 	void ApplyCanMoveOverrides();
 
