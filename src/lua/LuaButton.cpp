@@ -21,7 +21,7 @@ const std::vector<LuaClassMethod<LuaButton>> LuaButton::methods = {
 	{ "enabled", &LuaButton::Enabled },
 };
 
-LuaButton::LuaButton(lua_State *L) : LuaComponent(L, MakeButton(L)), button(static_cast<ui::Button *>(GetComponent()))
+LuaButton::LuaButton(lua_State *L) : LuaComponent(MakeButton(L)), button(static_cast<ui::Button *>(GetComponent()))
 {
 	button->SetActionCallback({ [this] {
 		RunCallback(actionRef, [](lua_State *) { return 0; });

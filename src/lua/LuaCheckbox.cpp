@@ -20,7 +20,7 @@ const std::vector<LuaClassMethod<LuaCheckbox>> LuaCheckbox::methods = {
 	{ "checked", &LuaCheckbox::Checked },
 };
 
-LuaCheckbox::LuaCheckbox(lua_State *L) : LuaComponent(L, MakeCheckbox(L)), checkbox(static_cast<ui::Checkbox *>(GetComponent()))
+LuaCheckbox::LuaCheckbox(lua_State *L) : LuaComponent(MakeCheckbox(L)), checkbox(static_cast<ui::Checkbox *>(GetComponent()))
 {
 	checkbox->actionCallback = [this] {
 		bool checked = checkbox->isChecked;

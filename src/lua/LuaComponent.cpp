@@ -5,8 +5,8 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaWindow.h"
 
-LuaComponent::LuaComponent(lua_State *L, std::unique_ptr<ui::Component> component) :
-	scriptState(L), host(&LuaScriptInterface::Ref()), component(component.release())
+LuaComponent::LuaComponent(std::unique_ptr<ui::Component> component) :
+	host(&LuaScriptInterface::Ref()), component(component.release())
 {
 }
 
@@ -66,6 +66,11 @@ int LuaComponent::Visible(lua_State *L)
 ComponentPlacement ReadPlacement(lua_State *L)
 {
 	return { { OptInt(L, 1, 0), OptInt(L, 2, 0) }, { OptInt(L, 3, 10), OptInt(L, 4, 10) } };
+}
+
+lua_State *MainState(LuaScriptInterface &host)
+{
+	return host.luaState;
 }
 
 void CallScriptCallback(LuaScriptInterface &host, lua_State *L, int argumentCount, int flags)

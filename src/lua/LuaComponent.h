@@ -36,7 +36,6 @@ public:
 		return component;
 	}
 
-	lua_State *scriptState;
 	// The script window whose map holds this component, null when none (also while it is
 	// on the game view).
 	LuaWindow *ownerWindow = nullptr;
@@ -47,7 +46,7 @@ public:
 
 protected:
 	// Takes ownership of component.
-	LuaComponent(lua_State *L, std::unique_ptr<ui::Component> component);
+	explicit LuaComponent(std::unique_ptr<ui::Component> component);
 
 	// Calls the function of callback with this component's script value (nil while no
 	// container holds it) and the arguments pushArguments pushes, under the interface-event
@@ -68,6 +67,10 @@ struct ComponentPlacement
 };
 ComponentPlacement ReadPlacement(lua_State *L);
 
+// The host's own script state, on which every callback runs: the state that made a
+// component may be a coroutine that is suspended or collected by the time it is used.
+lua_State *MainState(LuaScriptInterface &host);
+
 // Calls the function below the arguments on the stack through the host's protected call
 // with the flags; a failure is logged as an error line (a string or a number as its text,
 // anything else as the empty text) and popped.
@@ -85,8 +88,8 @@ void LuaComponent::RunCallback(const LuaRegistryRef &callback, PushArguments pus
 		return;
 	}
 	// Only locals from here on: the call may collect this component.
-	lua_State *L = scriptState;
 	LuaScriptInterface &callHost = *host;
+	lua_State *L = MainState(callHost);
 	callback.Push(L);
 	if (selfRef >= 0)
 	{

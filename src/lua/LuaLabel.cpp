@@ -18,7 +18,7 @@ const std::vector<LuaClassMethod<LuaLabel>> LuaLabel::methods = {
 	{ "visible", &LuaLabel::Visible },
 };
 
-LuaLabel::LuaLabel(lua_State *L) : LuaComponent(L, MakeLabel(L)), label(static_cast<ui::Label *>(GetComponent()))
+LuaLabel::LuaLabel(lua_State *L) : LuaComponent(MakeLabel(L)), label(static_cast<ui::Label *>(GetComponent()))
 {
 }
 

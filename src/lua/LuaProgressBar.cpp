@@ -20,7 +20,7 @@ const std::vector<LuaClassMethod<LuaProgressBar>> LuaProgressBar::methods = {
 	{ "status", &LuaProgressBar::Status },
 };
 
-LuaProgressBar::LuaProgressBar(lua_State *L) : LuaComponent(L, MakeProgressBar(L)), progressBar(static_cast<ui::ProgressBar *>(GetComponent()))
+LuaProgressBar::LuaProgressBar(lua_State *L) : LuaComponent(MakeProgressBar(L)), progressBar(static_cast<ui::ProgressBar *>(GetComponent()))
 {
 }
 

@@ -21,7 +21,7 @@ const std::vector<LuaClassMethod<LuaSlider>> LuaSlider::methods = {
 	{ "steps", &LuaSlider::Steps },
 };
 
-LuaSlider::LuaSlider(lua_State *L) : LuaComponent(L, MakeSlider(L)), slider(static_cast<ui::Slider *>(GetComponent()))
+LuaSlider::LuaSlider(lua_State *L) : LuaComponent(MakeSlider(L)), slider(static_cast<ui::Slider *>(GetComponent()))
 {
 	slider->actionCallback = [this] {
 		int value = slider->value;

@@ -23,7 +23,7 @@ const std::vector<LuaClassMethod<LuaTextbox>> LuaTextbox::methods = {
 	{ "visible", &LuaTextbox::Visible },
 };
 
-LuaTextbox::LuaTextbox(lua_State *L) : LuaComponent(L, MakeTextbox(L)), textbox(static_cast<ui::Textbox *>(GetComponent()))
+LuaTextbox::LuaTextbox(lua_State *L) : LuaComponent(MakeTextbox(L)), textbox(static_cast<ui::Textbox *>(GetComponent()))
 {
 	textbox->SetActionCallback([this] {
 		RunCallback(onTextChangedRef, [](lua_State *) { return 0; });

@@ -37,7 +37,7 @@ const std::vector<LuaClassMethod<LuaWindow>> LuaWindow::methods = {
 	{ "onKeyRelease", &LuaWindow::SetCallback<onKeyRelease> },
 };
 
-LuaWindow::LuaWindow(lua_State *L) : scriptState(L), host(&LuaScriptInterface::Ref())
+LuaWindow::LuaWindow(lua_State *L) : host(&LuaScriptInterface::Ref())
 {
 	int x = ConstructorCoordinate(OptInt(L, 1, 1));
 	int y = ConstructorCoordinate(OptInt(L, 2, 1));

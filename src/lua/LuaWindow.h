@@ -63,7 +63,6 @@ public:
 
 	std::array<LuaRegistryRef, callbackCount> callbacks;
 	ComponentRefMap components;
-	lua_State *scriptState;
 	LuaScriptInterface *host;
 
 private:

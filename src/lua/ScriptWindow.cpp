@@ -51,8 +51,8 @@ void ScriptWindow::Run(int slot, int flags, PushArguments pushArguments)
 	}
 	// The call may collect the window object: only locals and this window (which outlives
 	// its running hooks) from here on.
-	lua_State *L = owner->scriptState;
 	LuaScriptInterface &host = *owner->host;
+	lua_State *L = MainState(host);
 	owner->callbacks[slot].Push(L);
 	int argumentCount = pushArguments(L);
 	hooksRunning++;
