@@ -16,7 +16,10 @@
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
+#include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
+#include "screens/localsave/LocalSaveActivity.h"
+#include "screens/stamps/LocalBrowserController.h"
 #include "screens/game/GameView.h"
 #include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
@@ -311,6 +314,9 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client, makeScriptHost));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
+	RegisterFileBrowser(gameController.screens);
+	RegisterStampBrowser(gameController.screens, client);
+	RegisterLocalSave(gameController.screens, client);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 
