@@ -35,22 +35,10 @@ int LuaButton::Action(lua_State *L)
 
 int LuaButton::Text(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		PushString(L, button->buttonText);
-		return 1;
-	}
-	button->SetText(CheckString(L, firstArgument));
-	return 0;
+	return TextProperty(L, button->buttonText, [this](const String &text) { button->SetText(text); });
 }
 
 int LuaButton::Enabled(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushboolean(L, button->enabled);
-		return 1;
-	}
-	button->enabled = CheckBool(L, firstArgument);
-	return 0;
+	return BoolProperty(L, button->enabled);
 }

@@ -38,13 +38,7 @@ int LuaCheckbox::Action(lua_State *L)
 
 int LuaCheckbox::Text(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		PushString(L, checkbox->text);
-		return 1;
-	}
-	checkbox->text = CheckString(L, firstArgument);
-	return 0;
+	return TextProperty(L, checkbox->text, [this](const String &text) { checkbox->text = text; });
 }
 
 int LuaCheckbox::Checked(lua_State *L)

@@ -54,13 +54,7 @@ int LuaComponent::Size(lua_State *L)
 
 int LuaComponent::Visible(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushboolean(L, component->visible);
-		return 1;
-	}
-	component->visible = CheckBool(L, firstArgument);
-	return 0;
+	return BoolProperty(L, component->visible);
 }
 
 ComponentPlacement ReadPlacement(lua_State *L)

@@ -41,6 +41,44 @@ inline Vec2<int> CheckPairArguments(lua_State *L)
 	return { CheckInt(L, firstArgument), CheckInt(L, firstArgument + 1) };
 }
 
+// The getter and setter forms of a method on one value: without arguments it returns the
+// value, with one it reads it (a boolean, a text, a loosely read integer) and hands it to
+// set.
+inline int BoolProperty(lua_State *L, bool &value)
+{
+	if (NoArguments(L))
+	{
+		lua_pushboolean(L, value);
+		return 1;
+	}
+	value = CheckBool(L, firstArgument);
+	return 0;
+}
+
+template<class Set>
+int TextProperty(lua_State *L, const String &current, Set set)
+{
+	if (NoArguments(L))
+	{
+		PushString(L, current);
+		return 1;
+	}
+	set(CheckString(L, firstArgument));
+	return 0;
+}
+
+template<class Set>
+int LooseIntProperty(lua_State *L, int current, Set set)
+{
+	if (NoArguments(L))
+	{
+		lua_pushinteger(L, current);
+		return 1;
+	}
+	set(LooseInt(L, firstArgument));
+	return 0;
+}
+
 template<class Wrapper>
 struct LuaClassMethod
 {

@@ -24,11 +24,5 @@ LuaLabel::LuaLabel(lua_State *L) : LuaComponent(MakeLabel(L)), label(static_cast
 
 int LuaLabel::Text(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		PushString(L, label->GetText());
-		return 1;
-	}
-	label->SetText(CheckString(L, firstArgument));
-	return 0;
+	return TextProperty(L, label->GetText(), [this](const String &text) { label->SetText(text); });
 }

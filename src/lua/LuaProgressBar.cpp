@@ -26,22 +26,10 @@ LuaProgressBar::LuaProgressBar(lua_State *L) : LuaComponent(MakeProgressBar(L)),
 
 int LuaProgressBar::Progress(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushinteger(L, progressBar->progress);
-		return 1;
-	}
-	progressBar->SetProgress(LooseInt(L, firstArgument));
-	return 0;
+	return LooseIntProperty(L, progressBar->progress, [this](int progress) { progressBar->SetProgress(progress); });
 }
 
 int LuaProgressBar::Status(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		PushString(L, progressBar->progressStatus);
-		return 1;
-	}
-	progressBar->SetStatus(CheckString(L, firstArgument));
-	return 0;
+	return TextProperty(L, progressBar->progressStatus, [this](const String &text) { progressBar->SetStatus(text); });
 }

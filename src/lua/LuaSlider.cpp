@@ -39,24 +39,16 @@ int LuaSlider::OnValueChanged(lua_State *L)
 
 int LuaSlider::Value(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushinteger(L, slider->value);
-		return 1;
-	}
-	slider->value = std::min(std::max(LooseInt(L, firstArgument), 0), slider->steps);
-	return 0;
+	return LooseIntProperty(L, slider->value, [this](int value) {
+		slider->value = std::min(std::max(value, 0), slider->steps);
+	});
 }
 
 int LuaSlider::Steps(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushinteger(L, slider->steps);
-		return 1;
-	}
-	int steps = std::max(LooseInt(L, firstArgument), 0);
-	slider->value = std::min(slider->value, steps);
-	slider->steps = steps;
-	return 0;
+	return LooseIntProperty(L, slider->steps, [this](int steps) {
+		steps = std::max(steps, 0);
+		slider->value = std::min(slider->value, steps);
+		slider->steps = steps;
+	});
 }

@@ -32,24 +32,12 @@ LuaTextbox::LuaTextbox(lua_State *L) : LuaComponent(MakeTextbox(L)), textbox(sta
 
 int LuaTextbox::Text(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		PushString(L, textbox->GetText());
-		return 1;
-	}
-	textbox->SetText(CheckString(L, firstArgument));
-	return 0;
+	return TextProperty(L, textbox->GetText(), [this](const String &text) { textbox->SetText(text); });
 }
 
 int LuaTextbox::Readonly(lua_State *L)
 {
-	if (NoArguments(L))
-	{
-		lua_pushboolean(L, textbox->readOnly);
-		return 1;
-	}
-	textbox->readOnly = CheckBool(L, firstArgument);
-	return 0;
+	return BoolProperty(L, textbox->readOnly);
 }
 
 int LuaTextbox::OnTextChanged(lua_State *L)
