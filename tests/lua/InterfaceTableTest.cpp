@@ -95,41 +95,25 @@ namespace
 		EXPECT_EQ(LogLines(), (std::vector<std::string>{ "in the callback" }));
 	}
 
-	struct ErrorCase
-	{
-		const char *name;
-		const char *code;
-		const char *error;
-	};
-
-	void PrintTo(const ErrorCase &c, std::ostream *os)
-	{
-		*os << c.name;
-	}
-
-	class InterfaceErrorTest : public ScriptInterfaceTest, public ::testing::WithParamInterface<ErrorCase>
-	{
-	};
-
-	TEST_P(InterfaceErrorTest, RaisesItsText)
+	TEST_P(ScriptErrorTest, RaisesItsText)
 	{
 		auto &param = GetParam();
 		EXPECT_EQ(Error(param.code), param.error);
 	}
 
-	INSTANTIATE_TEST_SUITE_P(Errors, InterfaceErrorTest, ::testing::Values(
-		ErrorCase{ "ToolIndexAbove", "ui.activeTool(4)", "Invalid tool index 4" },
-		ErrorCase{ "ToolIndexBelow", "ui.activeTool(-1)", "Invalid tool index -1" },
-		ErrorCase{ "ToolIdentifier", "ui.activeTool(0, 'NO_SUCH_TOOL')", "Invalid tool identifier NO_SUCH_TOOL" },
-		ErrorCase{ "BrushIndex", "ui.brushID(99)", "Invalid brush index 99" },
-		ErrorCase{ "NegativeBrushIndex", "ui.brushID(-1)", "Invalid brush index -1" },
-		ErrorCase{ "ActiveMenu", "ui.activeMenu(99)", "Invalid menu" },
-		ErrorCase{ "MenuEnabled", "ui.menuEnabled(-1)", "Invalid menu" },
-		ErrorCase{ "MenuEnabledNil", "ui.menuEnabled(0, nil)", "bad argument #2 to 'menuEnabled' (boolean expected, got nil)" },
-		ErrorCase{ "NumMenusNumber", "ui.numMenus(1)", "bad argument #1 to 'numMenus' (boolean expected, got number)" },
-		ErrorCase{ "ShowNonWindow", "ui.showWindow(ui.button(1))", "bad argument #1 to 'showWindow' (window expected, got userdata)" },
-		ErrorCase{ "AddNonComponent", "ui.addComponent(ui.window(1))", "bad argument #1 to 'addComponent' (Component expected, got userdata)" },
-		ErrorCase{ "RemoveNonComponent", "ui.removeComponent({})", "bad argument #1 to 'removeComponent' (Component expected, got table)" }),
+	INSTANTIATE_TEST_SUITE_P(Interface, ScriptErrorTest, ::testing::Values(
+		ScriptErrorCase{ "ToolIndexAbove", "ui.activeTool(4)", "Invalid tool index 4" },
+		ScriptErrorCase{ "ToolIndexBelow", "ui.activeTool(-1)", "Invalid tool index -1" },
+		ScriptErrorCase{ "ToolIdentifier", "ui.activeTool(0, 'NO_SUCH_TOOL')", "Invalid tool identifier NO_SUCH_TOOL" },
+		ScriptErrorCase{ "BrushIndex", "ui.brushID(99)", "Invalid brush index 99" },
+		ScriptErrorCase{ "NegativeBrushIndex", "ui.brushID(-1)", "Invalid brush index -1" },
+		ScriptErrorCase{ "ActiveMenu", "ui.activeMenu(99)", "Invalid menu" },
+		ScriptErrorCase{ "MenuEnabled", "ui.menuEnabled(-1)", "Invalid menu" },
+		ScriptErrorCase{ "MenuEnabledNil", "ui.menuEnabled(0, nil)", "bad argument #2 to 'menuEnabled' (boolean expected, got nil)" },
+		ScriptErrorCase{ "NumMenusNumber", "ui.numMenus(1)", "bad argument #1 to 'numMenus' (boolean expected, got number)" },
+		ScriptErrorCase{ "ShowNonWindow", "ui.showWindow(ui.button(1))", "bad argument #1 to 'showWindow' (window expected, got userdata)" },
+		ScriptErrorCase{ "AddNonComponent", "ui.addComponent(ui.window(1))", "bad argument #1 to 'addComponent' (Component expected, got userdata)" },
+		ScriptErrorCase{ "RemoveNonComponent", "ui.removeComponent({})", "bad argument #1 to 'removeComponent' (Component expected, got table)" }),
 		[](const auto &info) { return std::string(info.param.name); });
 
 	TEST_F(InterfaceTableTest, SettingAToolNeedsMutableTools)

@@ -87,37 +87,15 @@ namespace
 		EXPECT_EQ(Global("after"), "false");
 	}
 
-	struct ArgumentCase
-	{
-		const char *name;
-		const char *code;
-		const char *error;
-	};
-
-	void PrintTo(const ArgumentCase &c, std::ostream *os)
-	{
-		*os << c.name;
-	}
-
-	class ComponentArgumentTest : public ScriptInterfaceTest, public ::testing::WithParamInterface<ArgumentCase>
-	{
-	};
-
-	TEST_P(ComponentArgumentTest, RaisesTheStandardError)
-	{
-		auto &param = GetParam();
-		EXPECT_EQ(Error(std::string("b = ui.button(1) t = ui.textbox(1) ") + param.code), param.error);
-	}
-
-	INSTANTIATE_TEST_SUITE_P(Arguments, ComponentArgumentTest, ::testing::Values(
-		ArgumentCase{ "ActionWithoutArgument", "b:action()", "bad argument #1 to 'action' (function expected, got no value)" },
-		ArgumentCase{ "ActionNumber", "b:action(5)", "bad argument #1 to 'action' (function expected, got number)" },
-		ArgumentCase{ "PositionOneNumber", "b:position(3)", "bad argument #2 to 'position' (number expected, got no value)" },
-		ArgumentCase{ "VisibleNumber", "b:visible(1)", "bad argument #1 to 'visible' (boolean expected, got number)" },
-		ArgumentCase{ "LabelMethodOnAButton", "ui.label(1).text(b)", "bad argument #1 to 'text' (label expected, got userdata)" },
-		ArgumentCase{ "ReadonlyNumber", "t:readonly(1)", "bad argument #1 to 'readonly' (boolean expected, got number)" },
-		ArgumentCase{ "TextTable", "b:text({})", "bad argument #1 to 'text' (string expected, got table)" },
-		ArgumentCase{ "ConstructorText", "ui.button(1, 1, 1, 1, {})", "bad argument #5 to 'button' (string expected, got table)" }),
+	INSTANTIATE_TEST_SUITE_P(ComponentArguments, ScriptErrorTest, ::testing::Values(
+		ScriptErrorCase{ "ActionWithoutArgument", "b = ui.button(1) b:action()", "bad argument #1 to 'action' (function expected, got no value)" },
+		ScriptErrorCase{ "ActionNumber", "b = ui.button(1) b:action(5)", "bad argument #1 to 'action' (function expected, got number)" },
+		ScriptErrorCase{ "PositionOneNumber", "b = ui.button(1) b:position(3)", "bad argument #2 to 'position' (number expected, got no value)" },
+		ScriptErrorCase{ "VisibleNumber", "b = ui.button(1) b:visible(1)", "bad argument #1 to 'visible' (boolean expected, got number)" },
+		ScriptErrorCase{ "LabelMethodOnAButton", "b = ui.button(1) ui.label(1).text(b)", "bad argument #1 to 'text' (label expected, got userdata)" },
+		ScriptErrorCase{ "ReadonlyNumber", "t = ui.textbox(1) t:readonly(1)", "bad argument #1 to 'readonly' (boolean expected, got number)" },
+		ScriptErrorCase{ "TextTable", "b = ui.button(1) b:text({})", "bad argument #1 to 'text' (string expected, got table)" },
+		ScriptErrorCase{ "ConstructorText", "ui.button(1, 1, 1, 1, {})", "bad argument #5 to 'button' (string expected, got table)" }),
 		[](const auto &info) { return std::string(info.param.name); });
 
 	TEST_F(ScriptComponentsTest, SettersAndClearedCallbacks)

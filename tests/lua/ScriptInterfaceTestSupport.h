@@ -5,6 +5,7 @@
 #include "interface/Engine.h"
 #include "interface/Keys.h"
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -55,5 +56,23 @@ namespace script_test
 			auto prefix = error.find(": ");
 			return error.compare(0, 5, "test:") == 0 && prefix != std::string::npos ? error.substr(prefix + 2) : error;
 		}
+	};
+
+	// One script and the error it must raise, for a table of cases.
+	struct ScriptErrorCase
+	{
+		const char *name;
+		const char *code;
+		const char *error;
+	};
+
+	inline void PrintTo(const ScriptErrorCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
+	// Each file instantiates it with its own cases.
+	class ScriptErrorTest : public ScriptInterfaceTest, public ::testing::WithParamInterface<ScriptErrorCase>
+	{
 	};
 }
