@@ -108,7 +108,6 @@ LuaScriptInterface::~LuaScriptInterface()
 	{
 		handlers.clear();
 	}
-	pendingConsoleInput.clear();
 	for (auto &record : elementCallbacks)
 	{
 		record = ElementCallbackRecord();

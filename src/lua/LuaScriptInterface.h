@@ -120,8 +120,6 @@ public:
 	Graphics *interfaceGraphics;
 	std::array<ElementCallbackRecord, PT_NUM> elementCallbacks;
 	int contextFlags = 0;
-	bool logHookUsed = false;
-	String pendingConsoleInput;
 	std::uint32_t timeoutStartTick = 0;
 	int currentParticle = -1;
 	std::array<std::list<LuaRegistryRef>, eventKinds> eventHandlers;
