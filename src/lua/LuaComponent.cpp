@@ -1,12 +1,12 @@
 #include "lua/LuaComponent.h"
-#include "lua/LuaComponentClass.h"
 #include "interface/Component.h"
 #include "interface/Window.h"
+#include "lua/LuaComponentClass.h"
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaWindow.h"
 
 LuaComponent::LuaComponent(std::unique_ptr<ui::Component> component) :
-	host(&LuaScriptInterface::Ref()), component(component.release())
+	host(&LuaScriptInterface::Ref()), component(std::move(component))
 {
 }
 
@@ -25,9 +25,9 @@ LuaComponent::~LuaComponent()
 	}
 	if (component->parentWindow)
 	{
-		component->parentWindow->RemoveComponent(component);
+		component->parentWindow->RemoveComponent(component.get());
 	}
-	host->deferredDeletions.Delete(std::unique_ptr<ui::Component>(component));
+	host->deferredDeletions.Delete(std::move(component));
 }
 
 int LuaComponent::Position(lua_State *L)

@@ -33,7 +33,7 @@ public:
 
 	ui::Component *GetComponent() const
 	{
-		return component;
+		return component.get();
 	}
 
 	// The script window whose map holds this component, null when none (also while it is
@@ -55,7 +55,7 @@ protected:
 	void RunCallback(const LuaRegistryRef &callback, PushArguments pushArguments);
 
 private:
-	ui::Component *component;
+	std::unique_ptr<ui::Component> component;
 };
 
 // The rectangle of a component constructor's arguments 1 to 4: x 0, y 0, w 10, h 10 for
@@ -80,6 +80,7 @@ void CallScriptCallback(LuaScriptInterface &host, lua_State *L, int argumentCoun
 // nil (an absent argument is an error); the callback then references it, nil leaving it
 // empty.
 int SetScriptCallback(lua_State *L, LuaRegistryRef &callback);
+
 template<class PushArguments>
 void LuaComponent::RunCallback(const LuaRegistryRef &callback, PushArguments pushArguments)
 {

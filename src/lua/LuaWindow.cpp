@@ -43,7 +43,7 @@ LuaWindow::LuaWindow(lua_State *L) : host(&LuaScriptInterface::Ref())
 	int y = ConstructorCoordinate(OptInt(L, 2, 1));
 	int w = std::max(OptInt(L, 3, 10), 10);
 	int h = std::max(OptInt(L, 4, 10), 10);
-	window = new ScriptWindow(this, { x, y }, { w, h });
+	window = std::make_unique<ScriptWindow>(this, Vec2<int>(x, y), Vec2<int>(w, h));
 }
 
 LuaWindow::~LuaWindow()
@@ -58,9 +58,9 @@ LuaWindow::~LuaWindow()
 	// Closing may run the hooks of the window uncovered now, which may collect more.
 	if (ui::Engine::Exists())
 	{
-		ui::Engine::Ref().CloseWindow(window);
+		ui::Engine::Ref().CloseWindow(window.get());
 	}
-	host->deferredDeletions.Delete(std::unique_ptr<ScriptWindow>(window));
+	host->deferredDeletions.Delete(std::move(window));
 	components.Clear();
 	for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it)
 	{

@@ -6,6 +6,7 @@
 #include "lua/LuaRegistryRef.h"
 #include <array>
 #include <lua.hpp>
+#include <memory>
 
 class LuaScriptInterface;
 class ScriptWindow;
@@ -58,7 +59,7 @@ public:
 
 	ScriptWindow *GetWindow() const
 	{
-		return window;
+		return window.get();
 	}
 
 	std::array<LuaRegistryRef, callbackCount> callbacks;
@@ -66,5 +67,5 @@ public:
 	LuaScriptInterface *host;
 
 private:
-	ScriptWindow *window;
+	std::unique_ptr<ScriptWindow> window;
 };
