@@ -8,6 +8,7 @@
 #include "screens/game/PropertyWindow.h"
 #include "screens/game/SignWindow.h"
 #include "simulation/LifeRules.h"
+#include "graphics/VideoBuffer.h"
 #include "simulation/tools/Brush.h"
 
 using namespace game_test;
@@ -260,6 +261,28 @@ namespace
 		EXPECT_EQ(window->moveButton->size, Vec2<int>(64, 16));
 		EXPECT_EQ(window->deleteButton->position, Vec2<int>(177, 48));
 		EXPECT_EQ(window->deleteButton->size, Vec2<int>(64, 16));
+	}
+
+	TEST_F(SignToolTest, TheIconIsOpaqueWhereDrawn)
+	{
+		StartPaused();
+		// The tool row blends icons by their alpha.
+		for (const char *identifier : { "DEFAULT_UI_SIGN", "DEFAULT_UI_SAMPLE" })
+		{
+			auto icon = Model().FindToolByIdentifier(identifier)->GetTexture({ 26, 14 });
+			ASSERT_TRUE(icon);
+			EXPECT_EQ(icon->Data()[0], 0xFFA0A0A0u) << identifier;
+			int opaque = 0, clear = 0;
+			for (int i = 0; i < 26 * 14; i++)
+			{
+				auto alpha = icon->Data()[i] >> 24;
+				opaque += alpha == 0xFF;
+				clear += icon->Data()[i] == 0;
+				EXPECT_TRUE(alpha == 0xFF || icon->Data()[i] == 0) << identifier << " " << i;
+			}
+			EXPECT_GT(opaque, 2 * (26 + 14)) << "the frame and a glyph";
+			EXPECT_GT(clear, 0);
+		}
 	}
 
 	TEST_F(SignToolTest, TheMessageTakesFortyFiveCharacters)
