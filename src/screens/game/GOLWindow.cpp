@@ -10,6 +10,7 @@
 #include "preferences/PreferencesStore.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
+#include "screens/game/ToolWindows.h"
 #include "simulation/LifeRules.h"
 #include "simulation/SimulationCatalog.h"
 
@@ -42,18 +43,9 @@ namespace
 GOLWindow::GOLWindow(GameModel &model, int toolSelection, int rule, RGB first, RGB second) :
 	ui::Window({ -1, -1 }, { 200, 108 }), colour1(first.WithAlpha(255)), colour2(second.WithAlpha(255)), model(model), toolSelection(toolSelection)
 {
-	auto *title = new ui::Label({ 4, 5 }, { 192, 14 }, "Edit custom GOL type");
-	title->style.textInactive = 0xFF8C8CFF;
-	title->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	title->style.verticalAlign = ui::ComponentStyle::VerticalAlign::top;
-	AddComponent(title);
+	AddComponent(TopTitleLabel({ 4, 5 }, { 192, 14 }, "Edit custom GOL type"));
 
-	okButton = new ui::Button({ 0, 91 }, { 200, 17 }, "OK");
-	okButton->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	okButton->style.borderInactive = 0xFFC8C8C8;
-	okButton->SetActionCallback({ [this] { Confirm(); } });
-	AddComponent(okButton);
-	okayButton = okButton;
+	okButton = AddOkButton(*this, { 0, 91 }, { 200, 17 }, [this] { Confirm(); });
 
 	nameField = new ui::Textbox({ 8, 25 }, { 184, 16 }, String(), "[name]");
 	nameField->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
@@ -165,9 +157,8 @@ void GOLWindow::OnTryExit(ui::TryExitReason)
 
 void GOLWindow::OnDraw()
 {
+	ui::DrawStandardFrame(*this, 0xFFC8C8C8);
 	auto &g = *ui::Engine::Ref().graphics;
-	g.DrawFilledRect(Rect(position.x - 1, position.y - 1, size.x + 2, size.y + 2), 0xFF000000);
-	g.DrawRect(Rect(position.x, position.y, size.x, size.y), 0xFFC8C8C8);
 	int span = size.x - 60;
 	for (int i = 0; i <= size.x - 61; i++)
 	{

@@ -7,8 +7,8 @@
 #include "preferences/PreferencesStore.h"
 #include "simulation/Simulation.h"
 #include "simulation/tools/Brush.h"
+#include "simulation/tools/BrushWalk.h"
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 PropertyTool::PropertyTool(GameModel &model) :
@@ -60,44 +60,15 @@ void PropertyTool::DrawLine(Simulation &sim, const Brush &brush, Vec2<int> posit
 	{
 		return;
 	}
-	int x1 = position1.x, y1 = position1.y, x2 = position2.x, y2 = position2.y;
-	// Stepped along the longer axis, from its lower end.
-	bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-	if (steep)
-	{
-		std::swap(x1, y1);
-		std::swap(x2, y2);
-	}
-	if (x1 > x2)
-	{
-		std::swap(x1, x2);
-		std::swap(y1, y2);
-	}
-	int dx = x2 - x1;
-	int dy = std::abs(y2 - y1);
-	float slope = dx ? float(dy) / float(dx) : 0.0f;
-	int yStep = y1 < y2 ? 1 : -1;
+	// A one-cell brush also takes the cell after each minor step, so that the line has no
+	// diagonal gaps.
 	bool thin = brush.GetRadius() == Vec2<int>(0, 0);
-	auto draw = [&](int major, int minor) {
-		Draw(sim, brush, steep ? Vec2<int>(minor, major) : Vec2<int>(major, minor));
-	};
-	float error = 0.0f;
-	int y = y1;
-	for (int x = x1; x <= x2; x++)
-	{
-		draw(x, y);
-		error += slope;
-		if (error >= 0.5f)
+	WalkLine(position1.x, position1.y, position2.x, position2.y, [&](int x, int y, bool extra, bool passedEnd) {
+		if (!extra || (thin && !passedEnd))
 		{
-			y += yStep;
-			// A one-cell brush would leave diagonal gaps.
-			if (thin && (y1 < y2 ? y <= y2 : y >= y2))
-			{
-				draw(x, y);
-			}
-			error -= 1.0f;
+			Draw(sim, brush, Vec2<int>(x, y));
 		}
-	}
+	});
 }
 
 void PropertyTool::DrawRect(Simulation &sim, const Brush &, Vec2<int> position1, Vec2<int> position2)

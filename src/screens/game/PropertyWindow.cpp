@@ -1,4 +1,5 @@
 #include "screens/game/PropertyWindow.h"
+#include "screens/game/ToolWindows.h"
 #include "interface/Button.h"
 #include "interface/Dialogue.h"
 #include "interface/DropDown.h"
@@ -39,19 +40,9 @@ String PropertyValueText(const StructProperty &property, PropertyValue value, in
 PropertyWindow::PropertyWindow(PropertyTool &tool, Simulation &sim, std::optional<int> particle) :
 	ui::Window({ -1, -1 }, { 200, 87 }), tool(tool), sim(sim)
 {
-	auto *title = new ui::Label({ 4, 5 }, { 192, 14 }, "Edit property");
-	title->style.textInactive = 0xFF8C8CFF;
-	title->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	title->style.verticalAlign = ui::ComponentStyle::VerticalAlign::top;
-	AddComponent(title);
+	AddComponent(TopTitleLabel({ 4, 5 }, { 192, 14 }, "Edit property"));
 
-	okButton = new ui::Button({ 0, 70 }, { 200, 17 }, "OK");
-	okButton->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	okButton->style.verticalAlign = ui::ComponentStyle::VerticalAlign::middle;
-	okButton->style.borderInactive = 0xFFC8C8C8;
-	okButton->SetActionCallback({ [this] { Apply(); } });
-	AddComponent(okButton);
-	okayButton = okButton;
+	okButton = AddOkButton(*this, { 0, 70 }, { 200, 17 }, [this] { Apply(); });
 
 	property = new ui::DropDown({ 8, 25 }, { 184, 16 });
 	auto &properties = Particle::GetProperties();
@@ -97,8 +88,7 @@ void PropertyWindow::Validate()
 	{
 	}
 	okButton->enabled = candidate.has_value();
-	value->style.textInactive = candidate ? 0xFFFFFFFF : 0xFFFF4020;
-	value->style.textHover = value->style.textInactive;
+	value->textColour = candidate ? 0xFFFFFFFF : 0xFFFF4020;
 }
 
 void PropertyWindow::PropertyChanged()
@@ -132,7 +122,5 @@ void PropertyWindow::OnTryExit(ui::TryExitReason)
 
 void PropertyWindow::OnDraw()
 {
-	auto &g = *ui::Engine::Ref().graphics;
-	g.DrawFilledRect(Rect(position.x - 1, position.y - 1, size.x + 2, size.y + 2), 0xFF000000);
-	g.DrawRect(Rect(position.x, position.y, size.x, size.y), 0xFFC8C8C8);
+	ui::DrawStandardFrame(*this, 0xFFC8C8C8);
 }

@@ -7,6 +7,7 @@
 #include "interface/Label.h"
 #include "interface/Textbox.h"
 #include "screens/game/GameModel.h"
+#include "screens/game/ToolWindows.h"
 #include "screens/game/InterfaceTools.h"
 #include "simulation/Simulation.h"
 
@@ -23,18 +24,9 @@ SignWindow::SignWindow(SignTool &tool, Simulation &sim, int signIndex, Vec2<int>
 	ui::Window({ -1, -1 }, { 250, 87 }), tool(tool), sim(sim), signIndex(signIndex), signPosition(position)
 {
 	bool editing = signIndex >= 0;
-	auto *title = new ui::Label({ 4, 5 }, { 242, 15 }, editing ? String("Edit sign") : String("New sign"));
-	title->style.textInactive = 0xFF8C8CFF;
-	title->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	title->style.verticalAlign = ui::ComponentStyle::VerticalAlign::middle;
-	AddComponent(title);
+	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { 242, 15 }, editing ? String("Edit sign") : String("New sign"), 0xFF8C8CFF));
 
-	okButton = new ui::Button({ 0, 71 }, { 250, 16 }, "OK");
-	okButton->style.horizontalAlign = ui::ComponentStyle::HorizontalAlign::left;
-	okButton->style.borderInactive = 0xFFC8C8C8;
-	okButton->SetActionCallback({ [this] { Apply(); } });
-	AddComponent(okButton);
-	okayButton = okButton;
+	okButton = AddOkButton(*this, { 0, 71 }, { 250, 16 }, [this] { Apply(); });
 
 	AddComponent(new ui::Label({ 8, 48 }, { 40, 15 }, "Pointer:"));
 

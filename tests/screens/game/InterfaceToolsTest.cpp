@@ -81,11 +81,11 @@ namespace
 		// An empty value does not parse: OK is off and the text is red.
 		EXPECT_EQ(window->value->GetText(), String());
 		EXPECT_FALSE(window->okButton->enabled);
-		EXPECT_EQ(window->value->style.textInactive, 0xFFFF4020u);
+		EXPECT_EQ(window->value->textColour, 0xFFFF4020u);
 		window->property->SetOption(FIELD_TEMP);
 		Type("400K");
 		EXPECT_TRUE(window->okButton->enabled);
-		EXPECT_EQ(window->value->style.textInactive, 0xFFFFFFFFu);
+		EXPECT_EQ(window->value->textColour, 0xFFFFFFFFu);
 		Press(ui::KeyReturn);
 		EXPECT_EQ(engine.activeWindow, &View());
 		Property().Draw(Sim(), Point(), { 50, 50 });
