@@ -110,6 +110,10 @@ void GameView::RenderThreadLoop()
 		{
 			error = exception.what();
 		}
+		catch (...)
+		{
+			error = "unknown failure";
+		}
 		lock.lock();
 		if (!error.empty())
 		{

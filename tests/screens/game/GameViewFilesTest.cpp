@@ -164,6 +164,49 @@ namespace
 		EXPECT_FALSE(Platform::Stat(folder + "/frame_1000001.ppm"));
 	}
 
+	TEST_F(GameViewFilesTest, WhileRecordingTheLabelTakesThePlaceOfTheSampleLine)
+	{
+		StartAt(second);
+		Move(700, 300);
+		auto count = [this](Rect area, std::uint32_t colour) {
+			int found = 0;
+			for (int y = area.y; y < area.y + area.h; y++)
+			{
+				for (int x = area.x; x < area.x + area.w; x++)
+				{
+					found += (engine.graphics->Data()[y * Graphics::Width + x] & 0xFFFFFF) == colour;
+				}
+			}
+			return found;
+		};
+		Rect topRight(450, 12, 160, 16);
+		Rect topLeft(12, 12, 100, 16);
+		auto lit = [this](Rect area) {
+			int found = 0;
+			for (int y = area.y; y < area.y + area.h; y++)
+			{
+				for (int x = area.x; x < area.x + area.w; x++)
+				{
+					found += (engine.graphics->Data()[y * Graphics::Width + x] & 0xFFFFFF) != 0;
+				}
+			}
+			return found;
+		};
+		Frame();
+		EXPECT_EQ(count(topRight, 0xFF3214), 0);
+		EXPECT_GT(count(topRight, 0xBFBFBF), 0) << "the sample line";
+		View().SetRecording(true);
+		Frame();
+		EXPECT_GT(count(topRight, 0xFF3214), 10) << "the label in its red";
+		// The sample line ("Empty") is gone; the frame-rate line stays.
+		EXPECT_EQ(count(topRight, 0xBFBFBF), 0);
+		EXPECT_GT(lit(topLeft), 0);
+		// Even with the status lines hidden the label shows.
+		View().hudShown = false;
+		Frame();
+		EXPECT_GT(count(topRight, 0xFF3214), 10);
+	}
+
 	TEST_F(GameViewFilesTest, ASecondRecordingInOneSecondTakesTheNextNumber)
 	{
 		StartAt(second);
