@@ -280,7 +280,6 @@ public:
 		stopping = 3,
 	};
 	RenderThreadState renderThreadState = RenderThreadState::notStarted;
-	bool renderBusy = false;
 	// The thread's private copy of the world, made when it starts; it never fills the
 	// shared element graphics cache.
 	std::unique_ptr<SimulationState> renderState;
@@ -296,6 +295,9 @@ private:
 	std::thread renderThread;
 	std::mutex renderMutex;
 	std::condition_variable renderCondition;
+	// A job was handed over and is not finished: set by the main thread, cleared by the
+	// render thread.
+	bool renderBusy = false;
 	RenderSettings renderJobSettings;
 	// What the last failed job threw, empty when none is waiting to be logged.
 	std::string renderError;

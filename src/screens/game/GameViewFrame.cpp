@@ -137,27 +137,30 @@ void GameView::OnDraw()
 	{
 		simTicked = false;
 		auto &sim = model->GetSimulation();
-		if (ThreadedRenderingUsable())
+		bool threaded = ThreadedRenderingUsable();
+		if (threaded)
 		{
 			// The frame the thread finished shows the state handed over at the last draw,
 			// or, right after a start, the state handed over just now.
 			StartRenderThread();
-			{
-				std::unique_lock lock(renderMutex);
-				WaitForRenderJob(lock);
-			}
-			FinishSimulationRender(sim);
-			renderStats = { renderer.highlightCount, renderer.heatMin, renderer.heatMax, renderer.heatRangeFound };
+			std::unique_lock lock(renderMutex);
+			WaitForRenderJob(lock);
+		}
+		else
+		{
+			WaitForRenderThread();
+			RenderSimulation(sim, true);
+		}
+		FinishSimulationRender(sim);
+		renderStats = { renderer.highlightCount, renderer.heatMin, renderer.heatMax, renderer.heatRangeFound };
+		if (threaded)
+		{
 			renderFrameCopy->CopyFrom(renderer.frame);
 			shownFrame = renderFrameCopy.get();
 			HandOverRenderJob();
 		}
 		else
 		{
-			WaitForRenderThread();
-			RenderSimulation(sim, true);
-			FinishSimulationRender(sim);
-			renderStats = { renderer.highlightCount, renderer.heatMin, renderer.heatMax, renderer.heatRangeFound };
 			shownFrame = &renderer.frame;
 		}
 	}
