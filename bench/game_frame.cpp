@@ -10,69 +10,23 @@
 // copy and the hand-over with its copy of the world), then the rest of the frame (draw_us:
 // the view's draw, the components and the present), against the same frame rendered on
 // the main thread (the OneCore cases). wall_us is the whole frame on the main thread; the
-// thread's render overlaps the rest of the frame and the next tick on a second core. The worlds are those of the
-// renderer benchmark on the live area: cached dust, a lit fire layer without particles,
-// and dust in the heat display over warm air.
-#include "BenchWorld.h"
-#include "client/Client.h"
-#include "graphics/Graphics.h"
+// thread's render overlaps the rest of the frame and the next tick on a second core. The
+// worlds are those of the renderer benchmark on the live area: cached dust, a lit fire
+// layer without particles, and dust in the heat display over warm air.
+#include "BenchScreen.h"
 #include "graphics/RenderPresets.h"
 #include "graphics/Renderer.h"
-#include "interface/Engine.h"
 #include "platform/MainLoop.h"
-#include "platform/Platform.h"
-#include "platform/SdlFrontEnd.h"
-#include "preferences/PreferencesStore.h"
-#include "screens/game/Favorites.h"
-#include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
-#include "screens/game/GameView.h"
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace
 {
-	// The screen as start-up builds it, in a fresh folder of its own.
-	struct Screen
+	BenchScreen &TheScreen()
 	{
-		Screen()
-		{
-			setenv("SDL_VIDEODRIVER", "dummy", 1);
-			char folder[] = "/tmp/vorlix-bench-XXXXXX";
-			if (mkdtemp(folder))
-			{
-				Platform::ChangeDir(folder);
-			}
-			Catalog();
-			engine.graphics = std::make_unique<Graphics>();
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-			favorites = std::make_unique<Favorites>(*prefs);
-			SDL_Init(SDL_INIT_VIDEO);
-			frontEnd = std::make_unique<SdlFrontEnd>(false);
-			frontEnd->StartVideo();
-			controller = std::make_unique<GameController>(*prefs, *favorites, *client);
-			engine.ShowWindow(controller->GetView());
-			engine.Tick();
-			controller->GetView()->introFade.Restart(0);
-			engine.UpdateMousePosition(300, 200);
-		}
-
-		ui::Engine engine;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
-		std::unique_ptr<Favorites> favorites;
-		std::unique_ptr<SdlFrontEnd> frontEnd;
-		std::unique_ptr<GameController> controller;
-	};
-
-	Screen &TheScreen()
-	{
-		static Screen screen;
+		static BenchScreen screen;
 		return screen;
 	}
 
