@@ -37,6 +37,21 @@ struct ElementCallbackRecord
 	LuaRegistryRef changeType;
 };
 
+// The script functions of one custom tool, by tool index. Moving hands the references
+// over; overwriting or destroying a record releases them.
+struct CustomToolRecord
+{
+	bool valid = false;
+	LuaRegistryRef perform;
+	LuaRegistryRef click;
+	LuaRegistryRef drag;
+	LuaRegistryRef draw;
+	LuaRegistryRef drawLine;
+	LuaRegistryRef drawRect;
+	LuaRegistryRef drawFill;
+	LuaRegistryRef select;
+};
+
 // Where one event dispatch in progress stands: the node of its kind's list it calls next.
 struct EventDispatchPosition
 {
@@ -119,6 +134,8 @@ public:
 	Simulation *modelSimulation;
 	Graphics *interfaceGraphics;
 	std::array<ElementCallbackRecord, PT_NUM> elementCallbacks;
+	// Indexed by tool index; never shrinks.
+	std::vector<CustomToolRecord> customTools;
 	int contextFlags = 0;
 	std::uint32_t timeoutStartTick = 0;
 	int currentParticle = -1;
@@ -137,7 +154,10 @@ private:
 	static void TimeoutHook(lua_State *L, lua_Debug *debug);
 	// One builder per script table, each in its own file, called in this order.
 	void InitBz2Table();
+	void InitElementsTable();
 	void InitEventTable();
+	void InitFileSystemTable();
+	void InitGraphicsTable();
 	void InitInterfaceTable();
 	void InitSimulationTable();
 	void InitToolsTable();
