@@ -91,7 +91,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 	InitSimulationTable();
 	InitToolsTable();
 
-	auto tools = gameModel->GetToolList();
+	auto &tools = gameModel->GetTools();
 	for (int i = 0; i < int(tools.size()); i++)
 	{
 		if (tools[i])
