@@ -319,3 +319,38 @@ void ClearScriptCallback(int id, ElementSlot slot)
 	SlotRef(LuaScriptInterface::Ref().elementCallbacks[id], slot).Release();
 	PointSlot(id, slot, false);
 }
+
+void RestoreBuiltInCallbacks()
+{
+	auto &elements = SimulationCatalog::Ref().elements;
+	const ElementTable &builtins = GetElements();
+	for (int id = 0; id < PT_NUM; id++)
+	{
+		Element &element = elements[id];
+		const Element &builtin = builtins[id];
+		if (element.Update == UpdateTrampoline)
+		{
+			element.Update = builtin.Update;
+		}
+		if (element.Graphics == GraphicsTrampoline)
+		{
+			element.Graphics = builtin.Graphics;
+		}
+		if (element.Create == CreateTrampoline)
+		{
+			element.Create = builtin.Create;
+		}
+		if (element.CreateAllowed == CreateAllowedTrampoline)
+		{
+			element.CreateAllowed = builtin.CreateAllowed;
+		}
+		if (element.ChangeType == ChangeTypeTrampoline)
+		{
+			element.ChangeType = builtin.ChangeType;
+		}
+		if (element.CtypeDraw == CtypeDrawTrampoline)
+		{
+			element.CtypeDraw = builtin.CtypeDraw;
+		}
+	}
+}

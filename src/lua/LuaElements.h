@@ -24,3 +24,6 @@ enum class ElementSlot
 void SetScriptCallback(lua_State *L, int index, int id, ElementSlot slot);
 // Releases the slot's reference and puts the built-in callback back into the record.
 void ClearScriptCallback(int id, ElementSlot slot);
+// Every record slot that points at a trampoline gets its built-in callback back: for the
+// host's end, after which the catalog's records must not lead into the script state.
+void RestoreBuiltInCallbacks();

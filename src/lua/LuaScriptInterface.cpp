@@ -1,5 +1,6 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaBindings.h"
+#include "lua/LuaElements.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
 #include "interface/Engine.h"
@@ -110,6 +111,10 @@ LuaScriptInterface::~LuaScriptInterface()
 	for (auto &handlers : eventHandlers)
 	{
 		handlers.clear();
+	}
+	{
+		auto lock = SimulationCatalog::Ref().LockRenderExclusive();
+		RestoreBuiltInCallbacks();
 	}
 	for (auto &record : elementCallbacks)
 	{
