@@ -174,6 +174,15 @@ namespace ui
 		return activeWindow ? activeWindow->fps : 1.0f;
 	}
 
+	void Engine::Exit()
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoExit();
+		}
+		running = false;
+	}
+
 	void Engine::ConfirmExit()
 	{
 		if (confirmExitOpen)
@@ -183,11 +192,7 @@ namespace ui
 		confirmExitOpen = true;
 		new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", {
 			[this] {
-				if (activeWindow)
-				{
-					activeWindow->DoExit();
-				}
-				running = false;
+				Exit();
 			},
 			[this] {
 				confirmExitOpen = false;

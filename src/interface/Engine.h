@@ -71,6 +71,8 @@ namespace ui
 		// The active window's measured rate, 1 without one.
 		float GetFps() const;
 
+		// Exits the active window and stops the main loop after the current frame.
+		void Exit();
 		// Asks the user to confirm quitting; confirming exits the then active window and
 		// stops the main loop. Nothing while the question is already open.
 		void ConfirmExit();

@@ -16,6 +16,7 @@
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
+#include "screens/console/ConsoleController.h"
 #include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
 #include "screens/localsave/LocalSaveActivity.h"
@@ -317,6 +318,7 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterFileBrowser(gameController.screens);
 	RegisterStampBrowser(gameController.screens, client);
 	RegisterLocalSave(gameController.screens, client);
+	RegisterConsole(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 
