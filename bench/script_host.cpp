@@ -2,123 +2,17 @@
 // per dispatch), a call from C into a script function, and script loops with the compiler
 // off (as the host runs them, so that the time-out hook can stop them) and on: a number
 // loop and a loop that calls a C binding, per script iteration.
-#include "BenchWorld.h"
-#include "client/Client.h"
-#include "graphics/Graphics.h"
-#include "interface/Engine.h"
+#include "BenchScreen.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "platform/Platform.h"
-#include "preferences/PreferencesStore.h"
-#include "screens/game/Favorites.h"
-#include "screens/game/GameController.h"
-#include <atomic>
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <memory>
-#include <new>
 
 namespace
 {
-	std::atomic<long> allocations{ 0 };
-}
-
-// Every unaligned form is replaced, so that no allocation pairs this malloc with another
-// allocator's release (sanitizer builds bring their own).
-namespace
-{
-	[[gnu::noinline]] void *CountedAllocation(std::size_t size) noexcept
+	BenchScreen &TheScreen()
 	{
-		allocations++;
-		return std::malloc(size ? size : 1);
-	}
-}
-
-void *operator new(std::size_t size)
-{
-	if (void *memory = CountedAllocation(size))
-	{
-		return memory;
-	}
-	throw std::bad_alloc();
-}
-
-void *operator new[](std::size_t size)
-{
-	return operator new(size);
-}
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-	return CountedAllocation(size);
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-	return CountedAllocation(size);
-}
-
-[[gnu::noinline]] void operator delete(void *memory) noexcept
-{
-	std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete[](void *memory) noexcept
-{
-	std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void *memory, std::size_t) noexcept
-{
-	std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete[](void *memory, std::size_t) noexcept
-{
-	std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void *memory, const std::nothrow_t &) noexcept
-{
-	std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete[](void *memory, const std::nothrow_t &) noexcept
-{
-	std::free(memory);
-}
-
-namespace
-{
-	// The game screen with its script host, in a fresh folder of its own.
-	struct Screen
-	{
-		Screen()
-		{
-			setenv("SDL_VIDEODRIVER", "dummy", 1);
-			char folder[] = "/tmp/vorlix-bench-XXXXXX";
-			if (mkdtemp(folder))
-			{
-				Platform::ChangeDir(folder);
-			}
-			Catalog();
-			engine.graphics = std::make_unique<Graphics>();
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-			favorites = std::make_unique<Favorites>(*prefs);
-			controller = std::make_unique<GameController>(*prefs, *favorites, *client, MakeLuaScriptHost);
-		}
-
-		ui::Engine engine;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
-		std::unique_ptr<Favorites> favorites;
-		std::unique_ptr<GameController> controller;
-	};
-
-	Screen &TheScreen()
-	{
-		static Screen screen;
+		static BenchScreen screen(MakeLuaScriptHost);
 		return screen;
 	}
 
@@ -139,12 +33,14 @@ namespace
 	{
 		TheScreen();
 		auto &host = LuaScriptInterface::Ref();
-		long before = allocations;
+		allocations = 0;
+		countingAllocations = true;
 		for (auto _ : state)
 		{
 			benchmark::DoNotOptimize(host.HandleEvent(TickEvent{}));
 		}
-		state.counters["allocs"] = benchmark::Counter(double(allocations - before), benchmark::Counter::kAvgIterations);
+		countingAllocations = false;
+		state.counters["allocs"] = benchmark::Counter(double(allocations.load()), benchmark::Counter::kAvgIterations);
 	}
 	BENCHMARK(HandleEventWithoutHandlers);
 

@@ -4,6 +4,7 @@
 #include "lua/ScopeGuard.h"
 #include "screens/game/GameModel.h"
 #include <cassert>
+#include <initializer_list>
 
 namespace
 {
@@ -42,33 +43,27 @@ namespace
 		}
 		int operator()(const MouseDownEvent &event) const
 		{
-			lua_pushinteger(L, event.x);
-			lua_pushinteger(L, event.y);
-			lua_pushinteger(L, event.button);
-			return 3;
+			return Integers({ event.x, event.y, event.button });
 		}
 		int operator()(const MouseUpEvent &event) const
 		{
-			lua_pushinteger(L, event.x);
-			lua_pushinteger(L, event.y);
-			lua_pushinteger(L, event.button);
-			lua_pushinteger(L, event.reason);
-			return 4;
+			return Integers({ event.x, event.y, event.button, event.reason });
 		}
 		int operator()(const MouseMoveEvent &event) const
 		{
-			lua_pushinteger(L, event.x);
-			lua_pushinteger(L, event.y);
-			lua_pushinteger(L, event.dx);
-			lua_pushinteger(L, event.dy);
-			return 4;
+			return Integers({ event.x, event.y, event.dx, event.dy });
 		}
 		int operator()(const MouseWheelEvent &event) const
 		{
-			lua_pushinteger(L, event.x);
-			lua_pushinteger(L, event.y);
-			lua_pushinteger(L, event.d);
-			return 3;
+			return Integers({ event.x, event.y, event.d });
+		}
+		int Integers(std::initializer_list<lua_Integer> values) const
+		{
+			for (auto value : values)
+			{
+				lua_pushinteger(L, value);
+			}
+			return int(values.size());
 		}
 		// The events without fields.
 		template<class Event>

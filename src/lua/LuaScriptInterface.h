@@ -120,7 +120,9 @@ public:
 	Graphics *interfaceGraphics;
 	std::array<ElementCallbackRecord, PT_NUM> elementCallbacks;
 	int contextFlags = 0;
+	// The console line in progress has already added a logged line to outputText.
 	bool logHookUsed = false;
+	// The lines of an incomplete script statement, joined with line breaks.
 	String pendingConsoleInput;
 	std::uint32_t timeoutStartTick = 0;
 	int currentParticle = -1;

@@ -187,3 +187,78 @@ namespace
 		EXPECT_EQ(flags, 3);
 	}
 }
+
+namespace
+{
+	using ContextCheckTest = ScriptHostTest;
+
+	// A binding that makes only the check.
+	template<void (*check)(lua_State *)>
+	int Checks(lua_State *L)
+	{
+		check(L);
+		return 0;
+	}
+
+	int TouchesParticle(lua_State *L)
+	{
+		LuaScriptInterface::Ref().CheckParticleAccess(L, CheckInt(L, 1));
+		return 0;
+	}
+
+	TEST_F(ContextCheckTest, EachCheckRefusesInTheContextsThatForbidIt)
+	{
+		lua_register(L, "needsInterface", Checks<CheckInterfaceEvent>);
+		lua_register(L, "needsGraphics", Checks<CheckGraphicsEvent>);
+		lua_register(L, "needsMutableSimulation", Checks<CheckMutableSimulation>);
+		lua_register(L, "needsMutableTools", Checks<CheckMutableTools>);
+		const std::string interfaceError = "test:1: this functionality is restricted to interface events";
+		const std::string graphicsError = "test:1: this functionality is restricted to graphics events";
+		const std::string simulationError = "test:1: this functionality is restricted to mutable simulation events";
+		const std::string toolsError = "test:1: this functionality is restricted to mutable tool events";
+		struct Case
+		{
+			ScriptEvent event;
+			const char *call;
+			std::string expected;
+		};
+		const Case cases[] = {
+			{ TickEvent{}, "needsGraphics()", "" },
+			{ TickEvent{}, "needsInterface()", "" },
+			{ BeforeSimEvent{}, "needsGraphics()", graphicsError },
+			{ BeforeSimEvent{}, "needsInterface()", interfaceError },
+			{ BeforeSimEvent{}, "needsMutableSimulation()", "" },
+			{ AfterSimDrawEvent{}, "needsMutableSimulation()", simulationError },
+			{ AfterSimDrawEvent{}, "needsGraphics()", "" },
+			{ MouseDownEvent{ 1, 1, 1 }, "needsGraphics()", graphicsError },
+			{ MouseDownEvent{ 1, 1, 1 }, "needsMutableTools()", "" },
+		};
+		for (auto &c : cases)
+		{
+			auto kind = c.event.index();
+			host->eventHandlers[kind].clear();
+			ASSERT_EQ(Run("event.register(" + std::to_string(kind) + ", function() " + c.call + " end)"), "");
+			auto logged = LogLines().size();
+			host->HandleEvent(c.event);
+			auto lines = LogLines();
+			std::string got = lines.size() > logged ? lines.back() : "";
+			EXPECT_EQ(got, c.expected) << kind << " " << c.call;
+		}
+		EXPECT_EQ(Run("needsMutableTools()", ScriptContext::interfaceEvent | ScriptContext::immutableTools), toolsError);
+	}
+
+	TEST_F(ContextCheckTest, ParticleManagementIsLimitedToTheCurrentParticle)
+	{
+		lua_register(L, "needsParticleManagement", Checks<CheckParticleManagement>);
+		lua_register(L, "touches", TouchesParticle);
+		const int create = ScriptContext::simulationEvent | ScriptContext::particleRestricted;
+		host->currentParticle = 7;
+		EXPECT_EQ(Run("touches(7)", create), "");
+		EXPECT_EQ(Run("touches(8)", create), "test:1: particle management is restricted to ID 7");
+		EXPECT_EQ(Run("needsParticleManagement()", create), "test:1: particle management is restricted to ID 7");
+		EXPECT_EQ(Run("touches(8) needsParticleManagement()", ScriptContext::simulationEvent), "");
+		EXPECT_EQ(Run("touches(7)", create | ScriptContext::immutableSimulation), "test:1: this functionality is restricted to mutable simulation events");
+		host->currentParticle = -1;
+		EXPECT_EQ(Run("needsParticleManagement()", create), "");
+	}
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 using namespace script_test;
 
@@ -129,5 +130,47 @@ namespace
 		lua_pop(L, 1);
 		EXPECT_TRUE(host->HasScriptGraphics(1));
 		EXPECT_FALSE(host->HasScriptGraphics(2));
+	}
+}
+
+namespace
+{
+	using HostPreferenceTest = game_test::GameScreenTest;
+
+	TEST_F(HostPreferenceTest, TheTimeOutIsReadOnceFromThePreferences)
+	{
+		Start(R"({"LuaHookTimeout": 250})", MakeLuaScriptHost);
+		EXPECT_EQ(LuaScriptInterface::Ref().timeoutMs, 250);
+		controller.reset();
+		favorites.reset();
+		client.reset();
+		prefs.reset();
+		Start("{}", MakeLuaScriptHost);
+		EXPECT_EQ(LuaScriptInterface::Ref().timeoutMs, 3000);
+	}
+}
+
+namespace
+{
+	using HostPanicTest = ScriptHostTest;
+
+	// The handler the engine calls when an error escapes every protected call; its
+	// exception ends in the fault screen.
+	TEST_F(HostPanicTest, AnUnprotectedErrorThrowsWithItsText)
+	{
+		lua_CFunction panic = lua_atpanic(L, nullptr);
+		lua_atpanic(L, panic);
+		ASSERT_NE(panic, nullptr);
+		lua_pushstring(L, "nobody caught this");
+		try
+		{
+			panic(L);
+			ADD_FAILURE() << "no exception";
+		}
+		catch (const std::runtime_error &error)
+		{
+			EXPECT_STREQ(error.what(), "Unprotected lua panic: nobody caught this");
+		}
+		lua_pop(L, 1);
 	}
 }
