@@ -1,6 +1,7 @@
 // Console lines of script code: expression first, then statement, continued while
 // incomplete, with what the line logs collected into its result.
 #include "ScriptHostTestSupport.h"
+#include "screens/console/ConsoleController.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
 #include <cstring>
@@ -150,5 +151,24 @@ namespace
 		ExpectLine("!get type 5,5", "Invalid particle", -1);
 		ExpectLine("!create dust 5,5", "0", 0);
 		EXPECT_EQ(TYP(Model().GetSimulation().pmap[5][5]), PT_DUST);
+	}
+
+	TEST_F(ConsoleLineTest, ScriptsOpenAndCloseTheConsole)
+	{
+		RegisterConsole(controller->screens);
+		ASSERT_EQ(Run("before = ui.console() ui.console(true) during = ui.console()"), "");
+		EXPECT_EQ(Global("before"), "false");
+		EXPECT_EQ(Global("during"), "true");
+		ASSERT_TRUE(controller->consoleController);
+		auto *console = controller->consoleController->GetView();
+		EXPECT_EQ(engine.activeWindow, console);
+		ASSERT_EQ(Run("ui.console(false) after = ui.console()"), "");
+		EXPECT_EQ(Global("after"), "false");
+		EXPECT_EQ(engine.activeWindow, &View());
+
+		// A line typed into the console may close it.
+		controller->ShowConsole();
+		ExpectLine("ui.console(false)", "", 0);
+		EXPECT_EQ(engine.activeWindow, &View());
 	}
 }
