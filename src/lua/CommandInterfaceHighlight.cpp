@@ -2,6 +2,7 @@
 // lines. The script form approximates the script language's tokens well enough to colour
 // them; it need not agree with the compiler.
 #include "lua/CommandInterface.h"
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -15,36 +16,14 @@ namespace
 		return String{ rgbColour, red, green, blue };
 	}
 
-	const String &KeywordColour()
-	{
-		static const String colour = Rgb(181, 137, 1);
-		return colour;
-	}
-	const String &LiteralColour()
-	{
-		static const String colour = Rgb(203, 75, 22);
-		return colour;
-	}
-	const String &IdentifierColour()
-	{
-		static const String colour = Rgb(42, 161, 152);
-		return colour;
-	}
-	const String &NumberColour()
-	{
-		static const String colour = Rgb(211, 54, 130);
-		return colour;
-	}
-	const String &StringColour()
-	{
-		static const String colour = Rgb(220, 50, 47);
-		return colour;
-	}
-	const String &CommentColour()
-	{
-		static const String colour = Rgb(133, 153, 1);
-		return colour;
-	}
+	const String keywordColour = Rgb(181, 137, 1);
+	// false, nil, true and the braces.
+	const String literalColour = Rgb(203, 75, 22);
+	// Names and the vararg.
+	const String identifierColour = Rgb(42, 161, 152);
+	const String numberColour = Rgb(211, 54, 130);
+	const String stringColour = Rgb(220, 50, 47);
+	const String commentColour = Rgb(133, 153, 1);
 
 	bool IsDigit(char32_t c)
 	{
@@ -163,15 +142,15 @@ namespace
 				String word = line.substr(at, end - at);
 				if (IsKeyword(word))
 				{
-					Emit(KeywordColour(), end);
+					Emit(keywordColour, end);
 				}
 				else if (word == "false" || word == "nil" || word == "true")
 				{
-					Emit(LiteralColour(), end);
+					Emit(literalColour, end);
 				}
 				else
 				{
-					Emit(IdentifierColour(), end);
+					Emit(identifierColour, end);
 				}
 				return;
 			}
@@ -180,18 +159,18 @@ namespace
 				if (Peek(2) == '[')
 				{
 					size_t level = EqualsRun(at + 3);
-					Emit(CommentColour(), LongBracketEnd(at + 3 + level, level));
+					Emit(commentColour, LongBracketEnd(at + 3 + level, level));
 				}
 				else
 				{
 					size_t end = line.find(U'\n', at);
-					Emit(CommentColour(), end == String::npos ? line.size() : end);
+					Emit(commentColour, end == String::npos ? line.size() : end);
 				}
 				return;
 			}
 			if (c == '.' && Peek(1) == '.' && Peek(2) == '.')
 			{
-				Emit(IdentifierColour(), at + 3);
+				Emit(identifierColour, at + 3);
 				return;
 			}
 			if (c == '0' && Peek(1) == 'x')
@@ -201,7 +180,7 @@ namespace
 				{
 					end++;
 				}
-				Emit(NumberColour(), end);
+				Emit(numberColour, end);
 				return;
 			}
 			if (IsDigit(c) || (c == '.' && IsDigit(Peek(1))))
@@ -212,7 +191,7 @@ namespace
 			if (c == '[' && (Peek(1) == '[' || Peek(1) == '='))
 			{
 				size_t level = EqualsRun(at + 1);
-				Emit(StringColour(), LongBracketEnd(at + 1 + level, level));
+				Emit(stringColour, LongBracketEnd(at + 1 + level, level));
 				return;
 			}
 			if (c == '"' || c == '\'')
@@ -222,12 +201,12 @@ namespace
 				{
 					end += line[end] == '\\' ? 2 : 1;
 				}
-				Emit(StringColour(), std::min(end + 1, line.size()));
+				Emit(stringColour, std::min(end + 1, line.size()));
 				return;
 			}
 			if (c == '{' || c == '}')
 			{
-				Emit(LiteralColour(), at + 1);
+				Emit(literalColour, at + 1);
 				return;
 			}
 			Copy();
@@ -268,7 +247,7 @@ namespace
 					end++;
 				}
 			}
-			Emit(NumberColour(), end);
+			Emit(numberColour, end);
 			// The second dot that ended the number is not the start of another one.
 			if (endedByDot)
 			{

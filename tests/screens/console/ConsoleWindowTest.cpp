@@ -16,26 +16,11 @@ namespace
 {
 	// A script host whose script half only says what it was given; "!" lines run the
 	// real command language.
-	class EchoHost : public ScriptHost, public CommandInterface
+	class EchoHost : public QuietScriptHost, public CommandInterface
 	{
 	public:
 		EchoHost(GameController &controller, GameModel &model) : CommandInterface(&controller, &model)
 		{
-		}
-		bool HandleEvent(const ScriptEvent &) override
-		{
-			return true;
-		}
-		void SetToolIndex(const ByteString &, std::optional<int>) override
-		{
-		}
-		bool HasBeforeSimDrawHandler() const override
-		{
-			return false;
-		}
-		bool HasScriptGraphics(int) const override
-		{
-			return false;
 		}
 		CommandInterface *GetCommandInterface() override
 		{

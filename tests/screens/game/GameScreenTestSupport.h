@@ -52,6 +52,28 @@ namespace game_test
 		return texts;
 	}
 
+	// A script host without scripts: no handler consumes anything, nothing is drawn by
+	// scripts. Test hosts add what they note or answer.
+	class QuietScriptHost : public ScriptHost
+	{
+	public:
+		bool HandleEvent(const ScriptEvent &) override
+		{
+			return true;
+		}
+		void SetToolIndex(const ByteString &, std::optional<int>) override
+		{
+		}
+		bool HasBeforeSimDrawHandler() const override
+		{
+			return false;
+		}
+		bool HasScriptGraphics(int) const override
+		{
+			return false;
+		}
+	};
+
 	class GameScreenTest : public ::testing::Test
 	{
 	protected:
