@@ -381,8 +381,10 @@ namespace
 		RegisterConsole(controller->screens);
 		controller->ShowConsole();
 		EXPECT_FALSE(controller->consoleController);
-		auto texts = LabelTexts(engine.activeWindow);
-		ASSERT_FALSE(texts.empty());
-		EXPECT_EQ(texts.back(), NotInThisBuild("The console"));
+		auto *message = engine.activeWindow;
+		ASSERT_NE(message, &View());
+		EXPECT_EQ(LabelTexts(message), (std::vector<String>{ "Error", NotInThisBuild("The console") }));
+		engine.CloseWindow(message);
+		delete message;
 	}
 }
