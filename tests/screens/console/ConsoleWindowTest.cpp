@@ -1,7 +1,6 @@
 // The console window on the game screen, driven through the interface engine's input:
 // running lines, the kept history and its preference, walking the history, closing.
 #include "../game/GameScreenTestSupport.h"
-#include "client/SaveInfo.h"
 #include "interface/Textbox.h"
 #include "lua/CommandInterface.h"
 #include "screens/console/ConsoleController.h"
@@ -36,28 +35,6 @@ namespace
 			outputText = "ran " + line;
 			return 0;
 		}
-	};
-
-	class TestPreview : public PreviewScreen
-	{
-	public:
-		ui::Window *GetView() override
-		{
-			return &view;
-		}
-		bool HasExited() const override
-		{
-			return false;
-		}
-		bool GetDoOpen() const override
-		{
-			return false;
-		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
-		{
-			return nullptr;
-		}
-		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
 	};
 
 	class ConsoleWindowTest : public GameScreenTest
@@ -204,11 +181,11 @@ namespace
 		StartConsole();
 		std::optional<std::tuple<int, int, SavePreviewType>> opened;
 		bool consoleWasOnTop = true;
-		TestPreview *preview = nullptr;
+		BlankPreview *preview = nullptr;
 		controller->screens.preview = [&](int id, int date, SavePreviewType type, ScreenMakers::Done) {
 			opened.emplace(id, date, type);
 			consoleWasOnTop = engine.activeWindow == view;
-			auto made = std::make_unique<TestPreview>();
+			auto made = std::make_unique<BlankPreview>();
 			preview = made.get();
 			return made;
 		};
