@@ -9,6 +9,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/StructProperty.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
