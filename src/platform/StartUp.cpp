@@ -14,6 +14,8 @@
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
+#include "screens/LocalScreens.h"
+#include "screens/update/UpdatePackage.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameView.h"
@@ -53,6 +55,30 @@ namespace
 		}
 		return scale;
 	}
+}
+
+LocalScreensEnvironment MakeLocalScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay)
+{
+	LocalScreensEnvironment environment;
+	auto &options = environment.options;
+	options.usableDisplay = { usableDisplay.width, usableDisplay.height };
+	options.startDirectory = startDirectory;
+	options.sharedDataDirectory = sharedDataDirectory;
+	options.getNativeClipboard = [] { return nativeClipboardEnabled; };
+	options.setNativeClipboard = [](bool enabled) {
+		nativeClipboardEnabled = enabled;
+		ClipboardInit();
+	};
+	options.clipboardExplanation = []() -> std::optional<String> {
+		return clipboardBackend ? clipboardBackend->Explanation() : std::nullopt;
+	};
+	auto &update = environment.update;
+	int maxSize = prefs.GetInt("Update.MaxSize", int(defaultMaxUpdateSize));
+	update.maxSize = maxSize > 0 ? std::uint64_t(maxSize) : defaultMaxUpdateSize;
+	update.executable = Platform::ExecutableName();
+	update.install = [](std::span<const char> data, const ByteString &executable) { return Platform::UpdateStart(data, executable); };
+	update.cleanUp = [](const ByteString &executable) { Platform::UpdateFinish(executable); };
+	return environment;
 }
 
 ByteString GetDefaultDataDirectory()
@@ -300,6 +326,7 @@ int RunProgram(int argc, char *argv[])
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
+	RegisterLocalScreens(gameController, prefs, client, MakeLocalScreensEnvironment(prefs, frontEnd->usableDisplay));
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

@@ -10,6 +10,8 @@
 class GameSave;
 class PreferencesStore;
 class ServiceHolder;
+struct DisplaySize;
+struct LocalScreensEnvironment;
 
 // The working directory right after SDL started, before the data directory was entered.
 extern ByteString startDirectory;
@@ -26,6 +28,11 @@ int RunProgram(int argc, char *argv[]);
 // window position, resets the fault handlers, quits SDL and deletes the services, last
 // created first.
 void OnShutdown();
+
+// What the local screens take from the program: the display, the start-up folders, the
+// save clipboard, and the executable and installation of the self-update ("Update.MaxSize"
+// bytes at most).
+LocalScreensEnvironment MakeLocalScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay);
 
 // SDL's per-user folder for "The Vorlix", empty when there is none.
 ByteString GetDefaultDataDirectory();
