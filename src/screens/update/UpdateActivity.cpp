@@ -61,12 +61,16 @@ bool UpdateDownloadTask::doWork()
 	notifyProgress(-1);
 	auto lastChange = std::chrono::steady_clock::now();
 	std::int64_t lastReceived = -1;
+	auto tooLarge = [this, &request] {
+		auto [total, received] = request->CheckProgress();
+		return (total > 0 && std::uint64_t(total) > maxSize) || std::uint64_t(received) > maxSize;
+	};
 	while (!request->CheckDone())
 	{
 		auto [total, received] = request->CheckProgress();
-		// Destroying the request cancels the transfer.
-		if ((total > 0 && std::uint64_t(total) > maxSize) || std::uint64_t(received) > maxSize)
+		if (tooLarge())
 		{
+			// Destroying the request cancels the transfer.
 			request.reset();
 			return Fail(String(updateCorruptedPrefix) + "Update too large");
 		}
@@ -94,6 +98,11 @@ bool UpdateDownloadTask::doWork()
 			notifyProgress(int(std::int64_t(received) * 100 / total));
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	// A transfer may end, short of what it announced, before a poll saw the size.
+	if (tooLarge())
+	{
+		return Fail(String(updateCorruptedPrefix) + "Update too large");
 	}
 	int status;
 	ByteString body;
