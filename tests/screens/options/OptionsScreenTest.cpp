@@ -8,6 +8,7 @@
 #include "interface/DirectionSelector.h"
 #include "interface/DropDown.h"
 #include "interface/InformationMessage.h"
+#include "interface/ScrollPanel.h"
 #include "interface/Textbox.h"
 #include "screens/options/GravityWindow.h"
 #include "screens/options/OptionsController.h"
