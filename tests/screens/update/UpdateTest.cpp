@@ -2,11 +2,11 @@
 // ends in the "Autoupdate failed" prompt with nothing installed; a good one is installed
 // on a copied helper program (never this test binary) and ends the program.
 #include "../game/GameScreenTestSupport.h"
-#include "client/Bzip2.h"
 #include "interface/ConfirmPrompt.h"
 #include "screens/update/UpdateActivity.h"
 #include "screens/update/UpdatePackage.h"
 #include "support/LoopbackServer.h"
+#include "support/UpdatePackageSupport.h"
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
@@ -15,31 +15,8 @@ namespace
 {
 	using game_test::GameScreenTest;
 
-	ByteString Package(const std::string &data, std::int64_t declared = -1, const char *magic = "BuTT")
-	{
-		std::vector<char> compressed;
-		Bz2Compress(compressed, data.data(), data.size());
-		auto length = std::uint32_t(declared < 0 ? std::int64_t(data.size()) : declared);
-		ByteString package = magic;
-		for (int shift = 0; shift < 32; shift += 8)
-		{
-			package.push_back(char(length >> shift & 0xFF));
-		}
-		package.append(compressed.data(), compressed.size());
-		return package;
-	}
-
-	ByteString Hex(const ByteString &bytes)
-	{
-		static const char digits[] = "0123456789abcdef";
-		ByteString hex;
-		for (unsigned char c : bytes)
-		{
-			hex.push_back(digits[c >> 4]);
-			hex.push_back(digits[c & 15]);
-		}
-		return hex;
-	}
+	using update_test::Hex;
+	using update_test::Package;
 
 	// A whole response of the raw route: the body with a Content-Length, which may lie.
 	ByteString RawPath(const ByteString &body, std::int64_t contentLength = -1)
@@ -226,7 +203,7 @@ namespace
 			return;
 		}
 		ByteString marker = directory / "started";
-		std::string helper = "#!/bin/sh\necho started > '" + marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n";
+		std::string helper = update_test::MarkerProgram(marker);
 		Run(server->Url(RawPath(Package(helper))));
 		EXPECT_FALSE(engine.running);
 		EXPECT_EQ(Prompt(), nullptr);
