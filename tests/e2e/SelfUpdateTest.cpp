@@ -43,7 +43,7 @@ namespace
 		std::filesystem::copy_file(VORLIX_PROGRAM, std::string(copy));
 		std::filesystem::permissions(std::string(copy), std::filesystem::perms::owner_all);
 		auto marker = work / "helper-started";
-		auto token = "pkg-" + update_test::Hex(update_test::Package(update_test::MarkerProgram(marker)));
+		auto token = "pkg-" + loopback::Hex(update_test::Package(update_test::MarkerProgram(marker)));
 		auto base = server->Url("/vlx/" + token);
 		PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + base + "\", \"Update\": \"" + base + "/VLX\"}}");
 		Program program({ copy, "ddir", data.Path(), "cafile=" + server->caFile }, work / "program.log");

@@ -1,5 +1,5 @@
-// Update packages made by the tests: the magic, the declared length and the bzip2 stream,
-// and bytes as the hex digits the loopback server's routes take.
+// Update packages made by the tests (the magic, the declared length and the bzip2 stream)
+// and the program a test offers as the update.
 #pragma once
 #include "client/Bzip2.h"
 #include "common/String.h"
@@ -22,18 +22,6 @@ namespace update_test
 		}
 		package.append(compressed.data(), compressed.size());
 		return package;
-	}
-
-	inline ByteString Hex(const ByteString &bytes)
-	{
-		static const char digits[] = "0123456789abcdef";
-		ByteString hex;
-		for (unsigned char c : bytes)
-		{
-			hex.push_back(digits[c >> 4]);
-			hex.push_back(digits[c & 15]);
-		}
-		return hex;
 	}
 
 	// A shell script that, started, leaves the file marker (written beside it, then moved).

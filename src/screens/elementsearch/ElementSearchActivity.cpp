@@ -80,8 +80,7 @@ std::vector<SearchMatch> RankTools(const std::vector<Tool *> &tools, const std::
 ElementSearchActivity::ElementSearchActivity(GameController *controller, std::vector<Tool *> tools) :
 	ActivityWindow({ -1, -1 }, { 236, 302 }),
 	controller(controller),
-	tools(std::move(tools)),
-	toolTipPresence(Fade::Linear{ 120, 120, false }, 0)
+	tools(std::move(tools))
 {
 	auto *title = new ui::Label({ 4, 5 }, { size.x - 8, 15 }, "Element Search");
 	title->textColour = 0xFF8C8CFF;
@@ -216,8 +215,7 @@ void ElementSearchActivity::SetActiveTool(int slot, Tool *tool)
 
 void ElementSearchActivity::ToolTip(Vec2<int>, const String &text)
 {
-	toolTip = text;
-	isToolTipFadingIn = true;
+	toolTip.Report(text);
 }
 
 void ElementSearchActivity::OnTick()
@@ -227,15 +225,7 @@ void ElementSearchActivity::OnTick()
 		Exit();
 		return;
 	}
-	if (isToolTipFadingIn)
-	{
-		isToolTipFadingIn = false;
-		toolTipPresence.SetTarget(120);
-	}
-	else
-	{
-		toolTipPresence.SetTarget(0);
-	}
+	toolTip.Tick();
 }
 
 void ElementSearchActivity::OnDraw()
@@ -244,11 +234,7 @@ void ElementSearchActivity::OnDraw()
 	g.DrawFilledRect(Rect(position - Vec2<int>(1, 1), size + Vec2<int>(2, 2)), 0xFF000000);
 	g.DrawRect(Rect(position, size), 0xFFFFFFFF);
 	g.BlendRect(Rect(position + scrollPanel->position - Vec2<int>(1, 1), scrollPanel->size + Vec2<int>(2, 2)), 0xB4FFFFFF);
-	int presence = int(toolTipPresence.GetValue());
-	if (presence != 0 && !toolTip.empty())
-	{
-		g.BlendText({ 10, size.y + 70 }, toolTip, RGBA(255, 255, 255, presence > 51 ? 255 : presence * 5).Pack());
-	}
+	toolTip.Draw({ 10, size.y + 70 });
 }
 
 void ElementSearchActivity::OnKeyPress(int key, int, bool repeat, bool, bool, bool)

@@ -2,7 +2,7 @@
 // picking one puts it on the clicked mouse button (Ctrl+Shift: into the favourites).
 #pragma once
 #include "interface/ActivityWindow.h"
-#include "interface/Fade.h"
+#include "interface/FadingToolTip.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -51,12 +51,10 @@ public:
 	ui::Textbox *searchField;
 	std::vector<ToolButton *> toolButtons;
 	ui::ScrollPanel *scrollPanel;
-	String toolTip;
-	Fade toolTipPresence;
+	FadingToolTip toolTip{ 120, 120 };
 	bool shiftPressed = false;
 	bool ctrlPressed = false;
 	bool altPressed = false;
-	bool isToolTipFadingIn = false;
 	bool exit = false;
 };
 

@@ -86,7 +86,6 @@ std::uint32_t ToggledDisplayMode(std::uint32_t displayMode, std::uint32_t v, boo
 
 RenderView::RenderView(WorldDrawer newDrawWorld) :
 	ui::Window({ 0, 0 }, { XRES, Graphics::Height }),
-	toolTipPresence(Fade::Linear{ 120, 60, true }, 0),
 	drawWorld(newDrawWorld ? std::move(newDrawWorld) : WorldDrawer(DrawWithoutEvents))
 {
 	auto addBox = [this](const ModeRow &row, std::vector<ModeCheckbox *> &list) {
@@ -168,21 +167,12 @@ void RenderView::NotifyColourChanged(RenderModel *sender)
 
 void RenderView::ToolTip(Vec2<int>, const String &text)
 {
-	toolTip = text;
-	isToolTipFadingIn = true;
+	toolTip.Report(text);
 }
 
 void RenderView::OnTick()
 {
-	if (isToolTipFadingIn)
-	{
-		isToolTipFadingIn = false;
-		toolTipPresence.SetTarget(120);
-	}
-	else
-	{
-		toolTipPresence.SetTarget(0);
-	}
+	toolTip.Tick();
 }
 
 void RenderView::OnDraw()
@@ -200,11 +190,7 @@ void RenderView::OnDraw()
 		g.DrawLine({ x, YRES }, { x, Graphics::Height }, 0xFFC8C8C8);
 	}
 	g.DrawLine({ XRES, 0 }, { XRES, Graphics::Height }, 0xFFFFFFFF);
-	int presence = int(toolTipPresence.GetValue());
-	if (presence != 0 && !toolTip.empty())
-	{
-		g.BlendText({ 6, size.y - 52 }, toolTip, RGBA(255, 255, 255, presence > 51 ? 255 : presence * 5).Pack());
-	}
+	toolTip.Draw({ 6, size.y - 52 });
 }
 
 void RenderView::OnMouseDown(int x, int y, unsigned)

@@ -3,7 +3,7 @@
 // edited.
 #pragma once
 #include "interface/Checkbox.h"
-#include "interface/Fade.h"
+#include "interface/FadingToolTip.h"
 #include "interface/Window.h"
 #include <cstdint>
 #include <functional>
@@ -55,9 +55,8 @@ public:
 	std::vector<ModeCheckbox *> renderModes;
 	std::vector<ModeCheckbox *> displayModes;
 	std::vector<ModeCheckbox *> colourModes;
-	String toolTip;
-	Fade toolTipPresence;
-	bool isToolTipFadingIn = false;
+	// Rises at 120 a second, falls at 60.
+	FadingToolTip toolTip{ 120, 60 };
 	int line1 = 130;
 	int line2 = 200;
 	int line3 = 270;

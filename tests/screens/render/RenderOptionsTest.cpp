@@ -207,14 +207,14 @@ namespace
 		// 120 units a second: 51, fully opaque text, after 425 ms.
 		engine.tickMs = 1425;
 		hover();
-		EXPECT_EQ(int(view.toolTipPresence.GetValue()), 51);
+		EXPECT_EQ(int(view.toolTip.presence.GetValue()), 51);
 		engine.tickMs = 2100;
 		hover();
-		EXPECT_FLOAT_EQ(view.toolTipPresence.GetValue(), 120.0f);
+		EXPECT_FLOAT_EQ(view.toolTip.presence.GetValue(), 120.0f);
 		// Nothing reported: falling at 60 a second, the text kept.
 		view.OnTick();
 		engine.tickMs = 3100;
-		EXPECT_NEAR(view.toolTipPresence.GetValue(), 60.0f, 0.5f);
-		EXPECT_EQ(view.toolTip, String("tip"));
+		EXPECT_NEAR(view.toolTip.presence.GetValue(), 60.0f, 0.5f);
+		EXPECT_EQ(view.toolTip.text, String("tip"));
 	}
 }

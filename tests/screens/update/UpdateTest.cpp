@@ -15,7 +15,7 @@ namespace
 {
 	using game_test::GameScreenTest;
 
-	using update_test::Hex;
+	using loopback::Hex;
 	using update_test::Package;
 
 	// A whole response of the raw route: the body with a Content-Length, which may lie.
