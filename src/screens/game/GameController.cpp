@@ -179,6 +179,7 @@ void GameController::Tick()
 	DeleteWhenExited(previewController);
 	DeleteWhenExited(loginController);
 	DeleteWhenExited(stampBrowserController);
+	DeleteWhenExited(optionsController);
 }
 
 void GameController::FrameTick()
