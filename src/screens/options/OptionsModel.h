@@ -24,14 +24,6 @@ public:
 	void AddObserver(OptionsView *view);
 	void NotifySettingsChanged();
 
-	GameModel &GetGameModel() const
-	{
-		return gameModel;
-	}
-	Simulation &GetSimulation() const
-	{
-		return sim;
-	}
 	const OptionsEnvironment &GetEnvironment() const
 	{
 		return environment;
