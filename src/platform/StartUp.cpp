@@ -14,10 +14,13 @@
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
-#include "screens/LocalScreens.h"
+#include "screens/OptionScreens.h"
 #include "screens/update/UpdatePackage.h"
 #include "screens/game/Favorites.h"
+#include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
+#include "screens/localsave/LocalSaveActivity.h"
+#include "screens/stamps/LocalBrowserController.h"
 #include "screens/game/GameView.h"
 #include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
@@ -57,9 +60,9 @@ namespace
 	}
 }
 
-LocalScreensEnvironment MakeLocalScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay)
+OptionScreensEnvironment MakeOptionScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay)
 {
-	LocalScreensEnvironment environment;
+	OptionScreensEnvironment environment;
 	auto &options = environment.options;
 	options.usableDisplay = { usableDisplay.width, usableDisplay.height };
 	options.startDirectory = startDirectory;
@@ -326,7 +329,10 @@ int RunProgram(int argc, char *argv[])
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
-	RegisterLocalScreens(gameController, prefs, client, MakeLocalScreensEnvironment(prefs, frontEnd->usableDisplay));
+	RegisterFileBrowser(gameController.screens);
+	RegisterStampBrowser(gameController.screens, client);
+	RegisterLocalSave(gameController.screens, client);
+	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

@@ -11,7 +11,7 @@ class GameSave;
 class PreferencesStore;
 class ServiceHolder;
 struct DisplaySize;
-struct LocalScreensEnvironment;
+struct OptionScreensEnvironment;
 
 // The working directory right after SDL started, before the data directory was entered.
 extern ByteString startDirectory;
@@ -29,10 +29,10 @@ int RunProgram(int argc, char *argv[]);
 // created first.
 void OnShutdown();
 
-// What the local screens take from the program: the display, the start-up folders, the
+// What the option screens take from the program: the display, the start-up folders, the
 // save clipboard, and the executable and installation of the self-update ("Update.MaxSize"
 // bytes at most).
-LocalScreensEnvironment MakeLocalScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay);
+OptionScreensEnvironment MakeOptionScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay);
 
 // SDL's per-user folder for "The Vorlix", empty when there is none.
 ByteString GetDefaultDataDirectory();

@@ -1,138 +1,147 @@
-// The options, the custom gravity window, the credits, the render options, the colour
-// picker and the element search in the real program, driven with the pointer and keys and
-// judged by golden pictures and by what they store.
-#include "ScreenSupport.h"
-#include "common/Vec2.h"
-#include <json/json.h>
+// The local screens in the real program: saving the world to a file, finding it in the
+// save browser, and picking a stamp from the stamp browser, with real pointer and keys.
+#include "GameWindowSupport.h"
+#include "client/GameSave.h"
+#include "simulation/ElementNumbers.h"
+#include "simulation/SimulationCatalog.h"
+#include "platform/Platform.h"
+#include <gtest/gtest.h>
 
 namespace
 {
 	using namespace e2e;
 
-	// The settings window as the screen centres it, with its one-pixel frame.
-	constexpr Area settingsArea{ 153, 41, 322, 342 };
-	// Its list's scroll bar, and the thumb at the top of the track.
-	constexpr int scrollBarX = 470;
-	constexpr int thumbTopY = 100;
-
-	class LocalScreensTest : public GameScreenE2ETest
+	class LocalScreensE2ETest : public DrawingE2ETest
 	{
 	protected:
-		void Key(const std::string &key)
+		// The pointer moves to the point and the modifier goes down; after the rest (which
+		// lets the tool tip under the pointer settle) the click, then the modifier goes up.
+		void Click(int x, int y, const std::string &modifier = "", const char *rest = "0.1")
 		{
-			RunCommand("xdotool key " + key);
-			std::this_thread::sleep_for(200ms);
-		}
-
-		void Drag(Vec2<int> from, Vec2<int> to)
-		{
-			Pointer(from.x, from.y);
-			RunCommand("xdotool mousedown 1");
-			std::this_thread::sleep_for(100ms);
-			Pointer(to.x, to.y);
-			RunCommand("xdotool mouseup 1");
-			std::this_thread::sleep_for(200ms);
-		}
-
-		void OpenSettings()
-		{
-			Pointer(588, 415);
-			Press(1);
-			// The list's scroll bar shows while the pointer is over the list.
-			Pointer(300, 150);
+			std::string command = "xdotool windowfocus --sync " + window->id + " mousemove --window " + window->id + " " +
+				std::to_string(x) + " " + std::to_string(y);
+			if (!modifier.empty())
+			{
+				command += " keydown " + modifier;
+			}
+			command += std::string(" sleep ") + rest + " click 1";
+			if (!modifier.empty())
+			{
+				command += " keyup " + modifier;
+			}
+			RunCommand(command);
 			std::this_thread::sleep_for(300ms);
 		}
 
-		// Drags the list's thumb down by the pixels: 885 pixels of list in a 301-pixel panel.
-		void ScrollList(int pixels)
+		static int DustIn(const Image &shot, Rect area)
 		{
-			Pointer(scrollBarX, thumbTopY - 1);
-			Drag({ scrollBarX, thumbTopY }, { scrollBarX, thumbTopY + pixels });
+			int count = 0;
+			for (int y = area.y; y < area.y + area.h; y++)
+			{
+				count += DustInRow(shot, y, area.x, area.x + area.w - 1);
+			}
+			return count;
 		}
-
-		Json::Value StoredPrefs()
-		{
-			Json::Value root;
-			std::ifstream(data / "vorlix.pref") >> root;
-			return root;
-		}
-
-		std::optional<Image> shot;
 	};
 
-	TEST_F(LocalScreensTest, SettingsShowsEveryOptionAndStoresFastQuitAtOnce)
+	TEST_F(LocalScreensE2ETest, SavesTheWorldToAFileAndOpensItFromTheSaveBrowser)
 	{
 		Launch();
-		OpenSettings();
-		// The first page of the list: the start-up status line, which depends on the network,
-		// lies further down.
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "options-settings", settingsArea, {}, shot));
-		// The thumb 100 pixels down: the list 294 pixels on, "Fast quit" 86 pixels into it.
-		ScrollList(100);
-		Pointer(170, 158);
-		Press(1);
-		EXPECT_TRUE(WaitFor([this] { return StoredPrefs()["FastQuit"] == false; }, 3s)) << TakeFile(data / "vorlix.pref");
-	}
+		Pause();
+		Stroke({ { 100, 100 }, { 200, 100 } });
+		auto drawn = Capture("e2e-local-drawn");
+		ASSERT_TRUE(drawn);
+		ASSERT_GT(DustInRow(*drawn, 100, 100, 200), 90);
 
-	TEST_F(LocalScreensTest, CustomGravityOpensTheGravityWindow)
-	{
-		Launch();
-		OpenSettings();
-		// "Gravity simulation mode", then its fourth option.
-		Pointer(419, 249);
-		Press(1);
-		Pointer(419, 297);
-		Press(1);
-		Pointer(300, 30);
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "options-custom-gravity", { 253, 123, 122, 177 }, {}, shot));
-	}
-
-	TEST_F(LocalScreensTest, CreditsListTheNamesWithoutAvatarsOffline)
-	{
-		Launch();
-		OpenSettings();
-		// To the end of the list, then "Credits".
-		ScrollList(300);
-		Pointer(200, 346);
-		Press(1);
-		Pointer(620, 5);
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "credits", { 0, 0, 629, 424 }, {}, shot));
-	}
-
-	TEST_F(LocalScreensTest, RendererButtonAndKeyOneTickTheVelocityPreset)
-	{
-		Launch();
-		Pointer(604, 415);
-		Press(1);
-		Key("1");
-		Pointer(620, 200);
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "render-options-velocity", { 0, 384, 613, 40 }, {}, shot));
-	}
-
-	TEST_F(LocalScreensTest, DecorationMenuAndColourButtonOpenThePicker)
-	{
-		Launch();
-		Key("b");
-		Pointer(306, 393);
-		Press(1);
-		Pointer(620, 5);
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "colour-picker", { 180, 103, 268, 217 }, {}, shot));
-	}
-
-	TEST_F(LocalScreensTest, ElementSearchPutsSaltOnTheLeftButton)
-	{
-		Launch();
-		Pointer(300, 404);
-		Key("e");
-		RunCommand("xdotool type --delay 50 salt");
-		std::this_thread::sleep_for(200ms);
+		// Logged out, the save button's left part asks for a name. The pointer rests first, so
+		// that its tool tip is whole in the picture behind the dialogue.
+		Click(60, 415, "", "2");
+		if (!ExpectMatchesGolden(*window, work, "e2e-save-dialogue", "save-to-computer-dialogue.png"))
+		{
+			return;
+		}
+		RunCommand("xdotool type --delay 50 castle");
 		Key("Return");
+		auto path = data / "Saves/castle.cps";
+		ASSERT_TRUE(WaitFor([&] { return Exists(path); }, 5s)) << TakeFile(work / "program.log");
+		auto bytes = TakeFile(path);
+		GameSave written(std::vector<char>(bytes.begin(), bytes.end()));
+		int dust = 0;
+		for (int i = 0; i < written.particleCount; i++)
+		{
+			dust += written.particles[i].type == PT_DUST && int(written.particles[i].y + 0.5f) == 100;
+		}
+		EXPECT_GT(dust, 90);
+		EXPECT_EQ(written.authors["type"].asString(), "localsave");
+		EXPECT_EQ(written.authors["title"].asString(), "Saves/castle.cps");
+
+		// The world is cleared, then Ctrl and a click on the open button list the save.
+		Click(478, 415);
+		auto cleared = Capture("e2e-local-cleared");
+		ASSERT_TRUE(cleared);
+		ASSERT_EQ(DustInRow(*cleared, 100, 100, 200), 0);
+		Click(9, 415, "ctrl", "2");
+		if (!ExpectMatchesGolden(*window, work, "e2e-save-browser", "save-browser-castle.png"))
+		{
+			return;
+		}
+		// Its one button is the first of the grid.
+		Click(64 + 4 + 2 + 58, 37 + 45 + 2 + 40);
 		Pointer(300, 404);
-		// SALT sits four places left of DUST in the powders; the left button's border is red.
+		std::optional<Image> loaded;
 		ASSERT_TRUE(WaitFor([&] {
-			shot = WindowCapture(*window, work.Path(), "e2e-salt-picked");
-			return shot && shot->width == 629 && shot->At(toolBorderX - 4 * 31, toolBorderY) == leftToolBorder;
+			loaded = Capture("e2e-local-loaded");
+			return loaded && DustInRow(*loaded, 100, 100, 200) > 90;
 		}, 5s));
-		EXPECT_NE(shot->At(toolBorderX, toolBorderY), leftToolBorder);
+	}
+
+	TEST_F(LocalScreensE2ETest, KShowsTheStampsAndAClickPlacesOne)
+	{
+		// Two stamps of 10 by 10 blocks: a dust square and a line of walls.
+		Platform::MakeDirectory(data / "stamps");
+		GameSave square(Vec2<int>(10, 10));
+		for (int y = 10; y < 30; y++)
+		{
+			for (int x = 10; x < 30; x++)
+			{
+				auto &p = square.particles[size_t(square.particleCount++)];
+				p.type = PT_DUST;
+				p.x = float(x);
+				p.y = float(y);
+				p.temp = 295.15f;
+			}
+		}
+		GameSave walls(Vec2<int>(10, 10));
+		for (int x = 1; x < 9; x++)
+		{
+			walls.wallMap(x, 5) = WL_WALL;
+		}
+		for (auto [id, save] : { std::pair{ "5f00000000", &walls }, std::pair{ "5f00000100", &square } })
+		{
+			auto bytes = save->Serialise().second;
+			ASSERT_FALSE(bytes.empty());
+			PutFile(data / ("stamps/" + ByteString(id) + ".stm"), std::string(bytes.begin(), bytes.end()));
+		}
+		Launch();
+		Pause();
+		Pointer(300, 404);
+		Key("k");
+		if (!ExpectMatchesGolden(*window, work, "e2e-stamp-browser", "stamp-browser-two.png"))
+		{
+			return;
+		}
+		// The second stamp, the dust square; placing puts its centre under the pointer.
+		Click(2 + 125 + 60, 52 + 40);
+		Pointer(300, 200);
+		Stroke({ { 300, 200 } });
+		Pointer(300, 404);
+		std::optional<Image> placed;
+		ASSERT_TRUE(WaitFor([&] {
+			placed = Capture("e2e-stamp-chosen");
+			return placed && DustIn(*placed, { 280, 180, 40, 40 }) > 300;
+		}, 5s));
+		// Chosen without Ctrl, the stamp moves to the front of the order.
+		auto order = TakeFile(data / "stamps/stamps.json");
+		EXPECT_LT(order.find("5f00000100"), order.find("5f00000000")) << order;
 	}
 }

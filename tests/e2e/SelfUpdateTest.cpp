@@ -1,7 +1,7 @@
 // The self-update of a copy of the program: the loopback server offers a helper program
 // as the update; the notification and "Confirm" install it, the copy ends with status 0
 // and the helper runs in its place.
-#include "ScreenSupport.h"
+#include "GameWindowSupport.h"
 #include "support/LoopbackServer.h"
 #include "support/UpdatePackageSupport.h"
 #include <filesystem>

@@ -1,6 +1,8 @@
 // Starts the built program on the virtual display, finds its window, looks at it, closes
 // it with keys, and makes it fault.
-#include "ScreenSupport.h"
+#include "GameWindowSupport.h"
+#include "ProgramSupport.h"
+#include "platform/TestDirectory.h"
 #include "client/GameSave.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
@@ -42,6 +44,7 @@ namespace
 		}
 		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
 	}
+
 
 	// Ctrl+Q asks, Return confirms; the program ends with status 0.
 	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
@@ -189,6 +192,8 @@ namespace
 		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}
 
+
+
 	TEST_F(GameScreenE2ETest, PicksToolsFromAHoveredMenuAndPauses)
 	{
 		Launch();
@@ -205,9 +210,8 @@ namespace
 		// The tool row follows the pointer when it is long, so the pointer is parked, off
 		// the world (no brush outline) and off every button.
 		Pointer(300, 404);
-		std::optional<Image> shot;
-		ASSERT_TRUE(MatchesGolden(*window, work.Path(), "liquids-picked-and-paused", { 0, 0, 629, 424 }, {}, shot));
-		if (RegeneratingGoldens())
+		auto shot = ExpectMatchesGolden(*window, work, "e2e-liquids", "liquids-picked-and-paused.png");
+		if (!shot || RegeneratingGoldens())
 		{
 			return;
 		}
@@ -260,105 +264,6 @@ namespace
 {
 	using namespace e2e;
 
-	// Drawing in the real program with real pointer and key input, judged by pixels of the
-	// world: DUST is light yellow on black.
-	class DrawingE2ETest : public GameScreenE2ETest
-	{
-	protected:
-		void Key(const std::string &key)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
-			std::this_thread::sleep_for(200ms);
-		}
-
-		// Press at the first point, move through the others, release at the last; with a
-		// modifier held throughout when given.
-		void Stroke(const std::vector<Vec2<int>> &points, const std::string &modifier = "")
-		{
-			std::string command = "xdotool windowfocus --sync " + window->id;
-			if (!modifier.empty())
-			{
-				command += " keydown " + modifier;
-			}
-			auto at = [this](Vec2<int> p) { return " mousemove --window " + window->id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
-			command += at(points.front()) + " mousedown 1";
-			for (std::size_t i = 1; i < points.size(); i++)
-			{
-				command += " sleep 0.05" + at(points[i]);
-			}
-			command += " sleep 0.05 mouseup 1";
-			if (!modifier.empty())
-			{
-				command += " keyup " + modifier;
-			}
-			RunCommand(command);
-			std::this_thread::sleep_for(300ms);
-		}
-
-		std::optional<Image> Capture(const std::string &name)
-		{
-			std::this_thread::sleep_for(200ms);
-			return WindowCapture(*window, work.Path(), name);
-		}
-
-		static bool IsDust(std::uint32_t colour)
-		{
-			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
-		}
-
-		static int DustInRow(const Image &shot, int y, int x0, int x1)
-		{
-			int count = 0;
-			for (int x = x0; x <= x1; x++)
-			{
-				count += IsDust(shot.At(x, y));
-			}
-			return count;
-		}
-
-		// The mean row of the DUST pixels.
-		static double MeanDustRow(const Image &shot)
-		{
-			double sum = 0;
-			int count = 0;
-			for (int y = 0; y < YRES; y++)
-			{
-				int inRow = DustInRow(shot, y, 0, XRES - 1);
-				sum += double(y) * inRow;
-				count += inRow;
-			}
-			return count ? sum / count : -1;
-		}
-
-		// The first world pixel (x, y) where the two pictures differ, or none.
-		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
-		{
-			for (int y = 0; y < YRES; y++)
-			{
-				for (int x = 0; x < XRES; x++)
-				{
-					if (!Near(a.At(x, y), b.At(x, y), 2))
-					{
-						return Vec2<int>{ x, y };
-					}
-				}
-			}
-			return std::nullopt;
-		}
-
-		static bool SameWorld(const Image &a, const Image &b)
-		{
-			return !WorldDifference(a, b);
-		}
-
-		void Pause()
-		{
-			Key("space");
-			auto shot = Capture("e2e-paused");
-			ASSERT_TRUE(shot);
-			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
-		}
-	};
 
 	TEST_F(DrawingE2ETest, StrokesLinesPauseStepAndResume)
 	{

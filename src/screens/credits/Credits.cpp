@@ -1,4 +1,5 @@
 #include "screens/credits/Credits.h"
+#include "screens/credits/CreditsDocument.h"
 #include "client/Client.h"
 #include "common/Format.h"
 #include "graphics/Graphics.h"
@@ -13,9 +14,6 @@
 #include <algorithm>
 #include <json/json.h>
 #include <memory>
-
-extern const char creditsDocument[];
-extern const std::size_t creditsDocumentSize;
 
 namespace
 {
@@ -50,7 +48,7 @@ ByteString StaffPageUri(const ByteString &mainServer, const ByteString &userName
 	return mainServer + "/User.html?Name=" + URLEncode(userName);
 }
 
-Credits::Credits() : Credits(ByteString(creditsDocument, creditsDocumentSize), MainServerAddress())
+Credits::Credits() : Credits(ByteString(reinterpret_cast<const char *>(creditsDocument), creditsDocumentSize), MainServerAddress())
 {
 }
 

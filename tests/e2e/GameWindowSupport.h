@@ -1,20 +1,29 @@
-// What the tests of the real window share: screenshots read as PPM, the program's window on
-// the virtual display, keys and the pointer sent to it, and a game screen started and
-// ready for input.
+// The program's window under the virtual display as the tests meet it: finding it,
+// capturing it, giving it keys, comparing it with golden pictures, and the fixtures of a
+// running game screen.
 #pragma once
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
-#include <cstdio>
-#include <fstream>
-#include <thread>
+#include "common/Rect.h"
+#include "common/Vec2.h"
+#include "simulation/SimulationConfig.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e
 {
+	inline bool RegeneratingGoldens()
+	{
+		const char *flag = std::getenv("VORLIX_REGENERATE_GOLDENS");
+		return flag && std::string(flag) == "1";
+	}
+
 	// The border of the left button's tool in the tool row: the first powder, in red.
 	constexpr int toolBorderX = 573;
 	constexpr int toolBorderY = 385;
@@ -161,6 +170,55 @@ namespace e2e
 		return ReadPpm(ppm);
 	}
 
+	// Waits up to 5 s for the window to match the golden PNG of tests/data/e2e (each channel
+	// within 2), keeping the capture as keepAs; with VORLIX_REGENERATE_GOLDENS=1 it writes the
+	// golden from the window instead. The last capture, none when it could not be taken.
+	inline std::optional<Image> ExpectMatchesGolden(const WindowGeometry &window, const TestDirectory &work, const std::string &keepAs, const std::string &goldenName)
+	{
+		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/" + goldenName;
+		std::optional<Image> shot;
+		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
+		{
+			std::this_thread::sleep_for(500ms);
+			shot = WindowCapture(window, work.Path(), keepAs);
+			EXPECT_TRUE(shot);
+			EXPECT_EQ(RunCommand("convert '" + work / (keepAs + ".ppm") + "' '" + golden + "'").first, 0);
+			return shot;
+		}
+		auto expectedPpm = work / "golden.ppm";
+		EXPECT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
+		auto expected = ReadPpm(expectedPpm);
+		if (!expected)
+		{
+			ADD_FAILURE() << "cannot read " << golden;
+			return std::nullopt;
+		}
+		int differing = 0;
+		int firstX = -1, firstY = -1;
+		bool matched = WaitFor([&] {
+			shot = WindowCapture(window, work.Path(), keepAs);
+			if (!shot || shot->width != expected->width || shot->height != expected->height)
+			{
+				return false;
+			}
+			differing = 0;
+			for (int y = 0; y < shot->height; y++)
+			{
+				for (int x = 0; x < shot->width; x++)
+				{
+					if (!Near(shot->At(x, y), expected->At(x, y), 2) && !differing++)
+					{
+						firstX = x;
+						firstY = y;
+					}
+				}
+			}
+			return differing == 0;
+		}, 5s);
+		EXPECT_TRUE(matched) << goldenName << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
+		return shot;
+	}
+
 	// A running game screen that is not on its first start, with its window found and its
 	// first frame drawn.
 	class GameScreenE2ETest : public WindowTest
@@ -222,87 +280,103 @@ namespace e2e
 		std::optional<WindowGeometry> window;
 	};
 
-	// A rectangle of a capture, in its pixels.
-	struct Area
+	// Drawing in the real program with real pointer and key input, judged by pixels of the
+	// world: DUST is light yellow on black.
+	class DrawingE2ETest : public GameScreenE2ETest
 	{
-		int x = 0;
-		int y = 0;
-		int width = 0;
-		int height = 0;
-
-		bool Holds(int px, int py) const
+	protected:
+		void Key(const std::string &key)
 		{
-			return px >= x && px < x + width && py >= y && py < y + height;
+			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
+			std::this_thread::sleep_for(200ms);
 		}
-	};
 
-	inline bool RegeneratingGoldens()
-	{
-		const char *flag = std::getenv("VORLIX_REGENERATE_GOLDENS");
-		return flag && std::string(flag) == "1";
-	}
-
-	// Waits up to 5 s for the area of the window's capture to match tests/data/e2e/NAME.png
-	// within 2 per channel, leaving out the masked areas (given in capture pixels). With
-	// VORLIX_REGENERATE_GOLDENS=1 the area is stored as the golden instead. The last capture
-	// goes to shot.
-	inline ::testing::AssertionResult MatchesGolden(const WindowGeometry &window, const ByteString &directory, const std::string &name, Area area,
-		const std::vector<Area> &masks, std::optional<Image> &shot)
-	{
-		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/" + name + ".png";
-		if (RegeneratingGoldens())
+		// Press at the first point, move through the others, release at the last; with a
+		// modifier held throughout when given.
+		void Stroke(const std::vector<Vec2<int>> &points, const std::string &modifier = "")
 		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(500));
-			shot = WindowCapture(window, directory, "e2e-" + name);
-			auto crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+" + std::to_string(area.x) + "+" + std::to_string(area.y);
-			if (!shot || RunCommand("convert '" + directory + "/e2e-" + name + ".ppm' -crop " + crop + " +repage '" + golden + "'").first != 0)
+			std::string command = "xdotool windowfocus --sync " + window->id;
+			if (!modifier.empty())
 			{
-				return ::testing::AssertionFailure() << "could not write " << golden;
+				command += " keydown " + modifier;
 			}
-			return ::testing::AssertionSuccess();
-		}
-		auto expectedPpm = directory + "/golden-" + name + ".ppm";
-		if (RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first != 0)
-		{
-			return ::testing::AssertionFailure() << "cannot read " << golden;
-		}
-		auto expected = ReadPpm(expectedPpm);
-		if (!expected || expected->width != area.width || expected->height != area.height)
-		{
-			return ::testing::AssertionFailure() << golden << " is not " << area.width << " by " << area.height;
-		}
-		int differing = 0;
-		int firstX = -1;
-		int firstY = -1;
-		bool matched = WaitFor([&] {
-			shot = WindowCapture(window, directory, "e2e-" + name);
-			if (!shot || shot->width < area.x + area.width || shot->height < area.y + area.height)
+			auto at = [this](Vec2<int> p) { return " mousemove --window " + window->id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
+			command += at(points.front()) + " mousedown 1";
+			for (std::size_t i = 1; i < points.size(); i++)
 			{
-				return false;
+				command += " sleep 0.05" + at(points[i]);
 			}
-			differing = 0;
-			for (int y = 0; y < area.height; y++)
+			command += " sleep 0.05 mouseup 1";
+			if (!modifier.empty())
 			{
-				for (int x = 0; x < area.width; x++)
+				command += " keyup " + modifier;
+			}
+			RunCommand(command);
+			std::this_thread::sleep_for(300ms);
+		}
+
+		std::optional<Image> Capture(const std::string &name)
+		{
+			std::this_thread::sleep_for(200ms);
+			return WindowCapture(*window, work.Path(), name);
+		}
+
+		static bool IsDust(std::uint32_t colour)
+		{
+			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
+		}
+
+		static int DustInRow(const Image &shot, int y, int x0, int x1)
+		{
+			int count = 0;
+			for (int x = x0; x <= x1; x++)
+			{
+				count += IsDust(shot.At(x, y));
+			}
+			return count;
+		}
+
+		// The mean row of the DUST pixels.
+		static double MeanDustRow(const Image &shot)
+		{
+			double sum = 0;
+			int count = 0;
+			for (int y = 0; y < YRES; y++)
+			{
+				int inRow = DustInRow(shot, y, 0, XRES - 1);
+				sum += double(y) * inRow;
+				count += inRow;
+			}
+			return count ? sum / count : -1;
+		}
+
+		// The first world pixel (x, y) where the two pictures differ, or none.
+		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
+		{
+			for (int y = 0; y < YRES; y++)
+			{
+				for (int x = 0; x < XRES; x++)
 				{
-					bool masked = false;
-					for (auto &mask : masks)
+					if (!Near(a.At(x, y), b.At(x, y), 2))
 					{
-						masked = masked || mask.Holds(area.x + x, area.y + y);
-					}
-					if (!masked && !Near(shot->At(area.x + x, area.y + y), expected->At(x, y), 2) && !differing++)
-					{
-						firstX = area.x + x;
-						firstY = area.y + y;
+						return Vec2<int>{ x, y };
 					}
 				}
 			}
-			return differing == 0;
-		}, std::chrono::seconds(5));
-		if (!matched)
-		{
-			return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
+			return std::nullopt;
 		}
-		return ::testing::AssertionSuccess();
-	}
+
+		static bool SameWorld(const Image &a, const Image &b)
+		{
+			return !WorldDifference(a, b);
+		}
+
+		void Pause()
+		{
+			Key("space");
+			auto shot = Capture("e2e-paused");
+			ASSERT_TRUE(shot);
+			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
+		}
+	};
 }

@@ -1,4 +1,4 @@
-#include "screens/LocalScreens.h"
+#include "screens/OptionScreens.h"
 #include "graphics/Renderer.h"
 #include "lua/ScriptEvents.h"
 #include "screens/colourpicker/ColourPickerActivity.h"
@@ -9,7 +9,7 @@
 #include "screens/render/RenderController.h"
 #include "simulation/Simulation.h"
 
-void RegisterLocalScreens(GameController &controller, PreferencesStore &prefs, Client &client, LocalScreensEnvironment environment)
+void RegisterOptionScreens(GameController &controller, PreferencesStore &prefs, Client &client, OptionScreensEnvironment environment)
 {
 	auto &screens = controller.screens;
 	screens.options = [&prefs, &client, options = environment.options](GameModel &model, ScreenMakers::Done done) {
