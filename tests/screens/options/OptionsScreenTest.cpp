@@ -460,3 +460,28 @@ namespace
 		EXPECT_EQ(sim.gravityMode, 3);
 	}
 }
+
+namespace
+{
+	TEST_F(OptionsScreenTest, PlatformClipboardRemakesTheBackendAndShowsItsNote)
+	{
+		bool enabled = false;
+		std::vector<bool> remade;
+		environment.getNativeClipboard = [&enabled] { return enabled; };
+		environment.setNativeClipboard = [&enabled, &remade](bool value) {
+			enabled = value;
+			remade.push_back(value);
+		};
+		environment.clipboardExplanation = []() -> std::optional<String> { return String("A note"); };
+		Open();
+		auto *box = View().nativeClipboard;
+		EXPECT_FALSE(box->isChecked);
+		box->OnMouseClick(2, 2, ui::MouseButtonLeft);
+		EXPECT_EQ(remade, std::vector<bool>{ true });
+		EXPECT_TRUE(box->isChecked);
+		EXPECT_EQ(StoredPrefs()["NativeClipboard"]["Enabled"], true);
+		std::vector<String> texts;
+		game_test::CollectLabelTexts(View().scrollPanel->children, texts);
+		EXPECT_NE(std::find(texts.begin(), texts.end(), String("\bgA note")), texts.end());
+	}
+}
