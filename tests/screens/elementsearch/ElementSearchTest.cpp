@@ -79,6 +79,18 @@ namespace
 			return *search;
 		}
 
+		// A window still open closes and deletes itself on a tick, before the game screen
+		// (under it) goes.
+		void TearDown() override
+		{
+			if (search && engine.activeWindow == search)
+			{
+				search->exit = true;
+				engine.Tick();
+			}
+			GameScreenTest::TearDown();
+		}
+
 		void Search(const char *query)
 		{
 			search->searchField->SetText(StringFromUtf8(query));
@@ -152,8 +164,9 @@ namespace
 			EXPECT_EQ(window->scrollPanel->innerSize.y, row.innerHeight) << row.query;
 		}
 		EXPECT_EQ(window->firstResult, nullptr);
-		window->Exit();
+		window->exit = true;
 		engine.Tick();
+		EXPECT_EQ(engine.activeWindow, static_cast<ui::Window *>(&View()));
 	}
 
 	TEST_F(ElementSearchTest, EnterWithoutAResultClosesAndChangesNothing)

@@ -351,7 +351,9 @@ namespace
 		}
 		engine.Tick();
 		EXPECT_EQ(View().startupRequestStatus->GetText(), String("\bg - Failed: network disabled upon request"));
+		// The client's requests go before the request manager does.
 		options.reset();
+		controller.reset();
 		client.reset();
 	}
 
@@ -386,6 +388,9 @@ namespace
 		auto reportTexts = game_test::LabelTexts(report);
 		EXPECT_NE(std::find(reportTexts.begin(), reportTexts.end(), String("Migration Complete")), reportTexts.end());
 		EXPECT_EQ(reportTexts.size(), 2u);
+		engine.Tick();
+		report->DoKeyPress(ui::KeyReturn, 0, false, false, false, false);
+		EXPECT_EQ(engine.activeWindow, options->GetView());
 	}
 
 	TEST_F(OptionsScreenTest, ChoosingCustomSetsTheModeAndOpensTheGravityWindow)
