@@ -32,13 +32,17 @@ namespace
 			std::this_thread::sleep_for(200ms);
 		}
 
-		// The tool tip of what the pointer rests on is fully faded in before the click, so the
-		// picture of the screen behind the window that opens is always the same.
+		// The tool tip of what the pointer rests on is fully faded in, and the button is drawn
+		// held down, before the release that opens a window: the picture of the screen behind
+		// it is then always the same.
 		void SettledClick(int x, int y)
 		{
 			Pointer(x, y);
 			std::this_thread::sleep_for(1500ms);
-			Press(1);
+			RunCommand("xdotool mousedown 1");
+			std::this_thread::sleep_for(300ms);
+			RunCommand("xdotool mouseup 1");
+			std::this_thread::sleep_for(100ms);
 		}
 
 		void OpenSettings()
