@@ -207,15 +207,6 @@ namespace ui
 		return activeWindow ? activeWindow->fps : 1.0f;
 	}
 
-	void Engine::Exit()
-	{
-		if (activeWindow)
-		{
-			activeWindow->DoExit();
-		}
-		running = false;
-	}
-
 	void Engine::ConfirmExit()
 	{
 		if (confirmExitOpen)
@@ -231,6 +222,15 @@ namespace ui
 				confirmExitOpen = false;
 			},
 		}, "Confirm");
+	}
+
+	void Engine::Exit()
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoExit();
+		}
+		running = false;
 	}
 
 	void Engine::Tick()
