@@ -112,6 +112,7 @@ LuaScriptInterface::~LuaScriptInterface()
 	{
 		handlers.clear();
 	}
+	pendingConsoleInput.clear();
 	{
 		auto lock = SimulationCatalog::Ref().LockRenderExclusive();
 		RestoreBuiltInCallbacks();
