@@ -10,6 +10,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include <array>
 #include <utility>
 
 namespace
@@ -199,7 +200,9 @@ namespace
 		return cache;
 	}
 
-	void CreateTrampoline(Simulation *sim, int i, int x, int y, int t, int v)
+	// Create and ChangeType: the particle's function with its index, position and two
+	// types, with particle management restricted to that particle for the call.
+	void CallRestricted(Simulation *sim, int i, ElementSlot slot, std::array<int, 4> arguments, const char *prefix)
 	{
 		if (!ScriptsActive(sim) || i < 0 || i >= MAX_PARTS)
 		{
@@ -207,17 +210,22 @@ namespace
 		}
 		auto &host = LuaScriptInterface::Ref();
 		lua_State *L = host.luaState;
-		if (!PushCallback(L, sim->parts[i].type, ElementSlot::create))
+		if (!PushCallback(L, sim->parts[i].type, slot))
 		{
 			return;
 		}
 		RestoreOnExit<int> particle(host.currentParticle, i);
 		lua_pushinteger(L, i);
-		lua_pushinteger(L, x);
-		lua_pushinteger(L, y);
-		lua_pushinteger(L, t);
-		lua_pushinteger(L, v);
-		CallWithResult(host, 5, 0, ScriptContext::simulationEvent | ScriptContext::particleRestricted, "In create func: ");
+		for (int argument : arguments)
+		{
+			lua_pushinteger(L, argument);
+		}
+		CallWithResult(host, 5, 0, ScriptContext::simulationEvent | ScriptContext::particleRestricted, prefix);
+	}
+
+	void CreateTrampoline(Simulation *sim, int i, int x, int y, int t, int v)
+	{
+		CallRestricted(sim, i, ElementSlot::create, { x, y, t, v }, "In create func: ");
 	}
 
 	// i is -1 or -3 when no particle exists yet; the type asked for chooses the function.
@@ -242,23 +250,7 @@ namespace
 
 	void ChangeTypeTrampoline(Simulation *sim, int i, int x, int y, int from, int to)
 	{
-		if (!ScriptsActive(sim) || i < 0 || i >= MAX_PARTS)
-		{
-			return;
-		}
-		auto &host = LuaScriptInterface::Ref();
-		lua_State *L = host.luaState;
-		if (!PushCallback(L, sim->parts[i].type, ElementSlot::changeType))
-		{
-			return;
-		}
-		RestoreOnExit<int> particle(host.currentParticle, i);
-		lua_pushinteger(L, i);
-		lua_pushinteger(L, x);
-		lua_pushinteger(L, y);
-		lua_pushinteger(L, from);
-		lua_pushinteger(L, to);
-		CallWithResult(host, 5, 0, ScriptContext::simulationEvent | ScriptContext::particleRestricted, "In change type: ");
+		CallRestricted(sim, i, ElementSlot::changeType, { x, y, from, to }, "In change type: ");
 	}
 
 	bool CtypeDrawTrampoline(Simulation *sim, int i, int t, int v)

@@ -42,6 +42,16 @@ namespace
 			return host->modelRenderer->frame;
 		}
 
+		int CountDrawnInWindow()
+		{
+			int drawn = 0;
+			for (int k = 0; k < Graphics::Width * Graphics::Height; k++)
+			{
+				drawn += (Window().Data()[k] & 0xFFFFFF) != 0;
+			}
+			return drawn;
+		}
+
 		std::string GoldenPath(const std::string &name)
 		{
 			return std::string(VORLIX_TEST_DATA_DIR) + "/lua/" + name + ".png";
@@ -122,20 +132,10 @@ namespace
 	{
 		Window().Clear();
 		ASSERT_EQ(Run("gfx.fillCircle(0, 0, 2147483647, 1, 255, 255, 255)", tickFlags), "");
-		int filled = 0;
-		for (int k = 0; k < Graphics::Width * Graphics::Height; k++)
-		{
-			filled += (Window().Data()[k] & 0xFFFFFF) != 0;
-		}
-		EXPECT_EQ(filled, 2 * Graphics::Width) << "rows 0 and 1 of the buffer";
+		EXPECT_EQ(CountDrawnInWindow(), 2 * Graphics::Width) << "rows 0 and 1 of the buffer";
 		Window().Clear();
 		ASSERT_EQ(Run("gfx.drawLine(-2147483648, 3, 2147483647, 3)", tickFlags), "");
-		filled = 0;
-		for (int k = 0; k < Graphics::Width * Graphics::Height; k++)
-		{
-			filled += (Window().Data()[k] & 0xFFFFFF) != 0;
-		}
-		EXPECT_EQ(filled, Graphics::Width);
+		EXPECT_EQ(CountDrawnInWindow(), Graphics::Width);
 		WorldFrame().Fill(0);
 		ASSERT_EQ(Run("gfx.fillCircle(314, 192, 2147483647, 2147483647) gfx.drawLine(-2147483648, -2147483648, 2147483647, 2147483647)", simDrawFlags), "");
 		EXPECT_EQ(WorldFrame()(0, 0), 0xFFFFFFu);
