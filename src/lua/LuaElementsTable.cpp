@@ -9,6 +9,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -440,12 +441,11 @@ namespace
 			{
 				return;
 			}
-			if (property->Type == StructProperty::Transition && !ValidTransitionTarget(CheckInt(L, 3)))
-			{
-				luaL_error(L, "Invalid element");
-			}
+			// Converted first, so that a refused value leaves the identifier fields alone.
+			Element updated = element;
+			WriteFieldValue(L, 3, &updated, *property);
 			PublishElementFields(L, id, false);
-			WriteFieldValue(L, 3, &element, *property);
+			element = std::move(updated);
 			PublishElementFields(L, id, true);
 			RefreshToolsAndMoves(id);
 			InvalidateLook(id);

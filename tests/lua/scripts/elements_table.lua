@@ -52,6 +52,9 @@ assert(elements.DEFAULT_PT_GRIT == nil and elements.DEFAULT_PT_SILT == dust)
 elements.element(dust, { Name = "LOAM" })
 assert(elements.DEFAULT_PT_LOAM == nil and elements.DEFAULT_PT_SILT == dust)
 assert(elements.property(dust, "Name") == "LOAM")
+fails("bad argument", elements.property, dust, "Name", {})
+fails("bad argument", elements.property, dust, "Weight", "heavy")
+assert(elements.DEFAULT_PT_SILT == dust and elements.DEFAULT_PT_DUST == dust)
 assert(elements.DEFAULT_PT_BHOL ~= 150 and elements.DEFAULT_PT_WHOL ~= 151 and elements.DEFAULT_PT_NBHL == 150)
 
 -- Transition targets: only types in use, -1 and 512, through both writers; the rows of a
