@@ -9,6 +9,7 @@
 #include "interface/ErrorMessage.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
+#include "platform/OnlineScreens.h"
 #include "platform/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
@@ -300,6 +301,7 @@ int RunProgram(int argc, char *argv[])
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
+	RegisterOnlineScreens(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 
