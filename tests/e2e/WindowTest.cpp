@@ -1,6 +1,6 @@
 // Starts the built program on the virtual display, finds its window, looks at it, closes
 // it with keys, and makes it fault.
-#include "ProgramSupport.h"
+#include "ScreenSupport.h"
 #include "platform/TestDirectory.h"
 #include "client/GameSave.h"
 #include "simulation/ElementNumbers.h"
@@ -16,181 +16,6 @@
 namespace
 {
 	using namespace e2e;
-
-	// The border of the left button's tool in the tool row: the first powder, in red.
-	constexpr int toolBorderX = 573;
-	constexpr int toolBorderY = 385;
-	constexpr std::uint32_t leftToolBorder = 0xFF0000;
-
-	struct Image
-	{
-		int width = 0;
-		int height = 0;
-		std::vector<unsigned char> rgb;
-
-		std::uint32_t At(int x, int y) const
-		{
-			auto *p = &rgb[(std::size_t(y) * width + x) * 3];
-			return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-		}
-	};
-
-	// A binary PPM of 8-bit samples, as ImageMagick writes it.
-	std::optional<Image> ReadPpm(const ByteString &path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		std::string magic;
-		int maximum = 0;
-		Image image;
-		in >> magic >> image.width >> image.height >> maximum;
-		in.get();
-		if (!in || magic != "P6" || maximum != 255)
-		{
-			return std::nullopt;
-		}
-		image.rgb.resize(std::size_t(image.width) * image.height * 3);
-		in.read(reinterpret_cast<char *>(image.rgb.data()), std::streamsize(image.rgb.size()));
-		if (!in)
-		{
-			return std::nullopt;
-		}
-		return image;
-	}
-
-	bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-	{
-		for (int shift = 0; shift < 24; shift += 8)
-		{
-			if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	struct WindowGeometry
-	{
-		std::string id;
-		int x = 0;
-		int y = 0;
-		int width = 0;
-		int height = 0;
-	};
-
-	// The program's window once it is mapped, with its place on the screen.
-	std::optional<WindowGeometry> FindWindow()
-	{
-		WindowGeometry geometry;
-		bool found = WaitFor([&geometry] {
-			auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' 2>/dev/null");
-			if (status != 0 || output.empty())
-			{
-				return false;
-			}
-			geometry.id = output.substr(0, output.find('\n'));
-			auto [geometryStatus, description] = RunCommand("xdotool getwindowgeometry " + geometry.id + " 2>/dev/null");
-			auto position = description.find("Position: ");
-			auto size = description.find("Geometry: ");
-			return geometryStatus == 0 && position != std::string::npos && size != std::string::npos &&
-				std::sscanf(description.c_str() + position, "Position: %d,%d", &geometry.x, &geometry.y) == 2 &&
-				std::sscanf(description.c_str() + size, "Geometry: %dx%d", &geometry.width, &geometry.height) == 2;
-		}, 15s);
-		if (!found)
-		{
-			return std::nullopt;
-		}
-		return geometry;
-	}
-
-	// One capture of the whole screen, checked as PPM and kept as PNG in the build tree for a
-	// person to look at.
-	std::optional<Image> Screenshot(const ByteString &directory, const std::string &keepAs)
-	{
-		auto ppm = directory + "/" + keepAs + ".ppm";
-		auto png = std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png";
-		if (RunCommand("import -window root -depth 8 'ppm:" + ppm + "'").first != 0)
-		{
-			return std::nullopt;
-		}
-		RunCommand("convert '" + ppm + "' '" + png + "'");
-		return ReadPpm(ppm);
-	}
-
-	class WindowTest : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			// The real display, not the headless driver of the unit tests.
-			unsetenv("SDL_VIDEODRIVER");
-			for (auto tool : { "xdotool", "import" })
-			{
-				if (!HaveTool(tool))
-				{
-					GTEST_SKIP() << tool << " is not installed";
-				}
-			}
-			if (!std::getenv("DISPLAY"))
-			{
-				GTEST_SKIP() << "no X display";
-			}
-		}
-
-		TestDirectory data;
-		TestDirectory work;
-	};
-
-	// The game screen is up: the world is black and the left tool shows its red border.
-	bool ShowsGameScreen(const Image &shot, const WindowGeometry &window)
-	{
-		return shot.width == 1024 && shot.At(window.x + 5, window.y + 300) == 0 &&
-			shot.At(window.x + toolBorderX, window.y + toolBorderY) == leftToolBorder;
-	}
-
-	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
-	// frame and texts stand in the middle.
-	bool Darkened(const Image &shot, const WindowGeometry &window)
-	{
-		if (shot.width != 1024)
-		{
-			return false;
-		}
-		auto border = shot.At(window.x + toolBorderX, window.y + toolBorderY);
-		int bright = 0;
-		for (int y = 150; y < 270; y++)
-		{
-			for (int x = 150; x < 480; x++)
-			{
-				bright += (shot.At(window.x + x, window.y + y) & 0xFF) > 0xC0;
-			}
-		}
-		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
-	}
-
-	// Gives the window the keyboard, without a window manager, until the test holds.
-	template<class Test>
-	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
-	{
-		return WaitFor([&] {
-			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
-			return WaitFor(test, 1s);
-		}, 10s);
-	}
-
-	// Ctrl+Q asks, Return confirms; the program ends with status 0.
-	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
-	{
-		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
-		ASSERT_TRUE(KeyUntil(window, "ctrl+q", [&] {
-			auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
-			return shot && Darkened(*shot, window);
-		})) << TakeFile(log);
-		RunCommand("xdotool key Return");
-		auto status = program.Wait(10s);
-		ASSERT_TRUE(status) << TakeFile(log);
-		EXPECT_EQ(*status, 0) << TakeFile(log);
-	}
 
 	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
@@ -324,18 +149,6 @@ namespace
 		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}
 
-	// The window alone, as import captures it, in PPM.
-	std::optional<Image> WindowCapture(const WindowGeometry &window, const ByteString &directory, const std::string &keepAs)
-	{
-		auto ppm = directory + "/" + keepAs + ".ppm";
-		if (RunCommand("import -window " + window.id + " -depth 8 'ppm:" + ppm + "'").first != 0)
-		{
-			return std::nullopt;
-		}
-		RunCommand("convert '" + ppm + "' '" + std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png'");
-		return ReadPpm(ppm);
-	}
-
 	// A running game screen that is not on its first start, with its window found and its
 	// first frame drawn.
 	class GameScreenE2ETest : public WindowTest
@@ -413,42 +226,9 @@ namespace
 		// The tool row follows the pointer when it is long, so the pointer is parked, off
 		// the world (no brush outline) and off every button.
 		Pointer(300, 404);
-		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/liquids-picked-and-paused.png";
-		std::optional<Image> shot;
-		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
-		{
-			std::this_thread::sleep_for(500ms);
-			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
-			ASSERT_TRUE(shot);
-			ASSERT_EQ(RunCommand("convert '" + work / "e2e-liquids.ppm" + "' '" + golden + "'").first, 0);
-			return;
-		}
-		auto expectedPpm = work / "golden.ppm";
-		ASSERT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
-		auto expected = ReadPpm(expectedPpm);
-		ASSERT_TRUE(expected);
-		int differing = 0;
-		int firstX = -1, firstY = -1;
-		ASSERT_TRUE(WaitFor([&] {
-			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
-			if (!shot || shot->width != expected->width || shot->height != expected->height)
-			{
-				return false;
-			}
-			differing = 0;
-			for (int y = 0; y < shot->height; y++)
-			{
-				for (int x = 0; x < shot->width; x++)
-				{
-					if (!Near(shot->At(x, y), expected->At(x, y), 2) && !differing++)
-					{
-						firstX = x;
-						firstY = y;
-					}
-				}
-			}
-			return differing == 0;
-		}, 5s)) << differing << " pixels differ, the first at " << firstX << "," << firstY;
+		auto match = MatchGolden(*window, work, "liquids-picked-and-paused");
+		ASSERT_EQ(match.differing, 0) << match.differing << " pixels differ, the first at " << match.firstX << "," << match.firstY;
+		auto &shot = match.shot;
 		// What the picture shows: the first liquid in red, the second in blue, pause on.
 		EXPECT_EQ(shot->At(573, 385), 0xFF0000u);
 		EXPECT_EQ(shot->At(542, 385), 0x0000FFu);
