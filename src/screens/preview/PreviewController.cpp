@@ -54,6 +54,7 @@ void PreviewController::Update()
 	if (previewModel->GetDoOpen() && save && save->GetGameSave())
 	{
 		Exit();
+		previewModel->ShowNewerVersionNotice();
 	}
 }
 

@@ -225,7 +225,13 @@ void PreviewModel::OnSaveReady()
 		auto gameSave = std::make_unique<GameSave>(*saveData);
 		if (gameSave->fromNewerVersion)
 		{
-			new ErrorMessage("This save is from a newer version", "Please update VLX in game or at " + StringFromUtf8(http::Servers().main));
+			// A save to be opened at once closes the preview on this tick, and with it every
+			// window above it: the notice then waits to be shown over the game.
+			newerVersionNotice = true;
+			if (!doOpen)
+			{
+				ShowNewerVersionNotice();
+			}
 		}
 		saveInfo->SetGameSave(std::move(gameSave));
 	}
@@ -239,6 +245,15 @@ void PreviewModel::OnSaveReady()
 	if (commentsLoaded)
 	{
 		NotifyCommentsChanged();
+	}
+}
+
+void PreviewModel::ShowNewerVersionNotice()
+{
+	if (newerVersionNotice)
+	{
+		newerVersionNotice = false;
+		new ErrorMessage("This save is from a newer version", "Please update VLX in game or at " + StringFromUtf8(http::Servers().main));
 	}
 }
 

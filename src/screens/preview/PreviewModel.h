@@ -105,6 +105,8 @@ public:
 	{
 		return saveID;
 	}
+	// Shows the notice of a save from a newer version when one is waiting.
+	void ShowNewerVersionNotice();
 
 	void NotifySaveChanged();
 	void NotifyCommentsChanged();
@@ -142,6 +144,8 @@ private:
 	int commentsPageNumber = 1;
 	bool favouriteTarget = false;
 	bool favouritePending = false;
+	// The save is from a newer version and the user has not been told yet.
+	bool newerVersionNotice = false;
 };
 
 // The save whose data stands in for the information of the missing-save record.

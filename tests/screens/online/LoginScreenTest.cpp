@@ -184,6 +184,9 @@ TEST_F(LoginScreenTest, ASignInClosesTheDialogAndTellsEveryoneInOrder)
 	EXPECT_EQ(arrived[0]["method"].asString(), "POST");
 	EXPECT_EQ(arrived[0]["target"].asString(), "/Login.json");
 	EXPECT_EQ(FormOf(arrived[0]), "name=Alice;pass=right;");
+	// The password stays in the request: not in the preferences, not on the clipboard.
+	EXPECT_EQ(TakeFile(directory / "vorlix.pref").find("right"), std::string::npos);
+	EXPECT_EQ(engine.clipboard->GetText().find("right"), std::string::npos);
 }
 
 TEST_F(LoginScreenTest, AFailedSignOutKeepsTheSession)

@@ -320,6 +320,26 @@ TEST_F(PreviewScreenTest, ASaveFromANewerVersionStillOpens)
 	EXPECT_TRUE(handedOver->GetGameSave()->fromNewerVersion);
 }
 
+TEST_F(PreviewScreenTest, ANewerSaveOpenedAtOnceShowsItsNoticeOverTheGame)
+{
+	Open(SavePreviewType::openAtOnce, false, [this] {
+		savetest::DocumentWriter document;
+		document.OriginMinor(int(currentVersion.minor) + 1);
+		ServeSave(1234, document.Save());
+	});
+	if (!server)
+	{
+		return;
+	}
+	ASSERT_TRUE(FramesUntil([&] { return controller->HasExited(); }));
+	EXPECT_TRUE(handedOver);
+	// Closing the preview closes what stands above it: the notice comes after.
+	auto *message = Active<ErrorMessage>();
+	ASSERT_NE(message, nullptr);
+	EXPECT_EQ(Texts(message)[0], "This save is from a newer version");
+	message->DoKeyPress(ui::KeyReturn, 0, false, false, false, false);
+}
+
 TEST_F(PreviewScreenTest, UnreadableDataLeavesOpenDisabled)
 {
 	// The server's own data route answers "save bytes".

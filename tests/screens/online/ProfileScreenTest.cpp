@@ -198,3 +198,15 @@ TEST_F(ProfileScreenTest, AFailedSaveShowsItsError)
 	Frame();
 	EXPECT_FALSE(OnStack(profile));
 }
+
+TEST_F(ProfileScreenTest, TheUserNameReachesTheAddressEncoded)
+{
+	StartScreens(false);
+	if (!server)
+	{
+		return;
+	}
+	auto *profile = Open("a b/../c&d");
+	ASSERT_TRUE(FramesUntil([&] { return Loaded(profile); }));
+	EXPECT_EQ(ArrivedTargets(), (std::vector<ByteString>{ "/User.json?Name=a%20b%2F%2E%2E%2Fc%26d" }));
+}
