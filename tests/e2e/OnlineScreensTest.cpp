@@ -1,7 +1,7 @@
 // The online screens as a user meets them, against the loopback server: a save link given
 // at start, signing in through the game screen's login button, and a link with the network
 // disabled.
-#include "ScreenSupport.h"
+#include "GameWindowSupport.h"
 #include "client/GameSave.h"
 #include "client/http/ServerAccess.h"
 #include "simulation/ElementNumbers.h"
@@ -174,8 +174,7 @@ namespace
 		}, 10s)) << TakeFile(log);
 		HideHud();
 		RunCommand("xdotool mousemove --window " + window->id + " 300 404");
-		auto match = MatchGolden(*window, work, "link-opened-save");
-		EXPECT_EQ(match.differing, 0) << match.differing << " pixels differ, the first at " << match.firstX << "," << match.firstY;
+		ExpectMatchesGolden(*window, work, "e2e-link-opened-save", "link-opened-save.png");
 		QuitWithKeys(*program, *window, work, log);
 	}
 
@@ -202,8 +201,12 @@ namespace
 		RunCommand("xdotool windowfocus --sync " + window->id + " type --delay 50 right");
 		Key("Return");
 		RunCommand("xdotool mousemove --window " + window->id + " 300 404");
-		auto match = MatchGolden(*window, work, "login-button-named", 10s);
-		EXPECT_EQ(match.differing, 0) << match.differing << " pixels differ, the first at " << match.firstX << "," << match.firstY;
+		// The dialogue closes once the server has answered.
+		ASSERT_TRUE(WaitFor([&] {
+			auto shot = WindowCapture(*window, work.Path(), "e2e-login-closed");
+			return shot && shot->width == 629 && shot->At(centreX - 100, centreY - 44) == 0;
+		}, 10s)) << TakeFile(log);
+		ExpectMatchesGolden(*window, work, "e2e-login-button-named", "login-button-named.png");
 		int logins = 0;
 		for (auto &entry : Arrived())
 		{
@@ -221,8 +224,12 @@ namespace
 			return;
 		}
 		Launch({ "disable-network", "vlxsave:1234" });
-		auto match = MatchGolden(*window, work, "link-network-disabled", 10s);
-		EXPECT_EQ(match.differing, 0) << match.differing << " pixels differ, the first at " << match.firstX << "," << match.firstY;
+		// The message's frame stands in the middle of the window.
+		ASSERT_TRUE(WaitFor([&] {
+			auto shot = WindowCapture(*window, work.Path(), "e2e-link-network-disabled-message");
+			return shot && shot->width == 629 && shot->At(centreX - 100, centreY) == 0xFFFFFF;
+		}, 10s)) << TakeFile(log);
+		ExpectMatchesGolden(*window, work, "e2e-link-network-disabled", "link-network-disabled.png");
 		Key("Return");
 		std::optional<Image> shot;
 		ASSERT_TRUE(WaitFor([&] {

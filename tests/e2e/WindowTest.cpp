@@ -1,6 +1,7 @@
 // Starts the built program on the virtual display, finds its window, looks at it, closes
 // it with keys, and makes it fault.
-#include "ScreenSupport.h"
+#include "GameWindowSupport.h"
+#include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include "client/GameSave.h"
 #include "simulation/ElementNumbers.h"
@@ -16,6 +17,13 @@
 namespace
 {
 	using namespace e2e;
+
+	// The game screen is up: the world is black and the left tool shows its red border.
+	bool ShowsGameScreen(const Image &shot, const WindowGeometry &window)
+	{
+		return shot.width == 1024 && shot.At(window.x + 5, window.y + 300) == 0 &&
+			shot.At(window.x + toolBorderX, window.y + toolBorderY) == leftToolBorder;
+	}
 
 	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
@@ -149,66 +157,7 @@ namespace
 		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}
 
-	// A running game screen that is not on its first start, with its window found and its
-	// first frame drawn.
-	class GameScreenE2ETest : public WindowTest
-	{
-	protected:
-		void Launch(const std::vector<ByteString> &options = {})
-		{
-			PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
-			program = std::make_unique<Program>(data.Path(), work / "program.log", options);
-			ASSERT_GT(program->pid, 0);
-			window = FindWindow();
-			ASSERT_TRUE(window) << TakeFile(work / "program.log");
-			// The intro text darkens the whole window until F1 drops it; H then hides the
-			// status lines, so that the pictures hold only the world and the buttons.
-			std::optional<Image> shot;
-			ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
-				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-			})) << TakeFile(work / "program.log");
-			auto hudGone = [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-no-hud");
-				if (!shot || shot->width != 629)
-				{
-					return false;
-				}
-				for (int y = 12; y < 28; y++)
-				{
-					for (int x = 12; x < 612; x++)
-					{
-						if (shot->At(x, y))
-						{
-							return false;
-						}
-					}
-				}
-				return true;
-			};
-			ASSERT_TRUE(KeyUntil(*window, "h", hudGone)) << TakeFile(work / "program.log");
-		}
 
-		void Pointer(int x, int y)
-		{
-			RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(x) + " " + std::to_string(y));
-			std::this_thread::sleep_for(100ms);
-		}
-
-		void Press(int button)
-		{
-			RunCommand("xdotool click " + std::to_string(button));
-			std::this_thread::sleep_for(100ms);
-		}
-
-		void TearDown() override
-		{
-			program.reset();
-		}
-
-		std::unique_ptr<Program> program;
-		std::optional<WindowGeometry> window;
-	};
 
 	TEST_F(GameScreenE2ETest, PicksToolsFromAHoveredMenuAndPauses)
 	{
@@ -226,9 +175,11 @@ namespace
 		// The tool row follows the pointer when it is long, so the pointer is parked, off
 		// the world (no brush outline) and off every button.
 		Pointer(300, 404);
-		auto match = MatchGolden(*window, work, "liquids-picked-and-paused");
-		ASSERT_EQ(match.differing, 0) << match.differing << " pixels differ, the first at " << match.firstX << "," << match.firstY;
-		auto &shot = match.shot;
+		auto shot = ExpectMatchesGolden(*window, work, "e2e-liquids", "liquids-picked-and-paused.png");
+		if (!shot || RegeneratingGoldens())
+		{
+			return;
+		}
 		// What the picture shows: the first liquid in red, the second in blue, pause on.
 		EXPECT_EQ(shot->At(573, 385), 0xFF0000u);
 		EXPECT_EQ(shot->At(542, 385), 0x0000FFu);
@@ -278,105 +229,6 @@ namespace
 {
 	using namespace e2e;
 
-	// Drawing in the real program with real pointer and key input, judged by pixels of the
-	// world: DUST is light yellow on black.
-	class DrawingE2ETest : public GameScreenE2ETest
-	{
-	protected:
-		void Key(const std::string &key)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
-			std::this_thread::sleep_for(200ms);
-		}
-
-		// Press at the first point, move through the others, release at the last; with a
-		// modifier held throughout when given.
-		void Stroke(const std::vector<Vec2<int>> &points, const std::string &modifier = "")
-		{
-			std::string command = "xdotool windowfocus --sync " + window->id;
-			if (!modifier.empty())
-			{
-				command += " keydown " + modifier;
-			}
-			auto at = [this](Vec2<int> p) { return " mousemove --window " + window->id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
-			command += at(points.front()) + " mousedown 1";
-			for (std::size_t i = 1; i < points.size(); i++)
-			{
-				command += " sleep 0.05" + at(points[i]);
-			}
-			command += " sleep 0.05 mouseup 1";
-			if (!modifier.empty())
-			{
-				command += " keyup " + modifier;
-			}
-			RunCommand(command);
-			std::this_thread::sleep_for(300ms);
-		}
-
-		std::optional<Image> Capture(const std::string &name)
-		{
-			std::this_thread::sleep_for(200ms);
-			return WindowCapture(*window, work.Path(), name);
-		}
-
-		static bool IsDust(std::uint32_t colour)
-		{
-			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
-		}
-
-		static int DustInRow(const Image &shot, int y, int x0, int x1)
-		{
-			int count = 0;
-			for (int x = x0; x <= x1; x++)
-			{
-				count += IsDust(shot.At(x, y));
-			}
-			return count;
-		}
-
-		// The mean row of the DUST pixels.
-		static double MeanDustRow(const Image &shot)
-		{
-			double sum = 0;
-			int count = 0;
-			for (int y = 0; y < YRES; y++)
-			{
-				int inRow = DustInRow(shot, y, 0, XRES - 1);
-				sum += double(y) * inRow;
-				count += inRow;
-			}
-			return count ? sum / count : -1;
-		}
-
-		// The first world pixel (x, y) where the two pictures differ, or none.
-		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
-		{
-			for (int y = 0; y < YRES; y++)
-			{
-				for (int x = 0; x < XRES; x++)
-				{
-					if (!Near(a.At(x, y), b.At(x, y), 2))
-					{
-						return Vec2<int>{ x, y };
-					}
-				}
-			}
-			return std::nullopt;
-		}
-
-		static bool SameWorld(const Image &a, const Image &b)
-		{
-			return !WorldDifference(a, b);
-		}
-
-		void Pause()
-		{
-			Key("space");
-			auto shot = Capture("e2e-paused");
-			ASSERT_TRUE(shot);
-			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
-		}
-	};
 
 	TEST_F(DrawingE2ETest, StrokesLinesPauseStepAndResume)
 	{
