@@ -219,6 +219,36 @@ namespace e2e
 		return shot;
 	}
 
+	// The intro text darkens the whole window until F1 drops it; H then hides the status
+	// lines, so that the pictures hold only the world and the buttons.
+	inline void DropIntroAndHideHud(const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		std::optional<Image> shot;
+		ASSERT_TRUE(KeyUntil(window, "F1", [&] {
+			shot = WindowCapture(window, work.Path(), "e2e-game-first-frame");
+			return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
+		})) << TakeFile(log);
+		auto hudGone = [&] {
+			shot = WindowCapture(window, work.Path(), "e2e-game-no-hud");
+			if (!shot || shot->width != 629)
+			{
+				return false;
+			}
+			for (int y = 12; y < 28; y++)
+			{
+				for (int x = 12; x < 612; x++)
+				{
+					if (shot->At(x, y))
+					{
+						return false;
+					}
+				}
+			}
+			return true;
+		};
+		ASSERT_TRUE(KeyUntil(window, "h", hudGone)) << TakeFile(log);
+	}
+
 	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
 	// frame and texts stand in the middle.
 	inline bool Darkened(const Image &shot, const WindowGeometry &window)
@@ -265,32 +295,7 @@ namespace e2e
 			ASSERT_GT(program->pid, 0);
 			window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(work / "program.log");
-			// The intro text darkens the whole window until F1 drops it; H then hides the
-			// status lines, so that the pictures hold only the world and the buttons.
-			std::optional<Image> shot;
-			ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
-				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-			})) << TakeFile(work / "program.log");
-			auto hudGone = [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-no-hud");
-				if (!shot || shot->width != 629)
-				{
-					return false;
-				}
-				for (int y = 12; y < 28; y++)
-				{
-					for (int x = 12; x < 612; x++)
-					{
-						if (shot->At(x, y))
-						{
-							return false;
-						}
-					}
-				}
-				return true;
-			};
-			ASSERT_TRUE(KeyUntil(*window, "h", hudGone)) << TakeFile(work / "program.log");
+			DropIntroAndHideHud(*window, work, work / "program.log");
 		}
 
 		void Pointer(int x, int y)

@@ -84,29 +84,6 @@ namespace
 			std::this_thread::sleep_for(100ms);
 		}
 
-		// The status lines hidden, so that the frame rate is not in the picture.
-		void HideHud()
-		{
-			ASSERT_TRUE(KeyUntil(*window, "h", [&] {
-				auto shot = WindowCapture(*window, work.Path(), "e2e-online-hud");
-				if (!shot || shot->width != 629)
-				{
-					return false;
-				}
-				for (int y = 12; y < 28; y++)
-				{
-					for (int x = 12; x < 612; x++)
-					{
-						if (shot->At(x, y))
-						{
-							return false;
-						}
-					}
-				}
-				return true;
-			})) << TakeFile(log);
-		}
-
 		const loopback::Server *server = nullptr;
 		std::unique_ptr<RequestManager> manager;
 		ByteString token;
@@ -172,7 +149,7 @@ namespace
 			shot = WindowCapture(*window, work.Path(), "e2e-link-opened");
 			return shot && shot->width == 629 && shot->At(100, 242) != 0 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
 		}, 10s)) << TakeFile(log);
-		HideHud();
+		DropIntroAndHideHud(*window, work, log);
 		RunCommand("xdotool mousemove --window " + window->id + " 300 404");
 		ExpectMatchesGolden(*window, work, "e2e-link-opened-save", "link-opened-save.png");
 		QuitWithKeys(*program, *window, work, log);
@@ -185,11 +162,7 @@ namespace
 			return;
 		}
 		Launch({});
-		ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
-			auto shot = WindowCapture(*window, work.Path(), "e2e-login-first-frame");
-			return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-		})) << TakeFile(log);
-		HideHud();
+		DropIntroAndHideHud(*window, work, log);
 		// The left part of the user button opens the login dialogue.
 		RunCommand("xdotool mousemove --window " + window->id + " 505 416 click 1");
 		ASSERT_TRUE(WaitFor([&] {

@@ -31,15 +31,18 @@ void PreviewView::OnTick()
 {
 	if (addCommentBox)
 	{
+		auto relayout = [this] {
+			addCommentBox->UpdateWrap();
+			addCommentBox->UpdateSelection();
+			addCommentBox->TextPosition(addCommentBox->displayWrapper.wrappedText);
+		};
 		addCommentBox->position.x = int(commentBoxPositionX.GetValue());
 		addCommentBox->position.y = int(commentBoxPositionY.GetValue());
 		int width = int(commentBoxSizeX.GetValue());
 		if (width != addCommentBox->size.x)
 		{
 			addCommentBox->size.x = width;
-			addCommentBox->UpdateWrap();
-			addCommentBox->UpdateSelection();
-			addCommentBox->TextPosition(addCommentBox->displayWrapper.wrappedText);
+			relayout();
 			CommentBoxAutoHeight();
 			addCommentBox->UpdateCursorPosition();
 		}
@@ -47,9 +50,7 @@ void PreviewView::OnTick()
 		if (height != addCommentBox->size.y)
 		{
 			addCommentBox->size.y = height;
-			addCommentBox->UpdateWrap();
-			addCommentBox->UpdateSelection();
-			addCommentBox->TextPosition(addCommentBox->displayWrapper.wrappedText);
+			relayout();
 		}
 		commentsPanel->size.y = addCommentBox->position.y - 1;
 	}

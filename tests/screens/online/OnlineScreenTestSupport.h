@@ -5,7 +5,7 @@
 #pragma once
 #include "../../client/SaveServerTestSupport.h"
 #include "../../interface/InterfaceTestSupport.h"
-#include "../../simulation/SimulationTestSupport.h"
+#include "../game/GameScreenTestSupport.h"
 #include "client/GameSave.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
@@ -20,29 +20,9 @@
 namespace online_test
 {
 	// The label texts of a window in component order, panels included.
-	inline void CollectTexts(const std::vector<ui::Component *> &components, std::vector<String> &texts)
-	{
-		for (auto *component : components)
-		{
-			if (auto *label = dynamic_cast<ui::Label *>(component))
-			{
-				texts.push_back(label->GetText());
-			}
-			if (auto *panel = dynamic_cast<ui::Panel *>(component))
-			{
-				CollectTexts(panel->children, texts);
-			}
-		}
-	}
-
 	inline std::vector<String> Texts(ui::Window *window)
 	{
-		std::vector<String> texts;
-		if (window)
-		{
-			CollectTexts(window->components, texts);
-		}
-		return texts;
+		return game_test::LabelTexts(window);
 	}
 
 	// A world with something in it, as the server's save data.
