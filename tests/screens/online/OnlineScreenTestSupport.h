@@ -10,6 +10,8 @@
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
 #include "interface/Engine.h"
+#include "interface/ErrorMessage.h"
+#include "interface/InformationMessage.h"
 #include "interface/Label.h"
 #include "interface/Panel.h"
 #include "interface/Window.h"
@@ -66,6 +68,13 @@ namespace online_test
 
 		void TearDown() override
 		{
+			// Messages a test left open: closing a screen would only close them.
+			while (dynamic_cast<ErrorMessage *>(engine.activeWindow) || dynamic_cast<InformationMessage *>(engine.activeWindow))
+			{
+				auto *message = engine.activeWindow;
+				engine.CloseWindow(message);
+				delete message;
+			}
 			closeScreens();
 			SaveServerTest::TearDown();
 		}
