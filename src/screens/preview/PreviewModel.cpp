@@ -259,40 +259,25 @@ void PreviewModel::ShowNewerVersionNotice()
 
 void PreviewModel::NotifySaveLoadingError(const String &text)
 {
-	for (auto *view : observers)
-	{
-		view->SaveLoadingError(text);
-	}
+	ForEachObserver([&text](PreviewView &view) { view.SaveLoadingError(text); });
 }
 
 void PreviewModel::NotifySaveChanged()
 {
-	for (auto *view : observers)
-	{
-		view->NotifySaveChanged(this);
-	}
+	ForEachObserver([this](PreviewView &view) { view.NotifySaveChanged(this); });
 }
 
 void PreviewModel::NotifyCommentsChanged()
 {
-	for (auto *view : observers)
-	{
-		view->NotifyCommentsChanged(this);
-	}
+	ForEachObserver([this](PreviewView &view) { view.NotifyCommentsChanged(this); });
 }
 
 void PreviewModel::NotifyCommentsPageChanged()
 {
-	for (auto *view : observers)
-	{
-		view->NotifyCommentsPageChanged(this);
-	}
+	ForEachObserver([this](PreviewView &view) { view.NotifyCommentsPageChanged(this); });
 }
 
 void PreviewModel::NotifyCommentBoxEnabledChanged()
 {
-	for (auto *view : observers)
-	{
-		view->NotifyCommentBoxEnabledChanged(this);
-	}
+	ForEachObserver([this](PreviewView &view) { view.NotifyCommentBoxEnabledChanged(this); });
 }

@@ -123,6 +123,14 @@ private:
 	void PollInformation(bool &arrived);
 	void PollComments();
 	void PollFavourite();
+	template<class Notify>
+	void ForEachObserver(Notify notify)
+	{
+		for (auto *view : observers)
+		{
+			notify(*view);
+		}
+	}
 
 	bool doOpen = false;
 	bool fromUrl = false;

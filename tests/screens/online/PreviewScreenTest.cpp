@@ -74,6 +74,14 @@ namespace
 			return FramesUntil([&] { return Loaded() && (Model().GetDoOpen() || Model().GetCommentsLoaded()); });
 		}
 
+		// Written by a version one above this build's: the reader marks it newer.
+		void ServeNewerSave()
+		{
+			savetest::DocumentWriter document;
+			document.OriginMinor(int(currentVersion.minor) + 1);
+			ServeSave(1234, document.Save());
+		}
+
 		std::unique_ptr<PreviewController> controller;
 		std::unique_ptr<SaveInfo> handedOver;
 		int doneCalls = 0;
@@ -294,12 +302,7 @@ TEST_F(PreviewScreenTest, ExitRunsTheCallbackOnce)
 
 TEST_F(PreviewScreenTest, ASaveFromANewerVersionStillOpens)
 {
-	// Written by a version one above this build's: the reader marks it newer.
-	Open(SavePreviewType::preview, false, [this] {
-		savetest::DocumentWriter document;
-		document.OriginMinor(int(currentVersion.minor) + 1);
-		ServeSave(1234, document.Save());
-	});
+	Open(SavePreviewType::preview, false, [this] { ServeNewerSave(); });
 	if (!server)
 	{
 		return;
@@ -322,11 +325,7 @@ TEST_F(PreviewScreenTest, ASaveFromANewerVersionStillOpens)
 
 TEST_F(PreviewScreenTest, ANewerSaveOpenedAtOnceShowsItsNoticeOverTheGame)
 {
-	Open(SavePreviewType::openAtOnce, false, [this] {
-		savetest::DocumentWriter document;
-		document.OriginMinor(int(currentVersion.minor) + 1);
-		ServeSave(1234, document.Save());
-	});
+	Open(SavePreviewType::openAtOnce, false, [this] { ServeNewerSave(); });
 	if (!server)
 	{
 		return;
