@@ -64,6 +64,8 @@ namespace online_test
 		{
 			SaveServerTest::SetUp();
 			engine.graphics = std::make_unique<Graphics>();
+			// Avatars would add downloads of their own to what the server sees.
+			engine.showAvatars = false;
 		}
 
 		void TearDown() override
@@ -83,7 +85,7 @@ namespace online_test
 		void StartScreens(bool loggedIn, const ByteString &members = "")
 		{
 			ByteString user = loggedIn ? R"("User": {"ID": 42, "Username": "Alice", "SessionID": "sid", "SessionKey": "key", "Elevation": "None"}, )" : "";
-			StartOnline(user + "\"AutoStartupRequest\": false, \"ShowAvatars\": false, " + members);
+			StartOnline(user + "\"AutoStartupRequest\": false, " + members);
 		}
 
 		// The client and the request worker as the case has them; a stalled reply holds the
@@ -100,7 +102,7 @@ namespace online_test
 			{
 				auto base = "https://127.0.0.1:" + std::to_string(loopback::ClosedPort());
 				ByteString user = loggedIn ? R"("User": {"ID": 42, "Username": "Alice", "SessionID": "sid", "SessionKey": "key", "Elevation": "None"}, )" : "";
-				Start(("{" + user + "\"AutoStartupRequest\": false, \"ShowAvatars\": false, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + base + "\"}}").c_str());
+				Start(("{" + user + "\"AutoStartupRequest\": false, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + base + "\"}}").c_str());
 				return true;
 			}
 			StartScreens(loggedIn);

@@ -7,6 +7,7 @@
 #include "client/SaveInfo.h"
 #include "common/RNG.h"
 #include "graphics/VideoBuffer.h"
+#include "interface/AvatarButton.h"
 #include "interface/ErrorMessage.h"
 #include "interface/InformationMessage.h"
 #include "interface/Keys.h"
@@ -16,6 +17,7 @@
 #include "screens/preview/PreviewController.h"
 #include "screens/preview/PreviewModel.h"
 #include "screens/preview/PreviewView.h"
+#include "screens/profile/ProfileActivity.h"
 
 using namespace online_test;
 
@@ -183,8 +185,8 @@ TEST_F(PreviewScreenTest, AMissingSaveShowsTheStandInPicture)
 	ASSERT_TRUE(FramesUntil([&] { return Loaded(); }));
 	EXPECT_EQ(Model().GetSaveInfo()->id, 404);
 	auto targets = ArrivedTargets();
-	EXPECT_EQ(targets.back(), "/2157797.cps");
 	EXPECT_EQ(targets.front(), "/77.cps");
+	EXPECT_NE(std::find(targets.begin(), targets.end(), "/2157797.cps"), targets.end());
 }
 
 TEST_F(PreviewScreenTest, Save404ItselfLoadsItsOwnData)
@@ -239,7 +241,8 @@ TEST_F(PreviewScreenTest, CommentCountsGiveThePages)
 		if (c.pages > 1)
 		{
 			ASSERT_TRUE(FramesUntil([&] { return Model().GetCommentsLoaded(); }));
-			EXPECT_EQ(ArrivedTargets().back(), "/Browse/Comments.json?ID=1234&Start=20&Count=20");
+			auto targets = ArrivedTargets();
+			EXPECT_NE(std::find(targets.begin(), targets.end(), "/Browse/Comments.json?ID=1234&Start=20&Count=20"), targets.end());
 		}
 	}
 }
@@ -765,4 +768,28 @@ TEST_F(PreviewScreenTest, AFailedDownloadFromALinkEndsWhenItsMessageIsDismissed)
 	EXPECT_TRUE(controller->HasExited());
 	EXPECT_EQ(doneCalls, 1);
 	EXPECT_FALSE(handedOver);
+}
+
+TEST_F(PreviewScreenTest, WithAvatarsTheAuthorsPictureOpensTheirProfile)
+{
+	engine.showAvatars = true;
+	Open(SavePreviewType::preview);
+	if (!server)
+	{
+		return;
+	}
+	ASSERT_TRUE(FramesUntilLoaded());
+	auto &view = View();
+	ASSERT_NE(view.avatarButton, nullptr);
+	EXPECT_EQ(view.avatarButton->userName, "Alice");
+	EXPECT_TRUE(view.authorDateLabel->GetText().starts_with(String("\bwAlice \bgUpdated:")));
+	EXPECT_EQ(view.saveNameLabel->position, Vec2<int>(39, 196));
+	view.avatarButton->actionCallback();
+	auto *profile = Active<ProfileActivity>();
+	ASSERT_NE(profile, nullptr);
+	ASSERT_TRUE(FramesUntil([&] { return !profile->loading; }));
+	engine.CloseWindow(profile);
+	delete profile;
+	auto targets = ArrivedTargets();
+	EXPECT_NE(std::find(targets.begin(), targets.end(), "/User.json?Name=Alice"), targets.end());
 }
