@@ -115,9 +115,7 @@ TEST_F(PreviewScreenTest, OpeningAtOnceAsksForNoComments)
 {
 	for (auto type : { SavePreviewType::openAtOnce, SavePreviewType::startupLink })
 	{
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "x";
 		Open(type);
 		if (!server)
@@ -148,9 +146,7 @@ TEST_F(PreviewScreenTest, TheSaveIsBuiltOnTheTickTheLaterPartArrives)
 	for (auto order : { Case{ "data first", "/Browse/View.json" }, Case{ "information first", "/1234.cps" } })
 	{
 		SCOPED_TRACE(order.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "y";
 		StartScreens(false);
 		if (!server)
@@ -218,9 +214,7 @@ TEST_F(PreviewScreenTest, CommentCountsGiveThePages)
 	for (auto c : { Case{ 0, 1 }, Case{ 20, 1 }, Case{ 21, 2 }, Case{ 41, 3 } })
 	{
 		SCOPED_TRACE(c.comments);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "p";
 		StartScreens(false);
 		if (!server)
@@ -654,9 +648,7 @@ TEST_F(PreviewScreenTest, ReportOutcomes)
 	for (auto c : { Case{ "filed", false }, Case{ "refused", true } })
 	{
 		SCOPED_TRACE(c.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token = (c.refused ? "refuse-r" : "r") + token;
 		Open(SavePreviewType::preview, true);
 		if (!server)
@@ -721,9 +713,7 @@ TEST_F(PreviewScreenTest, OfflineOpenIsDisabledAndTheErrorShowsWhy)
 	for (auto offline : offlineCases)
 	{
 		SCOPED_TRACE(offline.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		if (!StartOffline(offline, "/1234.cps"))
 		{
 			return;
