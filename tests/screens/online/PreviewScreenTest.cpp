@@ -148,19 +148,24 @@ TEST_F(PreviewScreenTest, TheSaveIsBuiltOnTheTickTheLaterPartArrives)
 		SCOPED_TRACE(order.name);
 		NextCase();
 		token += "y";
-		StartScreens(false);
 		if (!server)
 		{
 			return;
 		}
+		// The static server under another name of the loopback address: its own connection,
+		// so that either reply can come first, as from two servers.
+		auto base = server->Url("/vlx/" + token);
+		auto staticBase = "https://localhost:" + std::to_string(server->port) + "/vlx/" + token;
+		Start(("{\"AutoStartupRequest\": false, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + staticBase + "\"}}").c_str());
 		ServeSave(1234, SampleSave());
 		Control("hold", order.heldRoute, "", "&seconds=1");
 		closeScreens = [this] { controller.reset(); };
 		controller = std::make_unique<PreviewController>(1234, 0, SavePreviewType::preview, nullptr, nullptr);
 		engine.ShowWindow(controller->GetView());
 		// One part is in and waits for the other.
-		ASSERT_TRUE(FramesUntil([&] { return Model().GetSaveInfo() || Arrived().size() >= 3; }));
+		ASSERT_TRUE(FramesUntil([&] { return Model().GetSaveInfo() || Model().HasSaveData(); }));
 		EXPECT_FALSE(Loaded());
+		EXPECT_NE(Model().GetSaveInfo() != nullptr, Model().HasSaveData());
 		ASSERT_TRUE(FramesUntil([&] { return Loaded(); }));
 		EXPECT_EQ(Model().GetSaveInfo()->id, 1234);
 	}
