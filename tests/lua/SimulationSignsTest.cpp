@@ -143,7 +143,7 @@ namespace
 		{
 			return false;
 		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
 		{
 			return nullptr;
 		}
