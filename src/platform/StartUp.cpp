@@ -10,6 +10,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
+#include "platform/OnlineScreens.h"
 #include "platform/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
@@ -317,6 +318,7 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterFileBrowser(gameController.screens);
 	RegisterStampBrowser(gameController.screens, client);
 	RegisterLocalSave(gameController.screens, client);
+	RegisterOnlineScreens(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 
