@@ -74,9 +74,9 @@ public:
 	{
 		return activePreview.get();
 	}
-	SearchTaskShare &GetTaskShare() const
+	const std::shared_ptr<SearchTaskShare> &GetTaskShare() const
 	{
-		return *taskShare;
+		return taskShare;
 	}
 
 private:
