@@ -165,6 +165,9 @@ namespace
 		DropIntroAndHideHud(*window, work, log);
 		// The left part of the user button opens the login dialogue.
 		RunCommand("xdotool mousemove --window " + window->id + " 505 416 click 1");
+		// The pointer leaves the button at once, so that its tool tip has faded by the
+		// picture.
+		RunCommand("xdotool mousemove --window " + window->id + " 300 404");
 		ASSERT_TRUE(WaitFor([&] {
 			auto shot = WindowCapture(*window, work.Path(), "e2e-login-dialog");
 			return shot && shot->width == 629 && shot->At(centreX - 100, centreY - 44) == 0xFFFFFF;
@@ -173,7 +176,6 @@ namespace
 		Key("Tab");
 		RunCommand("xdotool windowfocus --sync " + window->id + " type --delay 50 right");
 		Key("Return");
-		RunCommand("xdotool mousemove --window " + window->id + " 300 404");
 		// The dialogue closes once the server has answered.
 		ASSERT_TRUE(WaitFor([&] {
 			auto shot = WindowCapture(*window, work.Path(), "e2e-login-closed");

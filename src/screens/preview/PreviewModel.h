@@ -59,6 +59,11 @@ public:
 	{
 		return saveInfo.get();
 	}
+	// The save's data has arrived (it may still wait for the information).
+	bool HasSaveData() const
+	{
+		return saveData.has_value();
+	}
 	// Moves the information out, leaving none.
 	std::unique_ptr<SaveInfo> TakeSaveInfo();
 	const std::optional<std::vector<SaveComment>> &GetComments() const

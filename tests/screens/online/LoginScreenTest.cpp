@@ -288,18 +288,16 @@ TEST_F(LoginScreenTest, ALinkInTheMessageOpensOnlyOnTheWeb)
 
 TEST_F(LoginScreenTest, OfflineTheMessageShowsWhyAndTheInputsComeBack)
 {
-	closeScreens = [this] { controller.reset(); };
 	for (auto offline : offlineCases)
 	{
 		SCOPED_TRACE(offline.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		if (!StartOffline(offline, "/Login.json"))
 		{
 			return;
 		}
 		controller = std::make_unique<LoginController>(nullptr);
+		closeScreens = [this] { controller.reset(); };
 		engine.ShowWindow(controller->GetView());
 		Frame();
 		SignIn("Alice", "right");

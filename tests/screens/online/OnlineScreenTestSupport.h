@@ -81,6 +81,15 @@ namespace online_test
 			SaveServerTest::TearDown();
 		}
 
+		// Between the cases of a table: the screens and the client of the last case go.
+		void NextCase()
+		{
+			closeScreens();
+			closeScreens = [] {};
+			client.reset();
+			prefs.reset();
+		}
+
 		// The client with the servers under the token; loggedIn signs in user 42 "Alice".
 		void StartScreens(bool loggedIn, const ByteString &members = "")
 		{

@@ -115,9 +115,7 @@ TEST_F(PreviewScreenTest, OpeningAtOnceAsksForNoComments)
 {
 	for (auto type : { SavePreviewType::openAtOnce, SavePreviewType::startupLink })
 	{
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "x";
 		Open(type);
 		if (!server)
@@ -148,23 +146,26 @@ TEST_F(PreviewScreenTest, TheSaveIsBuiltOnTheTickTheLaterPartArrives)
 	for (auto order : { Case{ "data first", "/Browse/View.json" }, Case{ "information first", "/1234.cps" } })
 	{
 		SCOPED_TRACE(order.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "y";
-		StartScreens(false);
 		if (!server)
 		{
 			return;
 		}
+		// The static server under another name of the loopback address: its own connection,
+		// so that either reply can come first, as from two servers.
+		auto base = server->Url("/vlx/" + token);
+		auto staticBase = "https://localhost:" + std::to_string(server->port) + "/vlx/" + token;
+		Start(("{\"AutoStartupRequest\": false, \"Server\": {\"Main\": \"" + base + "\", \"Static\": \"" + staticBase + "\"}}").c_str());
 		ServeSave(1234, SampleSave());
 		Control("hold", order.heldRoute, "", "&seconds=1");
 		closeScreens = [this] { controller.reset(); };
 		controller = std::make_unique<PreviewController>(1234, 0, SavePreviewType::preview, nullptr, nullptr);
 		engine.ShowWindow(controller->GetView());
 		// One part is in and waits for the other.
-		ASSERT_TRUE(FramesUntil([&] { return Model().GetSaveInfo() || Arrived().size() >= 3; }));
+		ASSERT_TRUE(FramesUntil([&] { return Model().GetSaveInfo() || Model().HasSaveData(); }));
 		EXPECT_FALSE(Loaded());
+		EXPECT_NE(Model().GetSaveInfo() != nullptr, Model().HasSaveData());
 		ASSERT_TRUE(FramesUntil([&] { return Loaded(); }));
 		EXPECT_EQ(Model().GetSaveInfo()->id, 1234);
 	}
@@ -218,9 +219,7 @@ TEST_F(PreviewScreenTest, CommentCountsGiveThePages)
 	for (auto c : { Case{ 0, 1 }, Case{ 20, 1 }, Case{ 21, 2 }, Case{ 41, 3 } })
 	{
 		SCOPED_TRACE(c.comments);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token += "p";
 		StartScreens(false);
 		if (!server)
@@ -654,9 +653,7 @@ TEST_F(PreviewScreenTest, ReportOutcomes)
 	for (auto c : { Case{ "filed", false }, Case{ "refused", true } })
 	{
 		SCOPED_TRACE(c.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		token = (c.refused ? "refuse-r" : "r") + token;
 		Open(SavePreviewType::preview, true);
 		if (!server)
@@ -721,9 +718,7 @@ TEST_F(PreviewScreenTest, OfflineOpenIsDisabledAndTheErrorShowsWhy)
 	for (auto offline : offlineCases)
 	{
 		SCOPED_TRACE(offline.name);
-		closeScreens();
-		client.reset();
-		prefs.reset();
+		NextCase();
 		if (!StartOffline(offline, "/1234.cps"))
 		{
 			return;

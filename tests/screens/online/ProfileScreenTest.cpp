@@ -158,10 +158,7 @@ TEST_F(ProfileScreenTest, ErrorsCloseTheWindowWhenDismissed)
 	for (auto offline : offlineCases)
 	{
 		SCOPED_TRACE(offline.name);
-		closeScreens();
-		closeScreens = [] {};
-		client.reset();
-		prefs.reset();
+		NextCase();
 		if (!StartOffline(offline, "/User.json"))
 		{
 			return;
