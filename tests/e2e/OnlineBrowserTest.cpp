@@ -1,6 +1,7 @@
-// The online save browser as a user meets it, against the loopback server: the open button
-// shows the server's saves and popular tags, a click on a save opens its preview and
-// "Open" loads it into the game, and with the network disabled the browser says so.
+// The online save browser and the upload as a user meets them, against the loopback server:
+// the open button shows the server's saves and popular tags, a click on a save opens its
+// preview and "Open" loads it into the game, with the network disabled the browser says so,
+// and once signed in the save button's form uploads the world and shows the new id.
 #include "GameWindowSupport.h"
 #include "client/GameSave.h"
 #include "client/http/ServerAccess.h"
@@ -39,6 +40,9 @@ namespace
 			}
 			manager = RequestManager::Create("", server->caFile, "", false);
 			token = ByteString("e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name();
+			// Credentials of a login go to a file of the test, never into a keyring.
+			unsetenv("DBUS_SESSION_BUS_ADDRESS");
+			setenv("XDG_RUNTIME_DIR", work.Path().c_str(), 1);
 			auto base = server->Url("/vlx/" + token);
 			PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"AutoStartupRequest\": false, \"ShowAvatars\": false, \"Server\": {\"Main\": \"" + base +
 				"\", \"Static\": \"" + base + "\"}}");
@@ -68,6 +72,25 @@ namespace
 			window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(log);
 			DropIntroAndHideHud(*window, work, log);
+		}
+
+		void Type(const std::string &text)
+		{
+			RunCommand("xdotool windowfocus --sync " + window->id + " type --delay 50 " + text);
+		}
+
+		void Key(const std::string &key)
+		{
+			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
+			std::this_thread::sleep_for(100ms);
+		}
+
+		Json::Value Arrived()
+		{
+			Request request(server->Url("/arrived/" + token));
+			request.Start();
+			EXPECT_TRUE(loopback::WaitDone(request));
+			return http::ParseJson(request.Finish().second);
 		}
 
 		void ClickAt(int x, int y)
@@ -173,4 +196,57 @@ TEST_F(OnlineBrowserTest, WithTheNetworkDisabledTheBrowserSaysSoInOrange)
 	}, 10s)) << TakeFile(log);
 	Quit();
 	EXPECT_NE(TakeFile(log).find("network disabled upon request"), std::string::npos) << TakeFile(log);
+}
+
+TEST_F(OnlineBrowserTest, SignedInTheSaveButtonUploadsTheWorldAndShowsItsId)
+{
+	if (!server)
+	{
+		return;
+	}
+	Launch({});
+	// The user button's left part opens the login dialogue.
+	ClickAt(505, 416);
+	ASSERT_TRUE(WaitFor([&] {
+		auto shot = WindowCapture(*window, work.Path(), "e2e-upload-login");
+		return shot && shot->width == 629 && shot->At(629 / 2 - 100, 424 / 2 - 44) == 0xFFFFFF;
+	}, 10s)) << TakeFile(log);
+	Type("Alice");
+	Key("Tab");
+	Type("right");
+	Key("Return");
+	ASSERT_TRUE(WaitFor([&] {
+		auto shot = WindowCapture(*window, work.Path(), "e2e-upload-signed-in");
+		return shot && shot->width == 629 && shot->At(629 / 2 - 100, 424 / 2 - 44) == 0;
+	}, 10s)) << TakeFile(log);
+	// The save button's right part: "Save new". The form stands centred, 440 by 200.
+	ClickAt(175, 416);
+	ASSERT_TRUE(WaitFor([&] {
+		auto shot = WindowCapture(*window, work.Path(), "e2e-upload-form");
+		return shot && shot->width == 629 && shot->At(94, 150) == 0xFFFFFF && shot->At(94 + 439, 150) == 0xFFFFFF;
+	}, 10s)) << TakeFile(log);
+	Type("Tower");
+	Key("Return");
+	// The id message: its frame at (184, 147), the form gone.
+	ASSERT_TRUE(WaitFor([&] {
+		auto shot = WindowCapture(*window, work.Path(), "e2e-upload-id");
+		return shot && shot->width == 629 && shot->At(184, 190) == 0xFFFFFF && shot->At(94, 150) != 0xFFFFFF;
+	}, 10s)) << TakeFile(log);
+	int uploads = 0;
+	ByteString form;
+	for (auto &entry : Arrived())
+	{
+		if (entry["method"].asString() == "POST" && entry["target"].asString() == "/Save.api")
+		{
+			uploads++;
+			for (auto &part : entry["form"])
+			{
+				form += part["name"].asString() + ";";
+			}
+		}
+	}
+	EXPECT_EQ(uploads, 1);
+	EXPECT_NE(form.find("Name;"), ByteString::npos) << form;
+	Key("Return");
+	QuitWithKeys(*program, *window, work, log);
 }

@@ -182,6 +182,8 @@ TEST_F(SearchScreenTest, PagesMoveWithinTheirBounds)
 	controller->SetPageRelative(-1);
 	EXPECT_FALSE(Model().SearchRunning());
 	controller->SetPageRelative(2);
+	// The buttons go with the old page, before its records.
+	EXPECT_TRUE(View().saveButtons.empty());
 	ASSERT_TRUE(FramesUntilLoaded());
 	EXPECT_EQ(Model().GetPageNum(), 3);
 	EXPECT_EQ(TargetsOf("/Browse.json").back(), "/Browse.json?Start=40&Count=20");
