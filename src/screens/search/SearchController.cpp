@@ -118,32 +118,26 @@ void SearchController::ChangeSort()
 	searchModel->UpdateSaveList(1, searchModel->GetLastQuery());
 }
 
+void SearchController::ShowCategory(void (SearchModel::*show)(bool), void (SearchModel::*other)(bool), bool state)
+{
+	// The two categories exclude each other, and both need a signed-in user.
+	bool loggedIn = http::SessionUser().LoggedIn();
+	if (loggedIn)
+	{
+		(searchModel.get()->*other)(false);
+	}
+	(searchModel.get()->*show)(loggedIn && state);
+	searchModel->UpdateSaveList(1, searchModel->GetLastQuery());
+}
+
 void SearchController::ShowOwn(bool state)
 {
-	if (http::SessionUser().LoggedIn())
-	{
-		searchModel->SetShowFavourite(false);
-		searchModel->SetShowOwn(state);
-	}
-	else
-	{
-		searchModel->SetShowOwn(false);
-	}
-	searchModel->UpdateSaveList(1, searchModel->GetLastQuery());
+	ShowCategory(&SearchModel::SetShowOwn, &SearchModel::SetShowFavourite, state);
 }
 
 void SearchController::ShowFavourite(bool state)
 {
-	if (http::SessionUser().LoggedIn())
-	{
-		searchModel->SetShowOwn(false);
-		searchModel->SetShowFavourite(state);
-	}
-	else
-	{
-		searchModel->SetShowFavourite(false);
-	}
-	searchModel->UpdateSaveList(1, searchModel->GetLastQuery());
+	ShowCategory(&SearchModel::SetShowFavourite, &SearchModel::SetShowOwn, state);
 }
 
 void SearchController::SelectAllSaves()

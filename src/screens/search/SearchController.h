@@ -81,6 +81,7 @@ public:
 
 private:
 	void FinishPreview();
+	void ShowCategory(void (SearchModel::*show)(bool), void (SearchModel::*other)(bool), bool state);
 
 	std::unique_ptr<SearchModel> searchModel;
 	std::unique_ptr<SearchView> searchView;

@@ -58,6 +58,14 @@ namespace
 			return count;
 		}
 
+		// Closes the message on top, which the screens do not keep.
+		void CloseMessage()
+		{
+			auto *message = engine.activeWindow;
+			engine.CloseWindow(message);
+			delete message;
+		}
+
 		std::unique_ptr<SaveInfo> uploaded;
 	};
 }
@@ -110,9 +118,7 @@ TEST_F(ServerSaveScreenTest, TheNameIsRequiredAndKeptToFiftyCharacters)
 	form->Save();
 	ASSERT_TRUE(Active<ErrorMessage>());
 	EXPECT_EQ(Texts(engine.activeWindow), (std::vector<String>{ "Error", "You must specify a save name." }));
-	auto *message = engine.activeWindow;
-	engine.CloseWindow(message);
-	delete message;
+	CloseMessage();
 	for (int i = 0; i < 51; i++)
 	{
 		Type("x");
@@ -251,9 +257,7 @@ TEST_P(ServerSaveOfflineTest, BothFormsReportTheFailure)
 	ASSERT_EQ(texts.size(), 2u);
 	EXPECT_EQ(texts[1].substr(0, 26), String("Upload failed with error:\n"));
 	EXPECT_NE(StringToUtf8(texts[1]).find(offline.text), std::string::npos) << StringToUtf8(texts[1]);
-	auto *message = engine.activeWindow;
-	engine.CloseWindow(message);
-	delete message;
+	CloseMessage();
 	closeScreens();
 
 	if (offline.kind == Offline::stalledReply)
@@ -268,9 +272,7 @@ TEST_P(ServerSaveOfflineTest, BothFormsReportTheFailure)
 	ASSERT_EQ(texts.size(), 2u);
 	EXPECT_EQ(texts[0], "Error");
 	EXPECT_NE(StringToUtf8(texts[1]).find(offline.text), std::string::npos) << StringToUtf8(texts[1]);
-	message = engine.activeWindow;
-	engine.CloseWindow(message);
-	delete message;
+	CloseMessage();
 	Frame();
 	EXPECT_FALSE(Active<ServerSaveActivity>());
 	EXPECT_FALSE(uploaded);
