@@ -118,7 +118,9 @@ namespace
 			{
 				return false;
 			}
-			prompt->okayButton->actionCallback.action();
+			// Through the engine, so that the prompt closes and deletes itself.
+			Frame();
+			Click(prompt->okayButton);
 			return true;
 		}
 
@@ -441,7 +443,9 @@ TEST_F(SearchScreenTest, TheConfirmationsCountTheSaves)
 		ASSERT_TRUE(prompt);
 		EXPECT_EQ(Texts(prompt), (std::vector<String>{ StringFromUtf8(c.title), StringFromUtf8(c.message) }));
 		// Cancelling does nothing.
-		prompt->cancelButton->actionCallback.action();
+		Frame();
+		Click(prompt->cancelButton);
+		EXPECT_NE(engine.activeWindow, prompt);
 		EXPECT_EQ(Model().GetSelected(), c.ids);
 		Model().ClearSelection();
 	}

@@ -144,7 +144,8 @@ TEST_F(ServerSaveScreenTest, PublishingAnotherUsersSaveAsksFirst)
 	ASSERT_EQ(texts.size(), 2u);
 	EXPECT_EQ(texts[0], "Publish");
 	EXPECT_EQ(texts[1].substr(0, 30), String("This save was created by Bob, "));
-	prompt->okayButton->actionCallback.action();
+	Frame();
+	Click(prompt->okayButton);
 	ASSERT_TRUE(FramesUntil([&] { return bool(uploaded); }));
 	EXPECT_EQ(uploaded->id, 4321);
 	EXPECT_EQ(uploaded->userName, "Alice");
