@@ -19,6 +19,7 @@
 #include "screens/OptionScreens.h"
 #include "screens/update/UpdatePackage.h"
 #include "screens/game/Favorites.h"
+#include "screens/console/ConsoleController.h"
 #include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
 #include "screens/localsave/LocalSaveActivity.h"
@@ -346,6 +347,7 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterLocalSave(gameController.screens, client);
 	RegisterOnlineScreens(gameController.screens);
 	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
+	RegisterConsole(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

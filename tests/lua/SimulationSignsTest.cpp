@@ -128,6 +128,7 @@ namespace
 		EXPECT_EQ(Eval("#sim.listStamps()"), "0");
 	}
 
+<<<<<<< HEAD
 	class RecordingPreview : public PreviewScreen
 	{
 	public:
@@ -155,12 +156,14 @@ namespace
 		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
 	};
 
+=======
+>>>>>>> main
 	TEST_F(SimulationSignsTest, LoadSaveOpensThePreview)
 	{
 		std::vector<std::tuple<int, int, SavePreviewType>> opened;
 		controller->screens.preview = [&](int id, int date, SavePreviewType type, ScreenMakers::Done) {
 			opened.emplace_back(id, date, type);
-			return std::make_unique<RecordingPreview>();
+			return std::make_unique<game_test::BlankPreview>();
 		};
 		EXPECT_EQ(Run("sim.loadSave(123, 1, 456) sim.loadSave(7)"), "");
 		EXPECT_EQ(opened, (std::vector<std::tuple<int, int, SavePreviewType>>{

@@ -519,7 +519,7 @@ namespace
 {
 	// A script host that notes what the controller asks of it, and what the screen looked
 	// like at that moment.
-	class NotingScriptHost : public ScriptHost
+	class NotingScriptHost : public QuietScriptHost
 	{
 	public:
 		NotingScriptHost(std::vector<std::string> &notes, GameController &controller, GameModel &model) :
@@ -535,17 +535,6 @@ namespace
 		{
 			notes.push_back("event " + std::to_string(event.index()));
 			return true;
-		}
-		void SetToolIndex(const ByteString &, std::optional<int>) override
-		{
-		}
-		bool HasBeforeSimDrawHandler() const override
-		{
-			return false;
-		}
-		bool HasScriptGraphics(int) const override
-		{
-			return false;
 		}
 		int RunAutorun() override
 		{
