@@ -345,9 +345,9 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterFileBrowser(gameController.screens);
 	RegisterStampBrowser(gameController.screens, client);
 	RegisterLocalSave(gameController.screens, client);
-	RegisterOnlineScreens(gameController.screens);
 	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
 	RegisterConsole(gameController.screens);
+	RegisterOnlineScreens(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

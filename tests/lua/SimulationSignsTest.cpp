@@ -128,36 +128,6 @@ namespace
 		EXPECT_EQ(Eval("#sim.listStamps()"), "0");
 	}
 
-<<<<<<< HEAD
-	class RecordingPreview : public PreviewScreen
-	{
-	public:
-		ui::Window *GetView() override
-		{
-			return &view;
-		}
-		bool HasExited() const override
-		{
-			return false;
-		}
-		bool GetDoOpen() const override
-		{
-			return false;
-		}
-		std::unique_ptr<SaveInfo> GetSaveInfo() override
-		{
-			return nullptr;
-		}
-		~RecordingPreview() override
-		{
-			ui::Engine::Ref().CloseWindow(&view);
-		}
-
-		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
-	};
-
-=======
->>>>>>> main
 	TEST_F(SimulationSignsTest, LoadSaveOpensThePreview)
 	{
 		std::vector<std::tuple<int, int, SavePreviewType>> opened;
