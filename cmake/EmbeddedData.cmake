@@ -17,3 +17,4 @@ endfunction()
 
 vorlix_embed(saveToComputerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-computer.png")
 vorlix_embed(creditsDocument "${PROJECT_SOURCE_DIR}/data/credits/credits.json")
+vorlix_embed(saveToServerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-server.png")

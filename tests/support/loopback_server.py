@@ -30,7 +30,8 @@ Routes, every method:
                               /vlx/TOKEN/VLX/Download/vorlix-9.bin is those bytes
   /control/TOKEN/set?route=R&status=S&type=T
                               the request's body becomes the reply (status S, default 200,
-                              content type T) of route R under /vlx/TOKEN
+                              content type T) of route R under /vlx/TOKEN; an R with a
+                              query answers the targets that begin with it, before R's path
   /control/TOKEN/hold?route=R&seconds=N and /control/TOKEN/release?route=R
                               requests of route R under /vlx/TOKEN wait until the route is
                               released or N seconds (at most and by default 60) have passed,
@@ -253,6 +254,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with ARRIVED_LOCK:
                 override = OVERRIDES.get((token, "/" + route))
+                # A route set with a query ("/Browse/Delete.json?ID=11") answers the targets
+                # that start with it, before the route alone.
+                for (owner, prefix), value in OVERRIDES.items():
+                    if owner == token and "?" in prefix and target.startswith(prefix):
+                        override = value
+                        break
             if override:
                 self.send(*override)
                 return
