@@ -15,8 +15,18 @@ public:
 	}
 	virtual ~CommandInterface() = default;
 
+	// Whether a console line is being run (scripts may ask who called them).
+	bool RunningConsoleLine() const
+	{
+		return consoleLineRunning;
+	}
+
 	// The text that the last console line produced.
 	String outputText;
 	GameModel *gameModel;
 	GameController *gameController;
+
+protected:
+	// Set by the console's line evaluation for the length of one line.
+	bool consoleLineRunning = false;
 };

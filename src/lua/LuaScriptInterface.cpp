@@ -2,6 +2,8 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
+#include "lua/CompatChunk.h"
+#include "client/http/Request.h"
 #include "interface/Engine.h"
 #include "platform/Platform.h"
 #include "preferences/PreferencesStore.h"
@@ -84,8 +86,13 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 
 	InitBz2Table();
 	InitEventTable();
+	InitHttpTable();
 	InitInterfaceTable();
+	InitVlxTable();
+	InitPlatformTable();
+	InitRendererTable();
 	InitSimulationTable();
+	InitSocketTable();
 	InitToolsTable();
 
 	auto tools = gameModel->GetToolList();
@@ -103,6 +110,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 LuaScriptInterface::~LuaScriptInterface()
 {
 	gameViewComponents.Clear();
+	scriptManagerRequest.reset();
 	currentEventHandlerIts.clear();
 	for (auto &handlers : eventHandlers)
 	{
@@ -120,11 +128,9 @@ LuaScriptInterface::~LuaScriptInterface()
 
 void LuaScriptInterface::RunBuiltinCompat()
 {
-	// The legacy names are not in this build: the chunk is empty, but it runs where and
-	// how it will run, so that a failure stops the construction.
-	static constexpr char compat[] = "";
+	auto compat = CompatChunk();
 	lua_State *L = luaState;
-	int status = luaL_loadbuffer(L, compat, sizeof(compat) - 1, "@[built-in compat.lua]");
+	int status = luaL_loadbuffer(L, compat.data(), compat.size(), "@[built-in compat.lua]");
 	if (status == 0)
 	{
 		status = CallProtected(0, 0, 0);
@@ -139,6 +145,7 @@ void LuaScriptInterface::RunBuiltinCompat()
 
 void LuaScriptInterface::TimeoutHook(lua_State *L, lua_Debug *)
 {
+	lua_sethook(L, TimeoutHook, LUA_MASKCOUNT, hookInstructions);
 	auto &host = Ref();
 	auto elapsed = std::int32_t(host.clock() - host.timeoutStartTick);
 	if (elapsed > host.timeoutMs)
@@ -149,9 +156,18 @@ void LuaScriptInterface::TimeoutHook(lua_State *L, lua_Debug *)
 
 int LuaScriptInterface::CallProtected(int argumentCount, int resultCount, int flags)
 {
-	RestoreOnExit<std::uint32_t> start(timeoutStartTick, clock());
-	RestoreOnExit<int> context(contextFlags, flags);
-	return lua_pcall(luaState, argumentCount, resultCount, 0);
+	int status;
+	{
+		RestoreOnExit<std::uint32_t> start(timeoutStartTick, clock());
+		RestoreOnExit<int> context(contextFlags, flags);
+		status = lua_pcall(luaState, argumentCount, resultCount, 0);
+	}
+	// The instruction count runs on through nested calls: a caller that loops over a call
+	// whose rounds fit the hook period a whole number of times would meet the hook only
+	// inside the nested call, on its fresh clock, and never be stopped. Its own clock is
+	// back now; the hook looks at it on its next instruction.
+	lua_sethook(luaState, TimeoutHook, LUA_MASKCOUNT, 1);
+	return status;
 }
 
 void LuaScriptInterface::Log(int kind, const String &text)
@@ -185,10 +201,6 @@ int LuaScriptInterface::RunAutorun()
 void LuaScriptInterface::PopValue()
 {
 	lua_pop(luaState, 1);
-}
-
-void LuaScriptInterface::PollScriptManagerInstall()
-{
 }
 
 void LuaScriptInterface::ClearGameViewComponents()

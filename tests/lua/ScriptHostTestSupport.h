@@ -14,14 +14,25 @@ namespace script_test
 		void SetUp() override
 		{
 			GameScreenTest::SetUp();
-			Start("{}", [this](GameController &controller, GameModel &model) {
-				return std::make_unique<LuaScriptInterface>(&controller, &model, [this] {
+			StartHost("{}");
+		}
+
+		// The game screen with its host on the given preferences.
+		void StartHost(const std::string &prefsText)
+		{
+			Start(prefsText.c_str(), [this](GameController &controller, GameModel &model) {
+				return MakeHost(controller, model, [this] {
 					scriptNow += scriptClockStep;
 					return scriptNow;
 				});
 			});
 			host = &LuaScriptInterface::Ref();
 			L = host->luaState;
+		}
+
+		virtual std::unique_ptr<LuaScriptInterface> MakeHost(GameController &controller, GameModel &model, LuaScriptInterface::MillisecondClock clock)
+		{
+			return std::make_unique<LuaScriptInterface>(&controller, &model, std::move(clock));
 		}
 
 		// Runs the text as a chunk under the flags; the error text, empty on success. The

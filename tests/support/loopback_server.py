@@ -25,7 +25,11 @@ Routes, every method:
                               /vlx/TOKEN/avatars/builder7[.SIZE].png; /vlx/TOKEN/1236_small.png
                               and /vlx/TOKEN/avatars/staller[.SIZE].png stall as /stall does). A
                               TOKEN that starts with "refuse" refuses everything; one that
-                              holds "expired" reports the session as no longer good
+                              holds "expired" reports the session as no longer good;
+                              /vlx/TOKEN/ExternalAuth.api answers by its Audience ("junk" not
+                              JSON, "deny" a refusal, else a token); /vlx/TOKEN/scripts/main.lua
+                              is a small script, or by TOKEN ("script404", "scriptempty",
+                              "scriptbroken") a 404, an empty body or a failing script
   /arrived/TOKEN              a JSON list of the requests that came under /vlx/TOKEN, in
                               order: method, target, headers, form parts (name, filename,
                               size, text); a stalled one that the client left has "closed"
@@ -71,6 +75,7 @@ def form_parts(content_type, body):
 
 
 REFUSAL = "Refused by the test server"
+SCRIPT_MANAGER = b"-- the test's script manager\nscriptManagerRuns = (scriptManagerRuns or 0) + 1\n"
 ARRIVED = {}
 ARRIVED_LOCK = threading.Lock()
 
@@ -155,6 +160,21 @@ def save_protocol(method, route, query, form, token):
         return 200, b"<html><body>Not a picture</body></html>", "text/html"
     if route in ("/avatars/builder7.png", "/avatars/builder7.40.png") and not refuse:
         return 200, solid_png(8, 8, (255, 128, 0)), "image/png"
+    if route == "/ExternalAuth.api":
+        audience = query.get("Audience", "")
+        if audience == "junk":
+            return 200, b"not json", "text/plain"
+        if audience == "deny":
+            return 200, json.dumps({"Status": "Denied"}).encode("utf-8"), "application/json"
+        return 200, json.dumps({"Status": "OK", "Token": "token for " + audience}).encode("utf-8"), "application/json"
+    if route == "/scripts/main.lua":
+        if "script404" in token:
+            return 404, b"gone", "text/plain"
+        if "scriptempty" in token:
+            return 200, b"", "text/plain"
+        if "scriptbroken" in token:
+            return 200, b'error("manager broke")\n', "text/plain"
+        return 200, SCRIPT_MANAGER, "text/plain"
     return 404, b"no such route", "text/plain"
 
 
