@@ -288,17 +288,17 @@ namespace
 		count,
 	};
 
-	// Pushes the result's last value, with the prefix of argument 3 in front when there is one.
-	void PushData(lua_State *L, const char *data, size_t size)
+	// Argument 3 of receive, as text; it goes in front of the result's last value.
+	std::optional<ByteString> ReadPrefix(lua_State *L)
 	{
-		if (!lua_isnone(L, 3))
+		if (lua_isnone(L, 3))
 		{
-			PushValueText(L, 3);
-			lua_pushlstring(L, data, size);
-			lua_concat(L, 2);
-			return;
+			return std::nullopt;
 		}
-		lua_pushlstring(L, data, size);
+		PushValueText(L, 3);
+		ByteString prefix = LooseByteString(L, -1);
+		lua_pop(L, 1);
+		return prefix;
 	}
 
 	// receive(pattern [, prefix]) -> data | nil, "closed" or "timeout", partial data
@@ -328,6 +328,10 @@ namespace
 			luaL_argcheck(L, count >= 0, 2, "number expected, got a negative count");
 			wanted = size_t(count);
 		}
+		auto prefix = ReadPrefix(L);
+		auto pushData = [L, &prefix](const char *data, size_t size) {
+			PushByteString(L, prefix.value_or(ByteString()) + ByteString(data, size));
+		};
 		auto &buffer = socket.receiveBuffer;
 		size_t length = socket.buffered;
 		socket.buffered = 0;
@@ -346,11 +350,11 @@ namespace
 			if (mode == ReceiveMode::line)
 			{
 				socket.buffered = length;
-				PushData(L, "", 0);
+				pushData("", 0);
 			}
 			else
 			{
-				PushData(L, buffer.data(), length);
+				pushData(buffer.data(), length);
 			}
 			return 3;
 		};
@@ -380,7 +384,7 @@ namespace
 			if (mode == ReceiveMode::count && length >= wanted)
 			{
 				keepFrom(wanted);
-				PushData(L, buffer.data(), wanted);
+				pushData(buffer.data(), wanted);
 				return 1;
 			}
 			if (mode == ReceiveMode::line)
@@ -397,7 +401,7 @@ namespace
 						}
 					}
 					keepFrom(size_t(end - buffer.data()) + 1);
-					PushData(L, line.data(), line.size());
+					pushData(line.data(), line.size());
 					return 1;
 				}
 			}
@@ -406,7 +410,7 @@ namespace
 				CloseOrThrow(socket);
 				if (mode == ReceiveMode::all)
 				{
-					PushData(L, buffer.data(), length);
+					pushData(buffer.data(), length);
 					return 1;
 				}
 				return fail("closed");
