@@ -10,6 +10,7 @@
 #include "screens/game/GameView.h"
 #include "simulation/ElementDefs.h"
 #include "simulation/SimulationConfig.h"
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -149,7 +150,7 @@ namespace
 		auto &graphics = *Host(L).interfaceGraphics;
 		if (Setting(L))
 		{
-			graphics.zoomEnabled = CheckBool(L, lua_gettop(L));
+			graphics.zoomEnabled = CheckBool(L, std::max(1, lua_gettop(L)));
 			return 0;
 		}
 		lua_pushboolean(L, graphics.zoomEnabled);

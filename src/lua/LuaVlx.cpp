@@ -9,7 +9,7 @@
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"
-#include <ctime>
+#include <algorithm>
 
 namespace
 {
@@ -53,7 +53,7 @@ namespace
 	int Record(lua_State *L)
 	{
 		auto &host = Host(L);
-		bool on = CheckBool(L, lua_gettop(L));
+		bool on = CheckBool(L, std::max(1, lua_gettop(L)));
 		lua_pushinteger(L, host.gameView->SetRecording(on));
 		return 1;
 	}

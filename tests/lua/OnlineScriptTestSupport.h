@@ -4,6 +4,7 @@
 #pragma once
 #include "ScriptHostTestSupport.h"
 #include "support/LoopbackServer.h"
+#include <algorithm>
 #include <chrono>
 #include <json/json.h>
 #include <sstream>
@@ -25,6 +26,8 @@ namespace script_test
 			}
 			manager = RequestManager::Create("", server->caFile, "", disableNetwork);
 			token = testing::UnitTest::GetInstance()->current_test_info()->name();
+			// A parameterised test's name holds a slash, which would end the token.
+			std::replace(token.begin(), token.end(), '/', '_');
 			StartHost(R"({"Server":{"Main":")" + std::string(server->Url("/vlx/" + token)) + R"(","Scripts":")" +
 				std::string(server->Url("/vlx/" + token + scriptToken)) + R"("}})");
 		}
