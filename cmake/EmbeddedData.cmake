@@ -17,4 +17,5 @@ function(vorlix_embed list symbol input)
 endfunction()
 
 vorlix_embed(VORLIX_EMBEDDED_SOURCES saveToComputerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-computer.png")
+vorlix_embed(VORLIX_EMBEDDED_SOURCES creditsDocument "${PROJECT_SOURCE_DIR}/data/credits/credits.json")
 vorlix_embed(VORLIX_LUA_EMBEDDED_SOURCES compatChunkText "${PROJECT_SOURCE_DIR}/data/lua/compat.lua")

@@ -216,16 +216,21 @@ namespace ui
 		confirmExitOpen = true;
 		new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", {
 			[this] {
-				if (activeWindow)
-				{
-					activeWindow->DoExit();
-				}
-				running = false;
+				Exit();
 			},
 			[this] {
 				confirmExitOpen = false;
 			},
 		}, "Confirm");
+	}
+
+	void Engine::Exit()
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoExit();
+		}
+		running = false;
 	}
 
 	void Engine::Tick()

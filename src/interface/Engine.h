@@ -74,9 +74,12 @@ namespace ui
 		// The active window's measured rate, 1 without one.
 		float GetFps() const;
 
-		// Asks the user to confirm quitting; confirming exits the then active window and
-		// stops the main loop. Nothing while the question is already open.
+		// Asks the user to confirm quitting; confirming runs Exit. Nothing while the
+		// question is already open.
 		void ConfirmExit();
+		// Runs the active window's exit operation and clears running, so that the main loop
+		// ends and the program shuts down normally.
+		void Exit();
 
 		// One interface frame's tick: the active window's DoTick, then tickMs from the
 		// clock; input flows again.

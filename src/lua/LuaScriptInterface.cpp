@@ -116,6 +116,7 @@ LuaScriptInterface::~LuaScriptInterface()
 	{
 		handlers.clear();
 	}
+	pendingConsoleInput.clear();
 	for (auto &record : elementCallbacks)
 	{
 		record = ElementCallbackRecord();
@@ -165,8 +166,12 @@ int LuaScriptInterface::CallProtected(int argumentCount, int resultCount, int fl
 	// The instruction count runs on through nested calls: a caller that loops over a call
 	// whose rounds fit the hook period a whole number of times would meet the hook only
 	// inside the nested call, on its fresh clock, and never be stopped. Its own clock is
-	// back now; the hook looks at it on its next instruction.
-	lua_sethook(luaState, TimeoutHook, LUA_MASKCOUNT, 1);
+	// back now; after a call that ended normally the hook looks at it on its next
+	// instruction. A failed call leaves the caller its usual period to handle the failure.
+	if (status == 0)
+	{
+		lua_sethook(luaState, TimeoutHook, LUA_MASKCOUNT, 1);
+	}
 	return status;
 }
 

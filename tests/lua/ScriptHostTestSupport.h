@@ -21,18 +21,13 @@ namespace script_test
 		void StartHost(const std::string &prefsText)
 		{
 			Start(prefsText.c_str(), [this](GameController &controller, GameModel &model) {
-				return MakeHost(controller, model, [this] {
+				return std::make_unique<LuaScriptInterface>(&controller, &model, [this] {
 					scriptNow += scriptClockStep;
 					return scriptNow;
 				});
 			});
 			host = &LuaScriptInterface::Ref();
 			L = host->luaState;
-		}
-
-		virtual std::unique_ptr<LuaScriptInterface> MakeHost(GameController &controller, GameModel &model, LuaScriptInterface::MillisecondClock clock)
-		{
-			return std::make_unique<LuaScriptInterface>(&controller, &model, std::move(clock));
 		}
 
 		// Runs the text as a chunk under the flags; the error text, empty on success. The

@@ -65,6 +65,13 @@ namespace
 		EXPECT_EQ(Global("source"), "@[built-in compat.lua]");
 	}
 
+	TEST_F(VlxTableTest, PrintInAConsoleLineIsItsOutput)
+	{
+		host->Command("print(1, nil) print('two')");
+		EXPECT_EQ(StringToUtf8(host->outputText), "1, nil; two");
+		EXPECT_TRUE(LogLines().empty());
+	}
+
 	TEST_F(VlxTableTest, TheScriptManagerIsOnlyInstalledFromATypedConsoleLine)
 	{
 		for (auto call : { "vlx.installScriptManager()", "vlx.getscript(1, 'autorun.lua', 1)" })
@@ -81,32 +88,14 @@ namespace
 	// What the loopback server sends as the script manager.
 	const std::string managerScript = "-- the test's script manager\nscriptManagerRuns = (scriptManagerRuns or 0) + 1\n";
 
-	// A host whose test can run script text as if it were a typed console line.
-	class ConsoleLineHost : public LuaScriptInterface
-	{
-	public:
-		using LuaScriptInterface::LuaScriptInterface;
-
-		void SetConsoleLine(bool running)
-		{
-			consoleLineRunning = running;
-		}
-	};
-
 	class ScriptManagerTest : public OnlineScriptTest
 	{
 	protected:
-		std::unique_ptr<LuaScriptInterface> MakeHost(GameController &controller, GameModel &model, LuaScriptInterface::MillisecondClock clock) override
-		{
-			return std::make_unique<ConsoleLineHost>(&controller, &model, std::move(clock));
-		}
-
+		// Runs the code as a typed console line; the line's output.
 		std::string TypedLine(const std::string &code)
 		{
-			static_cast<ConsoleLineHost *>(host)->SetConsoleLine(true);
-			auto error = Run(code);
-			static_cast<ConsoleLineHost *>(host)->SetConsoleLine(false);
-			return error;
+			host->Command(StringFromUtf8(code));
+			return StringToUtf8(host->outputText);
 		}
 
 		// Starts the download from the console and polls until it is taken.

@@ -207,6 +207,7 @@ void GameController::Tick()
 	DeleteWhenExited(previewController);
 	DeleteWhenExited(loginController);
 	DeleteWhenExited(stampBrowserController);
+	DeleteWhenExited(optionsController);
 }
 
 void GameController::FrameTick()
