@@ -168,6 +168,25 @@ function vlx.unregister_step(f)
 	return event.unregister(event.TICK, f)
 end
 
+-- Each registered callback keeps its list of { kind, handler } pairs in the registry table.
+local function registerHandlers(registry, f, handlers)
+	for _, handler in ipairs(handlers) do
+		event.register(handler[1], handler[2])
+	end
+	registry[f] = handlers
+end
+
+local function unregisterHandlers(registry, f)
+	local handlers = registry[f]
+	if not handlers then
+		return
+	end
+	for _, handler in ipairs(handlers) do
+		event.unregister(handler[1], handler[2])
+	end
+	registry[f] = nil
+end
+
 local mouseRegistrations = {}
 
 function vlx.register_mouseclick(f)
@@ -205,22 +224,12 @@ function vlx.register_mouseclick(f)
 			end
 		end },
 	}
-	for _, handler in ipairs(handlers) do
-		event.register(handler[1], handler[2])
-	end
-	mouseRegistrations[f] = handlers
+	registerHandlers(mouseRegistrations, f, handlers)
 end
 vlx.register_mouseevent = vlx.register_mouseclick
 
 function vlx.unregister_mouseclick(f)
-	local handlers = mouseRegistrations[f]
-	if not handlers then
-		return
-	end
-	for _, handler in ipairs(handlers) do
-		event.unregister(handler[1], handler[2])
-	end
-	mouseRegistrations[f] = nil
+	unregisterHandlers(mouseRegistrations, f)
 end
 vlx.unregister_mouseevent = vlx.unregister_mouseclick
 
@@ -258,22 +267,12 @@ function vlx.register_keypress(f)
 			return f(keyCharacter(key), oldKeyCodes[scan] or key, event.getmodifiers(), 2)
 		end },
 	}
-	for _, handler in ipairs(handlers) do
-		event.register(handler[1], handler[2])
-	end
-	keyRegistrations[f] = handlers
+	registerHandlers(keyRegistrations, f, handlers)
 end
 vlx.register_keyevent = vlx.register_keypress
 
 function vlx.unregister_keypress(f)
-	local handlers = keyRegistrations[f]
-	if not handlers then
-		return
-	end
-	for _, handler in ipairs(handlers) do
-		event.unregister(handler[1], handler[2])
-	end
-	keyRegistrations[f] = nil
+	unregisterHandlers(keyRegistrations, f)
 end
 vlx.unregister_keyevent = vlx.unregister_keypress
 

@@ -399,13 +399,7 @@ void LuaScriptInterface::InitHttpTable()
 		{ "finish", Finish },
 		{ nullptr, nullptr },
 	};
-	luaL_newmetatable(L, requestTypeName);
-	lua_pushcfunction(L, Collect);
-	lua_setfield(L, -2, "__gc");
-	lua_newtable(L);
-	SetFunctions(L, methods);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	RegisterObjectType(L, requestTypeName, Collect, methods);
 
 	static const luaL_Reg functions[] = {
 		{ "get", Get },

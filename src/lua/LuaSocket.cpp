@@ -624,13 +624,7 @@ void LuaScriptInterface::InitSocketTable()
 		{ "shutdown", Shutdown },
 		{ nullptr, nullptr },
 	};
-	luaL_newmetatable(L, socketTypeName);
-	lua_pushcfunction(L, Collect);
-	lua_setfield(L, -2, "__gc");
-	lua_newtable(L);
-	SetFunctions(L, methods);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	RegisterObjectType(L, socketTypeName, Collect, methods);
 
 	lua_pushcfunction(L, Tcp);
 	lua_setfield(L, -2, "tcp");

@@ -1,6 +1,6 @@
 #include "ScriptHostTestSupport.h"
+#include "../interface/InterfaceTestSupport.h"
 #include "graphics/RenderPresets.h"
-#include "interface/Clipboard.h"
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -11,20 +11,6 @@ using namespace script_test;
 namespace
 {
 	using PlatformRendererTest = ScriptHostTest;
-
-	class TextClipboard : public ui::Clipboard
-	{
-	public:
-		void SetText(const ByteString &newText) override
-		{
-			text = newText;
-		}
-		ByteString GetText() override
-		{
-			return text;
-		}
-		ByteString text;
-	};
 
 	TEST_F(PlatformRendererTest, ThePlatformNamesThisBuild)
 	{
@@ -40,7 +26,7 @@ namespace
 
 	TEST_F(PlatformRendererTest, TheClipboardTakesOnlyStrings)
 	{
-		engine.clipboard = std::make_unique<TextClipboard>();
+		engine.clipboard = std::make_unique<interface_test::FakeClipboard>();
 		EXPECT_NE(Run("plat.clipboardPaste(5)").find("string expected"), std::string::npos);
 		ASSERT_EQ(Run("plat.clipboardPaste('x') back = plat.clipboardCopy()"), "");
 		EXPECT_EQ(Global("back"), "x");
