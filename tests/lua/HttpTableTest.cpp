@@ -61,6 +61,19 @@ namespace
 		}
 	}
 
+	TEST_F(HttpTableTest, AHeaderThatWouldSplitTheHeaderBlockSendsNothing)
+	{
+		for (auto value : { "'a\\nb'", "'a\\rb'", "'a\\0b'" })
+		{
+			Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Bad', " + value + " } })");
+			EXPECT_EQ(Global("status"), "600") << value;
+			EXPECT_EQ(Global("body"), "") << value;
+		}
+		Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Good', 'a b' } })");
+		// Only the good one reached the server.
+		EXPECT_EQ(Arrived().size(), 1u);
+	}
+
 	TEST_F(HttpTableTest, ResponsesKeepTheirBytesAndHeadersComeAsPairs)
 	{
 		// A reply whose body holds a NUL byte, with an extra header.
