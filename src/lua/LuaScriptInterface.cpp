@@ -2,7 +2,6 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
-#include "lua/CompatChunk.h"
 #include "client/http/Request.h"
 #include "interface/Engine.h"
 #include "platform/Platform.h"
@@ -55,7 +54,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 {
 }
 
-LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock) :
+LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock, std::string_view compat) :
 	CommandInterface(gameController, gameModel),
 	stateOwner(luaL_newstate()),
 	modelRenderer(&gameModel->GetRenderer()),
@@ -104,7 +103,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 		}
 	}
 	ReplaceStandardFunctions();
-	RunBuiltinCompat();
+	RunBuiltinCompat(compat);
 }
 
 LuaScriptInterface::~LuaScriptInterface()
@@ -127,9 +126,8 @@ LuaScriptInterface::~LuaScriptInterface()
 	luaState = nullptr;
 }
 
-void LuaScriptInterface::RunBuiltinCompat()
+void LuaScriptInterface::RunBuiltinCompat(std::string_view compat)
 {
-	auto compat = CompatChunk();
 	lua_State *L = luaState;
 	int status = luaL_loadbuffer(L, compat.data(), compat.size(), "@[built-in compat.lua]");
 	if (status == 0)

@@ -4,6 +4,7 @@
 #pragma once
 #include "common/ExplicitSingleton.h"
 #include "lua/CommandInterface.h"
+#include "lua/CompatChunk.h"
 #include "lua/ComponentRefMap.h"
 #include "lua/DeferredDeletions.h"
 #include "lua/LuaRegistryRef.h"
@@ -16,6 +17,7 @@
 #include <list>
 #include <lua.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class GameController;
@@ -58,7 +60,8 @@ public:
 	// Needs the interface engine, the catalog and the preferences; the controller's view
 	// and the model must exist. Throws std::runtime_error when the built-in chunk fails.
 	LuaScriptInterface(GameController *gameController, GameModel *gameModel);
-	LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock);
+	// compat is the built-in chunk's text, CompatChunk() but in tests of its failure.
+	LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock, std::string_view compat = CompatChunk());
 	~LuaScriptInterface() override;
 
 	// ScriptHost.
@@ -172,7 +175,7 @@ private:
 	void InitSocketTable();
 	void InitToolsTable();
 	void ReplaceStandardFunctions();
-	void RunBuiltinCompat();
+	void RunBuiltinCompat(std::string_view compat);
 };
 
 // The call-context flags of each event kind, by kind number.

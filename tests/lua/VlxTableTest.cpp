@@ -222,3 +222,25 @@ namespace
 			FailureCase{ "scriptempty", "Failed to get script manager: Server did not return data", false },
 			FailureCase{ "scriptbroken", "Failed to run script manager: ", true }));
 }
+
+namespace
+{
+	using BrokenCompatTest = game_test::GameScreenTest;
+
+	TEST_F(BrokenCompatTest, AFailingChunkStopsTheStartWithItsError)
+	{
+		std::string error = "(started)";
+		try
+		{
+			Start("{}", [](GameController &controller, GameModel &model) {
+				return std::make_unique<LuaScriptInterface>(&controller, &model, ui::Engine::SystemMilliseconds, "error('broken', 0)");
+			});
+		}
+		catch (const std::runtime_error &e)
+		{
+			error = e.what();
+		}
+		EXPECT_EQ(error, "failed to load built-in compat: broken");
+		EXPECT_FALSE(LuaScriptInterface::Exists());
+	}
+}
