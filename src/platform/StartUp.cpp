@@ -10,6 +10,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
+#include "platform/OnlineScreens.h"
 #include "platform/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
@@ -346,6 +347,7 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterLocalSave(gameController.screens, client);
 	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
 	RegisterConsole(gameController.screens);
+	RegisterOnlineScreens(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

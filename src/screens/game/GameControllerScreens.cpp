@@ -55,7 +55,7 @@ void GameController::FinishPreview()
 {
 	if (previewController->GetDoOpen())
 	{
-		if (auto save = previewController->TakeSaveInfo())
+		if (auto save = previewController->GetSaveInfo())
 		{
 			HistorySnapshot();
 			LoadSave(std::move(save));

@@ -56,7 +56,8 @@ class PreviewScreen : public ScreenController
 {
 public:
 	virtual bool GetDoOpen() const = 0;
-	virtual std::unique_ptr<SaveInfo> TakeSaveInfo() = 0;
+	// Moves the loaded save out; null when there is none to open.
+	virtual std::unique_ptr<SaveInfo> GetSaveInfo() = 0;
 };
 
 class StampBrowserScreen : public ScreenController

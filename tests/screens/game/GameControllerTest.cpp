@@ -86,7 +86,7 @@ namespace
 		{
 			return false;
 		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
 		{
 			return nullptr;
 		}
@@ -347,7 +347,7 @@ TEST_F(GameControllerTest, OnlyWebLinksOfNotificationsAreOpened)
 	};
 	for (auto [link, web] : links)
 	{
-		EXPECT_EQ(IsWebLink(link), web) << link;
+		EXPECT_EQ(Platform::IsWebLink(link), web) << link;
 	}
 	// The action of a link that is not for the web opens nothing and survives.
 	LinkNotification("Local file", "file:///etc/passwd").Action();

@@ -95,7 +95,7 @@ namespace game_test
 		{
 			return false;
 		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
 		{
 			return nullptr;
 		}
