@@ -2,12 +2,7 @@
 // the open button shows the server's saves and popular tags, a click on a save opens its
 // preview and "Open" loads it into the game, with the network disabled the browser says so,
 // and once signed in the save button's form uploads the world and shows the new id.
-#include "GameWindowSupport.h"
-#include "client/GameSave.h"
-#include "client/http/ServerAccess.h"
-#include "simulation/ElementNumbers.h"
-#include "simulation/SimulationCatalog.h"
-#include "support/LoopbackServer.h"
+#include "OnlineWindowSupport.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -23,79 +18,17 @@ namespace
 	// Where the browser's error line stands.
 	constexpr int errorY = 206;
 
-	class OnlineBrowserTest : public WindowTest
+	class OnlineBrowserTest : public OnlineWindowTest
 	{
 	protected:
-		void SetUp() override
-		{
-			WindowTest::SetUp();
-			if (IsSkipped())
-			{
-				return;
-			}
-			server = loopback::RequireServer();
-			if (!server)
-			{
-				return;
-			}
-			manager = RequestManager::Create("", server->caFile, "", false);
-			token = ByteString("e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name();
-			// Credentials of a login go to a file of the test, never into a keyring.
-			unsetenv("DBUS_SESSION_BUS_ADDRESS");
-			setenv("XDG_RUNTIME_DIR", work.Path().c_str(), 1);
-			auto base = server->Url("/vlx/" + token);
-			PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"AutoStartupRequest\": false, \"ShowAvatars\": false, \"Server\": {\"Main\": \"" + base +
-				"\", \"Static\": \"" + base + "\"}}");
-		}
-
-		void TearDown() override
-		{
-			program.reset();
-			manager.reset();
-		}
-
-		void Set(const ByteString &route, const ByteString &body)
-		{
-			Request request(server->Url("/control/" + token + "/set?route=" + route));
-			request.SetPostData(body);
-			request.Start();
-			ASSERT_TRUE(loopback::WaitDone(request));
-			request.Finish();
-		}
-
 		void Launch(const std::vector<ByteString> &options)
 		{
-			std::vector<ByteString> withCa = { "cafile:" + server->caFile };
-			withCa.insert(withCa.end(), options.begin(), options.end());
-			program = std::make_unique<Program>(Program::WithNetwork{}, data.Path(), log, withCa);
-			ASSERT_GT(program->pid, 0);
-			window = FindWindow();
-			ASSERT_TRUE(window) << TakeFile(log);
+			OnlineWindowTest::Launch(options);
+			if (!window)
+			{
+				return;
+			}
 			DropIntroAndHideHud(*window, work, log);
-		}
-
-		void Type(const std::string &text)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " type --delay 50 " + text);
-		}
-
-		void Key(const std::string &key)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
-			std::this_thread::sleep_for(100ms);
-		}
-
-		Json::Value Arrived()
-		{
-			Request request(server->Url("/arrived/" + token));
-			request.Start();
-			EXPECT_TRUE(loopback::WaitDone(request));
-			return http::ParseJson(request.Finish().second);
-		}
-
-		void ClickAt(int x, int y)
-		{
-			RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 		}
 
 		// Back to the game and out through the quit prompt.
@@ -104,25 +37,7 @@ namespace
 			RunCommand("xdotool windowfocus --sync " + window->id + " key Escape");
 			QuitWithKeys(*program, *window, work, log);
 		}
-
-		const loopback::Server *server = nullptr;
-		std::unique_ptr<RequestManager> manager;
-		ByteString token;
-		ByteString log = work / "program.log";
-		std::unique_ptr<Program> program;
-		std::optional<WindowGeometry> window;
 	};
-
-	// A wall across the world at block row 60.
-	std::vector<char> ServerSave()
-	{
-		GameSave save(Vec2<int>(XCELLS, YCELLS));
-		for (int x = 20; x < 130; x++)
-		{
-			save.wallMap(x, 60) = WL_WALL;
-		}
-		return save.Serialise().second;
-	}
 
 	// The orange of the font's "\bo".
 	bool Orange(std::uint32_t pixel)
@@ -150,10 +65,10 @@ TEST_F(OnlineBrowserTest, TheOpenButtonShowsTheServersSavesAndAClickLoadsOne)
 	{
 		return;
 	}
-	auto bytes = ServerSave();
+	auto bytes = WallAcrossSave();
 	ASSERT_FALSE(bytes.empty());
 	// The listing's version 97 is the date the preview asks for.
-	Set("/1234_97.cps", ByteString(bytes.begin(), bytes.end()));
+	Control("set", "/1234_97.cps", ByteString(bytes.begin(), bytes.end()));
 	Launch({});
 	ClickAt(openButtonX, openButtonY);
 	// The tag cloud's heading is orange; the save's button stands below it.
