@@ -49,11 +49,12 @@ struct Rect
 	// The overlap; a width or height that would be negative is 0.
 	constexpr Rect Intersect(const Rect &other) const
 	{
+		// The far edges in 64 bits: x + w need not fit in an int.
 		int left = std::max(x, other.x);
 		int top = std::max(y, other.y);
-		int right = std::min(x + w, other.x + other.w);
-		int bottom = std::min(y + h, other.y + other.h);
-		return { left, top, std::max(right - left, 0), std::max(bottom - top, 0) };
+		long long right = std::min((long long)x + w, (long long)other.x + other.w);
+		long long bottom = std::min((long long)y + h, (long long)other.y + other.h);
+		return { left, top, int(std::max(right - left, 0LL)), int(std::max(bottom - top, 0LL)) };
 	}
 
 	constexpr bool Intersects(const Rect &other) const

@@ -71,28 +71,44 @@ template<class Derived>
 template<class Plot>
 void RasterDrawMethods<Derived>::WalkRectOutline(Rect rect, Plot plot)
 {
-	// Top, bottom, left, right, so that no pixel is visited twice.
-	for (int x = rect.x; x < rect.x + rect.w; x++)
-	{
-		plot(Vec2<int>{ x, rect.y });
-	}
+	// Top, bottom, left, right, so that no pixel is visited twice. Only the parts inside the
+	// clip rectangle are walked, with the far edges in 64 bits.
+	Rect clip = Target().RasterClip();
+	std::int64_t left = rect.x;
+	std::int64_t top = rect.y;
+	std::int64_t right = left + rect.w;
+	std::int64_t bottom = top + rect.h;
+	std::int64_t clipRight = std::int64_t(clip.x) + clip.w;
+	std::int64_t clipBottom = std::int64_t(clip.y) + clip.h;
+	auto row = [&](std::int64_t y) {
+		if (y < clip.y || y >= clipBottom)
+		{
+			return;
+		}
+		for (std::int64_t x = std::max<std::int64_t>(left, clip.x); x < std::min(right, clipRight); x++)
+		{
+			plot(Vec2<int>{ int(x), int(y) });
+		}
+	};
+	auto column = [&](std::int64_t x) {
+		if (x < clip.x || x >= clipRight)
+		{
+			return;
+		}
+		for (std::int64_t y = std::max<std::int64_t>(top + 1, clip.y); y < std::min(bottom - 1, clipBottom); y++)
+		{
+			plot(Vec2<int>{ int(x), int(y) });
+		}
+	};
+	row(top);
 	if (rect.h != 1)
 	{
-		for (int x = rect.x; x < rect.x + rect.w; x++)
-		{
-			plot(Vec2<int>{ x, rect.y + rect.h - 1 });
-		}
+		row(bottom - 1);
 	}
-	for (int y = rect.y + 1; y < rect.y + rect.h - 1; y++)
-	{
-		plot(Vec2<int>{ rect.x, y });
-	}
+	column(left);
 	if (rect.w != 1)
 	{
-		for (int y = rect.y + 1; y < rect.y + rect.h - 1; y++)
-		{
-			plot(Vec2<int>{ rect.x + rect.w - 1, y });
-		}
+		column(right - 1);
 	}
 }
 
@@ -175,8 +191,9 @@ template<class Derived>
 template<class Plot>
 void RasterDrawMethods<Derived>::WalkLine(Vec2<int> start, Vec2<int> end, Plot plot)
 {
-	int dx = end.x - start.x;
-	int dy = end.y - start.y;
+	// 64-bit throughout: the end points may lie anywhere in the int range.
+	std::int64_t dx = std::int64_t(end.x) - start.x;
+	std::int64_t dy = std::int64_t(end.y) - start.y;
 	bool alongX = std::abs(dx) >= std::abs(dy);
 	// Walk from the end with the smaller major coordinate (the second one on a tie), so that
 	// both directions give the same pixels.
@@ -184,21 +201,32 @@ void RasterDrawMethods<Derived>::WalkLine(Vec2<int> start, Vec2<int> end, Plot p
 	int endMajor = alongX ? end.x : end.y;
 	Vec2<int> from = startMajor < endMajor ? start : end;
 	Vec2<int> to = startMajor < endMajor ? end : start;
-	int major = alongX ? from.x : from.y;
-	int minor = alongX ? from.y : from.x;
-	int majorDelta = std::abs(alongX ? dx : dy);
-	int minorDelta = std::abs(alongX ? dy : dx);
-	int minorStep = (alongX ? to.y - from.y : to.x - from.x) < 0 ? -1 : 1;
-	int error = 0;
-	for (int i = 0; i <= majorDelta; i++, major++)
+	std::int64_t major = alongX ? from.x : from.y;
+	std::int64_t minor = alongX ? from.y : from.x;
+	std::int64_t majorDelta = std::abs(alongX ? dx : dy);
+	std::int64_t minorDelta = std::abs(alongX ? dy : dx);
+	std::int64_t minorStep = (alongX ? std::int64_t(to.y) - from.y : std::int64_t(to.x) - from.x) < 0 ? -1 : 1;
+	// Only the steps whose major coordinate lies inside the clip rectangle can draw; the
+	// minor coordinate of step i follows from the step count alone (the walk's error term
+	// has made floor((2 * minorDelta * i + majorDelta) / (2 * majorDelta)) minor steps).
+	Rect clip = Target().RasterClip();
+	std::int64_t clipMajor = alongX ? clip.x : clip.y;
+	std::int64_t clipMajorSize = alongX ? clip.w : clip.h;
+	std::int64_t clipMinor = alongX ? clip.y : clip.x;
+	std::int64_t clipMinorSize = alongX ? clip.h : clip.w;
+	std::int64_t first = std::max<std::int64_t>(0, clipMajor - major);
+	std::int64_t last = std::min<std::int64_t>(majorDelta, clipMajor + clipMajorSize - 1 - major);
+	for (std::int64_t i = first; i <= last; i++)
 	{
-		plot(alongX ? Vec2<int>{ major, minor } : Vec2<int>{ minor, major });
-		error += 2 * minorDelta;
-		if (error >= majorDelta)
+		__int128 steps = majorDelta ? (__int128(2) * minorDelta * i + majorDelta) / (__int128(2) * majorDelta) : 0;
+		__int128 at = minor + minorStep * steps;
+		if (at < clipMinor || at >= clipMinor + clipMinorSize)
 		{
-			minor += minorStep;
-			error -= 2 * majorDelta;
+			continue;
 		}
+		int p = int(major + i);
+		int q = int(at);
+		plot(alongX ? Vec2<int>{ p, q } : Vec2<int>{ q, p });
 	}
 }
 
@@ -222,36 +250,116 @@ void RasterDrawMethods<Derived>::XorLine(Vec2<int> start, Vec2<int> end)
 
 namespace RasterDetail
 {
-	// Walks the rows of an ellipse: for each row offset i from 0 to the vertical radius,
-	// row(i, widest, narrowest) gets the half-width before and after shrinking it until
-	// it fits inside row i + 1 (narrowest may end at -1). Negative radii act as their magnitudes.
+	// Calls visit(v) once for every v of [low, high] for which centre + v or centre - v lies
+	// in [clipLow, clipHigh): the offsets of a symmetric shape that can reach the clip range.
+	template<class Visit>
+	void ForVisibleOffsets(std::int64_t low, std::int64_t high, std::int64_t centre, std::int64_t clipLow, std::int64_t clipHigh, Visit visit)
+	{
+		// Offsets reaching the range on the positive side, then the negative side.
+		std::int64_t aLow = std::max(low, clipLow - centre);
+		std::int64_t aHigh = std::min(high, clipHigh - 1 - centre);
+		std::int64_t bLow = std::max(low, centre - clipHigh + 1);
+		std::int64_t bHigh = std::min(high, centre - clipLow);
+		if (aLow > aHigh)
+		{
+			aLow = bLow;
+			aHigh = bHigh;
+			bLow = 1;
+			bHigh = 0;
+		}
+		else if (bLow <= bHigh && bLow <= aHigh + 1 && aLow <= bHigh + 1)
+		{
+			aLow = std::min(aLow, bLow);
+			aHigh = std::max(aHigh, bHigh);
+			bLow = 1;
+			bHigh = 0;
+		}
+		else if (bLow < aLow)
+		{
+			std::swap(aLow, bLow);
+			std::swap(aHigh, bHigh);
+		}
+		for (std::int64_t v = aLow; v <= aHigh; v++)
+		{
+			visit(v);
+		}
+		for (std::int64_t v = bLow; v <= bHigh; v++)
+		{
+			visit(v);
+		}
+	}
+
+	// Walks the rows of an ellipse that can reach the clip rows [clipTop, clipBottom) around
+	// centreY: for each such row offset i from 0 to the vertical radius, row(i, widest,
+	// narrowest) gets the half-width before and after shrinking it until it fits inside row
+	// i + 1 (narrowest may end at -1). Negative radii act as their magnitudes. The half-width
+	// of a row is the largest one whose cell passes the row's float test; it is found by
+	// bisection, which gives what shrinking one step at a time gives, because the test only
+	// gets harder as the width or the row grows.
 	template<class Row>
-	void WalkEllipseRows(Vec2<int> radii, Row row)
+	void WalkEllipseRows(Vec2<int> radii, std::int64_t centreY, std::int64_t clipTop, std::int64_t clipBottom, Row row)
 	{
 		float a = float(radii.x) * float(radii.x);
 		float b = float(radii.y) * float(radii.y);
-		int x = int(std::floor(std::sqrt(a)));
-		int yMax = int(std::floor(std::sqrt(b)));
-		for (int i = 0; i <= yMax; i++)
-		{
-			int widest = x;
-			while (x >= 0 && float(x) * float(x) * b + float(i + 1) * float(i + 1) * a > a * b)
+		auto outside = [a, b](std::int64_t x, std::int64_t i) {
+			return float(x) * float(x) * b + float(i) * float(i) * a > a * b;
+		};
+		std::int64_t x0 = std::int64_t(std::floor(std::sqrt(a)));
+		std::int64_t yMax = std::int64_t(std::floor(std::sqrt(b)));
+		// The widest half-width not outside row i, at most limit; -1 when there is none.
+		auto widestFitting = [&](std::int64_t i, std::int64_t limit) {
+			if (limit < 0 || !outside(limit, i))
 			{
-				x--;
+				return limit;
 			}
+			std::int64_t fits = -1;
+			std::int64_t fails = limit;
+			while (fails - fits > 1)
+			{
+				std::int64_t middle = fits + (fails - fits) / 2;
+				if (outside(middle, i))
+				{
+					fails = middle;
+				}
+				else
+				{
+					fits = middle;
+				}
+			}
+			return fits;
+		};
+		std::int64_t next = -2;
+		std::int64_t x = x0;
+		ForVisibleOffsets(0, yMax, centreY, clipTop, clipBottom, [&](std::int64_t i) {
+			if (i != next)
+			{
+				x = i == 0 ? x0 : widestFitting(i, x0);
+			}
+			std::int64_t widest = x;
+			x = widestFitting(i + 1, x);
 			row(i, widest, x);
-		}
+			next = i + 1;
+		});
 	}
 }
 
 template<class Derived>
 void RasterDrawMethods<Derived>::BlendFilledEllipse(Vec2<int> centre, Vec2<int> radii, std::uint32_t colour)
 {
-	RasterDetail::WalkEllipseRows(radii, [&](int i, int halfWidth, int) {
-		BlendFilledRect({ centre.x - halfWidth, centre.y + i, 2 * halfWidth + 1, 1 }, colour);
+	Rect clip = Target().RasterClip();
+	auto span = [&](std::int64_t y, std::int64_t halfWidth) {
+		std::int64_t left = std::max<std::int64_t>(std::int64_t(centre.x) - halfWidth, clip.x);
+		std::int64_t right = std::min<std::int64_t>(std::int64_t(centre.x) + halfWidth, std::int64_t(clip.x) + clip.w - 1);
+		if (left <= right && y >= clip.y && y < std::int64_t(clip.y) + clip.h)
+		{
+			BlendFilledRect({ int(left), int(y), int(right - left + 1), 1 }, colour);
+		}
+	};
+	RasterDetail::WalkEllipseRows(radii, centre.y, clip.y, std::int64_t(clip.y) + clip.h, [&](std::int64_t i, std::int64_t halfWidth, std::int64_t) {
+		span(centre.y + i, halfWidth);
 		if (i != 0)
 		{
-			BlendFilledRect({ centre.x - halfWidth, centre.y - i, 2 * halfWidth + 1, 1 }, colour);
+			span(centre.y - i, halfWidth);
 		}
 	});
 }
@@ -259,25 +367,31 @@ void RasterDrawMethods<Derived>::BlendFilledEllipse(Vec2<int> centre, Vec2<int> 
 template<class Derived>
 void RasterDrawMethods<Derived>::BlendEllipse(Vec2<int> centre, Vec2<int> radii, std::uint32_t colour)
 {
-	RasterDetail::WalkEllipseRows(radii, [&](int i, int widest, int narrowest) {
-		// The run the outline skipped while narrowing, or the single offset that fits.
-		int first = narrowest < widest ? narrowest + 1 : narrowest;
-		for (int j = first; j <= widest; j++)
+	Rect clip = Target().RasterClip();
+	auto plot = [&](std::int64_t x, std::int64_t y) {
+		if (x >= clip.x && x < std::int64_t(clip.x) + clip.w && y >= clip.y && y < std::int64_t(clip.y) + clip.h)
 		{
-			BlendPixel({ centre.x + j, centre.y + i }, colour);
+			BlendPixel({ int(x), int(y) }, colour);
+		}
+	};
+	RasterDetail::WalkEllipseRows(radii, centre.y, clip.y, std::int64_t(clip.y) + clip.h, [&](std::int64_t i, std::int64_t widest, std::int64_t narrowest) {
+		// The run the outline skipped while narrowing, or the single offset that fits.
+		std::int64_t first = narrowest < widest ? narrowest + 1 : narrowest;
+		RasterDetail::ForVisibleOffsets(first, widest, centre.x, clip.x, std::int64_t(clip.x) + clip.w, [&](std::int64_t j) {
+			plot(centre.x + j, centre.y + i);
 			if (j != 0)
 			{
-				BlendPixel({ centre.x - j, centre.y + i }, colour);
+				plot(centre.x - j, centre.y + i);
 			}
 			if (i != 0)
 			{
-				BlendPixel({ centre.x + j, centre.y - i }, colour);
+				plot(centre.x + j, centre.y - i);
 				if (j != 0)
 				{
-					BlendPixel({ centre.x - j, centre.y - i }, colour);
+					plot(centre.x - j, centre.y - i);
 				}
 			}
-		}
+		});
 	});
 }
 

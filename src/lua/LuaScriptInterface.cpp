@@ -1,5 +1,6 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaBindings.h"
+#include "lua/LuaElements.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
 #include "client/http/Request.h"
@@ -84,7 +85,10 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 	lua_pop(L, 1);
 
 	InitBz2Table();
+	InitElementsTable();
 	InitEventTable();
+	InitFileSystemTable();
+	InitGraphicsTable();
 	InitHttpTable();
 	InitInterfaceTable();
 	InitVlxTable();
@@ -94,7 +98,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 	InitSocketTable();
 	InitToolsTable();
 
-	auto tools = gameModel->GetToolList();
+	auto &tools = gameModel->GetTools();
 	for (int i = 0; i < int(tools.size()); i++)
 	{
 		if (tools[i])
@@ -116,10 +120,15 @@ LuaScriptInterface::~LuaScriptInterface()
 		handlers.clear();
 	}
 	pendingConsoleInput.clear();
+	{
+		auto lock = SimulationCatalog::Ref().LockRenderExclusive();
+		RestoreBuiltInCallbacks();
+	}
 	for (auto &record : elementCallbacks)
 	{
 		record = ElementCallbackRecord();
 	}
+	customTools.clear();
 	// Garbage-collection functions of the remaining script objects run now and may still
 	// reach the host.
 	stateOwner.reset();
@@ -211,29 +220,50 @@ void LuaScriptInterface::ClearGameViewComponents()
 	TakeComponentsOffGameView(*this);
 }
 
+namespace
+{
+	// tools.index[identifier] = index (or nil without an index), read and written raw so
+	// that no script metamethod runs; a tools or index that is not a table is left alone.
+	int SetToolIndexRaw(lua_State *L)
+	{
+		lua_pushliteral(L, "tools");
+		lua_rawget(L, LUA_GLOBALSINDEX);
+		if (!lua_istable(L, -1))
+		{
+			return 0;
+		}
+		lua_pushliteral(L, "index");
+		lua_rawget(L, -2);
+		if (!lua_istable(L, -1))
+		{
+			return 0;
+		}
+		lua_pushvalue(L, 1);
+		lua_pushvalue(L, 2);
+		lua_rawset(L, -3);
+		return 0;
+	}
+}
+
 void LuaScriptInterface::SetToolIndex(const ByteString &identifier, std::optional<int> index)
 {
+	// Called from the game model, outside any script call: protected, so that not even a
+	// memory error can escape into the program.
 	lua_State *L = luaState;
-	lua_getglobal(L, "tools");
-	if (lua_istable(L, -1))
+	lua_pushcfunction(L, SetToolIndexRaw);
+	PushByteString(L, identifier);
+	if (index)
 	{
-		lua_getfield(L, -1, "index");
-		if (lua_istable(L, -1))
-		{
-			PushByteString(L, identifier);
-			if (index)
-			{
-				lua_pushinteger(L, *index);
-			}
-			else
-			{
-				lua_pushnil(L);
-			}
-			lua_settable(L, -3);
-		}
+		lua_pushinteger(L, *index);
+	}
+	else
+	{
+		lua_pushnil(L);
+	}
+	if (lua_pcall(L, 2, 0, 0) != 0)
+	{
 		lua_pop(L, 1);
 	}
-	lua_pop(L, 1);
 }
 
 bool LuaScriptInterface::HasBeforeSimDrawHandler() const

@@ -40,6 +40,21 @@ struct ElementCallbackRecord
 	LuaRegistryRef changeType;
 };
 
+// The script functions of one custom tool, by tool index. Moving hands the references
+// over; overwriting or destroying a record releases them.
+struct CustomToolRecord
+{
+	bool valid = false;
+	LuaRegistryRef perform;
+	LuaRegistryRef click;
+	LuaRegistryRef drag;
+	LuaRegistryRef draw;
+	LuaRegistryRef drawLine;
+	LuaRegistryRef drawRect;
+	LuaRegistryRef drawFill;
+	LuaRegistryRef select;
+};
+
 // Where one event dispatch in progress stands: the node of its kind's list it calls next.
 struct EventDispatchPosition
 {
@@ -136,6 +151,8 @@ public:
 	Simulation *modelSimulation;
 	Graphics *interfaceGraphics;
 	std::array<ElementCallbackRecord, PT_NUM> elementCallbacks;
+	// Indexed by tool index; never shrinks.
+	std::vector<CustomToolRecord> customTools;
 	int contextFlags = 0;
 	// The console line in progress has already added a logged line to outputText.
 	bool logHookUsed = false;
@@ -165,7 +182,10 @@ private:
 	static void TimeoutHook(lua_State *L, lua_Debug *debug);
 	// One builder per script table, each in its own file, called in this order.
 	void InitBz2Table();
+	void InitElementsTable();
 	void InitEventTable();
+	void InitFileSystemTable();
+	void InitGraphicsTable();
 	void InitHttpTable();
 	void InitInterfaceTable();
 	void InitVlxTable();

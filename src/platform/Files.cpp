@@ -293,6 +293,18 @@ namespace Platform
 		return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 	}
 
+	bool Exists(ByteString path)
+	{
+		struct stat info;
+		return stat(path.c_str(), &info) == 0;
+	}
+
+	bool IsDirectory(ByteString path)
+	{
+		struct stat info;
+		return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+	}
+
 	bool IsLink(ByteString path)
 	{
 		struct stat info;

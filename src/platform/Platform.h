@@ -32,6 +32,10 @@ namespace Platform
 
 	// A regular file exists at the path (following links); a directory gives false.
 	bool Stat(ByteString path);
+	// Something exists at the path (following links): a file, a directory or anything else.
+	bool Exists(ByteString path);
+	// A directory exists at the path (following links).
+	bool IsDirectory(ByteString path);
 	// The path itself is a symbolic link (dangling ones included).
 	bool IsLink(ByteString path);
 	bool RemoveFile(ByteString path);

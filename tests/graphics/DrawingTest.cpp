@@ -2,6 +2,9 @@
 #include "graphics/VideoBuffer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <set>
 #include <utility>
@@ -283,4 +286,188 @@ TEST(GradientTest, Tables)
 	EXPECT_EQ(late[1], RGB(0, 0, 0));
 	EXPECT_EQ(late[2], RGB(255, 0, 0));
 	EXPECT_EQ(late[3], RGB(128, 0, 127));
+}
+
+namespace
+{
+	// The ellipse rows as the walk defines them, one shrinking step at a time: the reference
+	// for radii small enough to walk whole.
+	struct ReferenceEllipse
+	{
+		// Per row offset: the half-width before and after shrinking to fit the next row.
+		std::vector<std::pair<int, int>> rows;
+
+		explicit ReferenceEllipse(int rx, int ry)
+		{
+			float a = float(rx) * float(rx);
+			float b = float(ry) * float(ry);
+			int x = int(std::floor(std::sqrt(a)));
+			int yMax = int(std::floor(std::sqrt(b)));
+			for (int i = 0; i <= yMax; i++)
+			{
+				int widest = x;
+				while (x >= 0 && float(x) * float(x) * b + float(i + 1) * float(i + 1) * a > a * b)
+				{
+					x--;
+				}
+				rows.push_back({ widest, x });
+			}
+		}
+
+		Points Filled(int cx, int cy) const
+		{
+			Points points;
+			for (int i = 0; i < int(rows.size()); i++)
+			{
+				for (int dy : { i, -i })
+				{
+					for (int x = cx - rows[i].first; x <= cx + rows[i].first; x++)
+					{
+						if (x >= 0 && x < Graphics::Width && cy + dy >= 0 && cy + dy < Graphics::Height)
+						{
+							points.insert({ x, cy + dy });
+						}
+					}
+				}
+			}
+			return points;
+		}
+
+		Points Outline(int cx, int cy) const
+		{
+			Points points;
+			for (int i = 0; i < int(rows.size()); i++)
+			{
+				auto [widest, narrowest] = rows[i];
+				int first = narrowest < widest ? narrowest + 1 : narrowest;
+				for (int j = first; j <= widest; j++)
+				{
+					for (auto [x, y] : { std::pair{ cx + j, cy + i }, std::pair{ cx - j, cy + i }, std::pair{ cx + j, cy - i }, std::pair{ cx - j, cy - i } })
+					{
+						if (x >= 0 && x < Graphics::Width && y >= 0 && y < Graphics::Height)
+						{
+							points.insert({ x, y });
+						}
+					}
+				}
+			}
+			return points;
+		}
+	};
+}
+
+TEST_F(DrawingTest, EllipsesFarOutsideTheBufferDrawWhatAWholeWalkDraws)
+{
+	struct Case
+	{
+		int cx, cy, rx, ry;
+	};
+	for (Case c : { Case{ 300, 200, 40, 25 }, Case{ -2000, 200, 2300, 90 }, Case{ 300, 3000, 500, 2900 }, Case{ 314, 212, 1500, 1200 },
+		     Case{ 700, -50, 120, 80 }, Case{ 10, 10, 0, 0 }, Case{ -400, -300, 600, 500 } })
+	{
+		ReferenceEllipse reference(c.rx, c.ry);
+		g->Clear();
+		g->BlendFilledEllipse({ c.cx, c.cy }, { c.rx, c.ry }, 0xFFFFFFFF);
+		EXPECT_EQ(Drawn(), reference.Filled(c.cx, c.cy)) << c.cx << "," << c.cy << " " << c.rx << "x" << c.ry;
+		g->Clear();
+		g->BlendEllipse({ c.cx, c.cy }, { c.rx, c.ry }, 0xFFFFFFFF);
+		EXPECT_EQ(Drawn(), reference.Outline(c.cx, c.cy)) << c.cx << "," << c.cy << " " << c.rx << "x" << c.ry;
+	}
+}
+
+TEST_F(DrawingTest, EllipsesOfTheLargestRadiiFillTheirShareOfTheBuffer)
+{
+	constexpr int big = 2147483647;
+	// The row test in 64 bits for one pixel, as the walk applies it.
+	auto inside = [](std::int64_t dx, std::int64_t dy, int rx, int ry) {
+		float a = float(rx) * float(rx);
+		float b = float(ry) * float(ry);
+		std::int64_t x0 = std::int64_t(std::floor(std::sqrt(a)));
+		std::int64_t yMax = std::int64_t(std::floor(std::sqrt(b)));
+		dx = dx < 0 ? -dx : dx;
+		dy = dy < 0 ? -dy : dy;
+		if (dy > yMax || dx > x0)
+		{
+			return false;
+		}
+		return dy == 0 || !(float(dx) * float(dx) * b + float(dy) * float(dy) * a > a * b);
+	};
+	struct Case
+	{
+		int cx, cy, rx, ry;
+	};
+	for (Case c : { Case{ 0, 0, big, 1 }, Case{ 0, 0, big, big }, Case{ -big - 1, 200, big, 3 }, Case{ 300, -big - 1, 5, big }, Case{ big, big, big, big } })
+	{
+		g->Clear();
+		g->BlendFilledEllipse({ c.cx, c.cy }, { c.rx, c.ry }, 0xFFFFFFFF);
+		Points expected;
+		for (int y = 0; y < Graphics::Height; y++)
+		{
+			for (int x = 0; x < Graphics::Width; x++)
+			{
+				if (inside(std::int64_t(x) - c.cx, std::int64_t(y) - c.cy, c.rx, c.ry))
+				{
+					expected.insert({ x, y });
+				}
+			}
+		}
+		EXPECT_EQ(Drawn(), expected) << c.cx << "," << c.cy << " " << c.rx << "x" << c.ry;
+		g->Clear();
+		g->BlendEllipse({ c.cx, c.cy }, { c.rx, c.ry }, 0xFFFFFFFF);
+		for (auto point : Drawn())
+		{
+			EXPECT_TRUE(expected.count(point)) << "outline point outside the filled shape";
+		}
+	}
+}
+
+TEST_F(DrawingTest, LinesFromTheEndsOfTheIntRangeDrawOnlyTheirVisiblePart)
+{
+	constexpr int low = -2147483647 - 1;
+	constexpr int high = 2147483647;
+	g->DrawLine({ low, 0 }, { 628, 0 }, marker);
+	Points row;
+	for (int x = 0; x < Graphics::Width; x++)
+	{
+		row.insert({ x, 0 });
+	}
+	EXPECT_EQ(Drawn(), row);
+	g->Clear();
+	g->DrawLine({ low, low }, { high, high }, marker);
+	Points diagonal;
+	for (int k = 0; k < Graphics::Height; k++)
+	{
+		diagonal.insert({ k, k });
+	}
+	EXPECT_EQ(Drawn(), diagonal);
+	g->Clear();
+	g->DrawLine({ 5, low }, { 5, high }, marker);
+	EXPECT_EQ(Drawn().size(), std::size_t(Graphics::Height));
+	// A far line gives the pixels of the same line walked from a nearer start.
+	g->Clear();
+	g->DrawLine({ -6000, -3000 }, { 600, 300 }, marker);
+	Points far = Drawn();
+	g->Clear();
+	g->DrawLine({ -600, -300 }, { 600, 300 }, marker);
+	EXPECT_EQ(far, Drawn());
+}
+
+TEST_F(DrawingTest, RectsReachingPastTheIntRangeAreClipped)
+{
+	constexpr int big = 2147483647;
+	g->DrawRect({ 10, 20, big, big }, marker);
+	Points expected;
+	for (int x = 10; x < Graphics::Width; x++)
+	{
+		expected.insert({ x, 20 });
+	}
+	for (int y = 21; y < Graphics::Height; y++)
+	{
+		expected.insert({ 10, y });
+	}
+	EXPECT_EQ(Drawn(), expected);
+	g->Clear();
+	g->DrawFilledRect({ 600, 400, big, big }, marker);
+	EXPECT_EQ(Drawn().size(), std::size_t(29 * 24));
+	EXPECT_EQ(Rect(10, 10, big, big).Intersect({ 0, 0, 100, 100 }), Rect(10, 10, 90, 90));
 }

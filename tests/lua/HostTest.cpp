@@ -108,8 +108,9 @@ namespace
 	TEST_F(HostTest, ToolIndexFollowsTheModelsToolList)
 	{
 		ASSERT_EQ(Run("dust = tools.index.DEFAULT_PT_DUST"), "");
-		auto tools = Model().GetToolList();
-		auto found = std::find_if(tools.begin(), tools.end(), [](Tool *tool) { return tool && tool->identifier == "DEFAULT_PT_DUST"; });
+		// The index is the position in the whole tool list, not in the open menu.
+		auto &tools = Model().GetTools();
+		auto found = std::find_if(tools.begin(), tools.end(), [](const auto &tool) { return tool && tool->identifier == "DEFAULT_PT_DUST"; });
 		ASSERT_NE(found, tools.end());
 		EXPECT_EQ(Global("dust"), std::to_string(found - tools.begin()));
 		host->SetToolIndex("DEFAULT_PT_DUST", std::nullopt);
