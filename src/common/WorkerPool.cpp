@@ -1,0 +1,128 @@
+// The pool on oneTBB: one shared set of threads for every calling thread, with an arena
+// that caps how many of them take part. This file is built without ThreadSanitizer's
+// instrumentation in such builds, since the library's own synchronisation is invisible to
+// it; the calls below tell it what the library orders: everything before ForEach happens
+// before each part, and each part before ForEach returns.
+#include "common/WorkerPool.h"
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#ifdef VORLIX_TSAN_ANNOTATIONS
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace
+{
+	// What happened on this thread before Publish happens before what follows Receive of
+	// the same address on another thread.
+	void Publish([[maybe_unused]] void *address)
+	{
+#ifdef VORLIX_TSAN_ANNOTATIONS
+		__tsan_release(address);
+#endif
+	}
+
+	void Receive([[maybe_unused]] void *address)
+	{
+#ifdef VORLIX_TSAN_ANNOTATIONS
+		__tsan_acquire(address);
+#endif
+	}
+
+	// Publishes when it goes out of scope, also when a part throws.
+	struct PublishAtEnd
+	{
+		void *address;
+		~PublishAtEnd()
+		{
+			Publish(address);
+		}
+	};
+
+	struct ReceiveAtEnd
+	{
+		void *address;
+		~ReceiveAtEnd()
+		{
+			Receive(address);
+		}
+	};
+
+	struct Pool
+	{
+		std::mutex mutex;
+		int workers = 0;
+		// Null with one worker: the parts then run on the caller without the library.
+		std::shared_ptr<tbb::task_arena> arena;
+
+		Pool()
+		{
+			Configure(0);
+		}
+
+		void Configure(int count)
+		{
+			int machine = std::max(1, tbb::this_task_arena::max_concurrency());
+			workers = count > 0 ? count : machine;
+			arena = workers > 1 ? std::make_shared<tbb::task_arena>(workers) : nullptr;
+		}
+	};
+
+	Pool &Instance()
+	{
+		static Pool pool;
+		return pool;
+	}
+}
+
+int WorkerPool::Workers()
+{
+	Pool &pool = Instance();
+	std::lock_guard lock(pool.mutex);
+	return pool.workers;
+}
+
+void WorkerPool::SetWorkers(int count)
+{
+	Pool &pool = Instance();
+	std::lock_guard lock(pool.mutex);
+	pool.Configure(std::max(0, count));
+}
+
+void WorkerPool::ForEach(int count, PartFunction part)
+{
+	if (count <= 0)
+	{
+		return;
+	}
+	std::shared_ptr<tbb::task_arena> arena;
+	{
+		Pool &pool = Instance();
+		std::lock_guard lock(pool.mutex);
+		arena = pool.arena;
+	}
+	if (!arena || count == 1)
+	{
+		for (int k = 0; k < count; k++)
+		{
+			part(k);
+		}
+		return;
+	}
+	// Two distinct addresses, so that the parts are ordered after the start and before the
+	// end, but not among themselves.
+	char started = 0;
+	char finished = 0;
+	Publish(&started);
+	ReceiveAtEnd end{ &finished };
+	arena->execute([&] {
+		tbb::parallel_for(0, count, [&](int k) {
+			Receive(&started);
+			PublishAtEnd partEnd{ &finished };
+			part(k);
+		}, tbb::simple_partitioner());
+	});
+}
