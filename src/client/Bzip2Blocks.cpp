@@ -1,4 +1,5 @@
 #include "client/Bzip2Blocks.h"
+#include "common/WorkerPool.h"
 #include <algorithm>
 
 namespace
@@ -162,6 +163,43 @@ std::vector<char> bz2blocks::JoinBlocks(const std::vector<Block> &blocks, char l
 	return std::move(writer.bytes);
 }
 
+namespace
+{
+	// The block and end markers starting in bytes [first, end) of the data, at any bit.
+	void ScanMarkers(const unsigned char *data, std::size_t size, std::size_t first, std::size_t end,
+		std::vector<std::size_t> &starts, std::vector<std::size_t> &ends)
+	{
+		std::size_t totalBits = size * 8;
+		for (std::size_t byte = first; byte < end && byte * 8 + 48 <= totalBits; byte++)
+		{
+			// Eight bit positions from one 64-bit load.
+			std::uint64_t window = 0;
+			std::size_t available = std::min<std::size_t>(8, size - byte);
+			for (std::size_t k = 0; k < 8; k++)
+			{
+				window = window << 8 | (k < available ? data[byte + k] : 0);
+			}
+			for (int shift = 0; shift < 8; shift++)
+			{
+				std::size_t bit = byte * 8 + std::size_t(shift);
+				if (bit + 48 > totalBits)
+				{
+					break;
+				}
+				std::uint64_t candidate = (window >> (16 - shift)) & 0xFFFFFFFFFFFFULL;
+				if (candidate == blockMagic)
+				{
+					starts.push_back(bit);
+				}
+				else if (candidate == endMagic)
+				{
+					ends.push_back(bit);
+				}
+			}
+		}
+	}
+}
+
 bool bz2blocks::FindBlocks(const unsigned char *data, std::size_t size, std::vector<Block> &blocks, std::uint32_t &combinedCrc, char &levelDigit)
 {
 	blocks.clear();
@@ -171,34 +209,38 @@ bool bz2blocks::FindBlocks(const unsigned char *data, std::size_t size, std::vec
 	}
 	levelDigit = char(data[3]);
 	std::size_t totalBits = size * 8;
+	// The scan in pieces on the pool; the markers come back in order, piece after piece.
+	constexpr std::size_t pieceSize = 1 << 16;
+	std::size_t first = headerBits / 8;
+	std::size_t pieceCount = (size - first + pieceSize - 1) / pieceSize;
+	std::vector<std::vector<std::size_t>> pieceStarts(pieceCount);
+	std::vector<std::vector<std::size_t>> pieceEnds(pieceCount);
+	WorkerPool::ForEach(int(pieceCount), [&](int part) {
+		std::size_t k = std::size_t(part);
+		std::size_t from = first + k * pieceSize;
+		ScanMarkers(data, size, from, std::min(size, from + pieceSize), pieceStarts[k], pieceEnds[k]);
+	});
+	// The blocks run up to the first end marker that follows a block marker.
 	std::vector<std::size_t> starts;
 	std::size_t end = 0;
-	// Every bit position from the first block on, eight at a time from one 64-bit load.
-	for (std::size_t byte = headerBits / 8; byte * 8 + 48 <= totalBits && !end; byte++)
+	for (std::size_t k = 0; k < pieceCount && !end; k++)
 	{
-		std::uint64_t window = 0;
-		int available = int(std::min<std::size_t>(8, size - byte));
-		for (int k = 0; k < 8; k++)
+		auto nextStart = pieceStarts[k].begin();
+		for (std::size_t marker : pieceEnds[k])
 		{
-			window = window << 8 | (k < available ? data[byte + std::size_t(k)] : 0);
+			for (; nextStart != pieceStarts[k].end() && *nextStart < marker; ++nextStart)
+			{
+				starts.push_back(*nextStart);
+			}
+			if (!starts.empty())
+			{
+				end = marker;
+				break;
+			}
 		}
-		for (int shift = 0; shift < 8; shift++)
+		if (!end)
 		{
-			std::size_t bit = byte * 8 + std::size_t(shift);
-			if (bit + 48 > totalBits)
-			{
-				break;
-			}
-			std::uint64_t candidate = (window >> (16 - shift)) & 0xFFFFFFFFFFFFULL;
-			if (candidate == blockMagic)
-			{
-				starts.push_back(bit);
-			}
-			else if (candidate == endMagic && !starts.empty())
-			{
-				end = bit;
-				break;
-			}
+			starts.insert(starts.end(), nextStart, pieceStarts[k].end());
 		}
 	}
 	if (starts.empty() || starts.front() != headerBits || !end || end + endMarkerBits > totalBits)
