@@ -22,6 +22,10 @@ class Renderer
 {
 public:
 	static constexpr int FireSpriteSize = 12;
+	// The costly layers are drawn on the worker pool in bands of this many rows; the fire
+	// layer's bands are whole rows of cells.
+	static constexpr int BandRows = 16;
+	static constexpr int BandCount = (RendererFrame::Height + BandRows - 1) / BandRows;
 	// Steps of spark and flare rays allowed in one particle pass.
 	static constexpr int RayBudgetPerPass = 1000000;
 
@@ -99,7 +103,7 @@ public:
 	// Blends the four direct neighbours with the colour at one alpha, then the four
 	// diagonal ones at another: (x+1, y), (x-1, y), (x, y+1), (x, y-1), then (x+1, y-1),
 	// (x-1, y-1), (x+1, y+1), (x-1, y+1).
-	void BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
+	static void BlendNeighbours(RendererFrameBand &target, Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
 
 	// Ray steps left in the current or last particle pass.
 	int RayBudgetLeft() const
@@ -159,13 +163,46 @@ private:
 		}
 	};
 
-	// The steps of the particle pass after the look is final.
-	void DrawParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
-	bool DrawStickman(const Particle &part, const ParticleLook &look);
-	void DrawStickmanFigure(const Particle &part, const ParticleLook &look, const Stickman &figure);
-	void DrawFlare(int nx, int ny, const Particle &part, const ParticleLook &look, ElementGraphicsContext &context, float fade);
-	void DrawOrbit(int nx, int ny, const Particle &part, const ParticleLook &look, int hiddenBy);
-	void DrawDebugLines(int i, int nx, int ny, const Particle &part);
+	// One particle as the pass leaves it for drawing: its final look, with the draws from
+	// the generator and the ray budget already made in particle order.
+	struct PaintRecord
+	{
+		int index;
+		std::int16_t nx;
+		std::int16_t ny;
+		int pixelMode;
+		std::uint32_t rgb;
+		std::uint8_t cola;
+		bool matched;
+		std::uint8_t flareJitter;
+		std::uint8_t longFlareJitter;
+		float sparkStart;
+		std::uint16_t sparkSteps;
+		std::uint16_t flareSteps;
+		std::uint16_t longFlareSteps;
+	};
+
+	// Once a particle draws more than its own pixel, the pass records every particle from
+	// then on and the bands draw the records afterwards, each the records that reach its
+	// rows, in particle order; until then the pass draws single pixels itself.
+	bool recording = false;
+	std::vector<PaintRecord> paintRecords;
+	std::vector<std::uint32_t> bandRecords[BandCount];
+
+	// The steps of the particle pass after the look is final: the order-bound part (the
+	// generator, the ray budget, the fire layer), then the drawing.
+	void PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
+	// reach: the rows above and below the particle that its drawing may touch; -1 for any.
+	void Record(const PaintRecord &record, int reach);
+	void PaintRecords();
+	void PaintParticle(RendererFrameBand &target, const PaintRecord &record);
+	// The figure a stick-figure particle is drawn from; null when it names none.
+	const Stickman *StickmanFigure(const Particle &part) const;
+	void DrawStickmanFigure(RendererFrameBand &target, const Particle &part, const ParticleLook &look, const Stickman &figure);
+	void DrawFlare(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int jitter, int steps, float fade);
+	void DrawOrbit(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int hiddenBy);
+	bool DrawsDebugLines(int i, const ParticleLook &look) const;
+	void DrawDebugLines(RendererFrameBand &target, int nx, int ny, const Particle &part);
 	void AddFire(int nx, int ny, const ParticleLook &look);
 };
 

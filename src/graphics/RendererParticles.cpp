@@ -160,192 +160,216 @@ void Renderer::RenderParticles()
 	// just its pixel.
 	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
 	std::memset(flatLookState, 0, sizeof(flatLookState));
-	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	recording = false;
+	paintRecords.clear();
+	for (auto &records : bandRecords)
 	{
-		const Particle &part = sim->parts[i];
-		int t = part.type;
-		if (t < 1 || t >= PT_NUM)
+		records.clear();
+	}
+	// A highlight value of the wrong kind throws out of the pass: the particles before it
+	// are drawn all the same.
+	try
+	{
+		for (int i = 0; i <= sim->lastActiveIndex; i++)
 		{
-			continue;
-		}
-		int nx = CellCoordinate(part.x);
-		int ny = CellCoordinate(part.y);
-		if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
-		{
-			continue;
-		}
-		const Element &element = catalog.elements[t];
-		if (TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t))
-		{
-			continue;
-		}
-
-		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
-		if (plainPass && cached.isReady)
-		{
-			std::uint8_t &flat = flatLookState[t];
-			if (!flat)
+			const Particle &part = sim->parts[i];
+			int t = part.type;
+			if (t < 1 || t >= PT_NUM)
 			{
-				flat = ClassifyFlatLook(t);
-			}
-			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
-			{
-				frame(nx, ny) = flatLook[t];
 				continue;
 			}
-		}
-
-		ParticleLook look;
-		look.nx = nx;
-		look.ny = ny;
-		look.matched = false;
-		if (cached.isReady)
-		{
-			look.pixelMode = cached.pixelMode;
-			look.cola = cached.colA;
-			look.colr = cached.colR;
-			look.colg = cached.colG;
-			look.colb = cached.colB;
-			look.firea = cached.fireA;
-			look.firer = cached.fireR;
-			look.fireg = cached.fireG;
-			look.fireb = cached.fireB;
-		}
-		else
-		{
-			look.pixelMode = PMODE_FLAT;
-			look.cola = 255;
-			look.colr = element.Colour.Red;
-			look.colg = element.Colour.Green;
-			look.colb = element.Colour.Blue;
-			look.firea = 0;
-			look.firer = 0;
-			look.fireg = 0;
-			look.fireb = 0;
-			if (!(colourMode & COLOUR_BASC))
+			int nx = CellCoordinate(part.x);
+			int ny = CellCoordinate(part.y);
+			if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
 			{
-				int typeOnly = 1;
-				if (element.Graphics)
+				continue;
+			}
+			const Element &element = catalog.elements[t];
+			if (TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t))
+			{
+				continue;
+			}
+
+			GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+			if (plainPass && cached.isReady)
+			{
+				std::uint8_t &flat = flatLookState[t];
+				if (!flat)
 				{
-					typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
+					flat = ClassifyFlatLook(t);
 				}
-				if (typeOnly && fillCache)
+				if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
 				{
-					cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+					if (recording)
+					{
+						Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0 }, 0);
+					}
+					else
+					{
+						frame(nx, ny) = flatLook[t];
+					}
+					continue;
 				}
 			}
-		}
-		AddHotGlow(element, part, look.colr, look.colg, look.colb);
-		int &pm = look.pixelMode;
-		pm = MaskPixelMode(pm, renderMode);
 
-		if (colourMode & COLOUR_HEAT)
-		{
-			RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
-			look.colr = look.firer = heat.red;
-			look.colg = look.fireg = heat.green;
-			look.colb = look.fireb = heat.blue;
-			look.cola = 255;
-			look.firea = 255;
-			SimplifyPixelMode(pm);
-		}
-		else if (colourMode & COLOUR_LIFE)
-		{
-			int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
-			int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
-			look.colr = look.colg = look.colb = grey;
-			look.cola = 255;
-			SimplifyPixelMode(pm);
-		}
-		else if (colourMode & COLOUR_BASC)
-		{
-			look.colr = element.Colour.Red;
-			look.colg = element.Colour.Green;
-			look.colb = element.Colour.Blue;
-			pm = PMODE_FLAT;
-		}
-
-		if (decorations)
-		{
-			int deca = part.dcolour >> 24 & 0xFF;
-			int decr = part.dcolour >> 16 & 0xFF;
-			int decg = part.dcolour >> 8 & 0xFF;
-			int decb = part.dcolour & 0xFF;
-			if (settings.decorationLevel == 2)
+			ParticleLook look;
+			look.nx = nx;
+			look.ny = ny;
+			look.matched = false;
+			if (cached.isReady)
 			{
-				if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
-				{
-					deca = 255;
-					decr = decg = decb = 0;
-				}
-				else
-				{
-					deca = 0;
-				}
-			}
-			if (deca)
-			{
-				// Alpha 255 replaces the colour: a = 256, b = 0.
-				int a = deca + 1;
-				int b = 256 - a;
-				if (!(pm & NO_DECO))
-				{
-					look.colr = (decr * a + look.colr * b) >> 8;
-					look.colg = (decg * a + look.colg * b) >> 8;
-					look.colb = (decb * a + look.colb * b) >> 8;
-				}
-				if (pm & DECO_FIRE)
-				{
-					look.firer = (look.firer * b + decr * a) >> 8;
-					look.fireg = (look.fireg * b + decg * a) >> 8;
-					look.fireb = (look.fireb * b + decb * a) >> 8;
-				}
-			}
-		}
-
-		if (colourMode & COLOUR_GRAD)
-		{
-			float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
-			look.colr = int(float(look.colr) + shade);
-			look.colg = int(float(look.colg) + shade);
-			look.colb = int(float(look.colb) + shade);
-			if (pm & (FIREMODE | PMODE_GLOW))
-			{
-				pm &= ~(FIREMODE | PMODE_GLOW);
-				pm |= PMODE_BLUR;
-			}
-		}
-
-		look.colr = Clamp255(look.colr);
-		look.colg = Clamp255(look.colg);
-		look.colb = Clamp255(look.colb);
-		look.cola = Clamp255(look.cola);
-		look.firer = Clamp255(look.firer);
-		look.fireg = Clamp255(look.fireg);
-		look.fireb = Clamp255(look.fireb);
-		look.firea = Clamp255(look.firea);
-
-		if (settings.highlightQuery)
-		{
-			if (MatchesQuery(*settings.highlightQuery, part))
-			{
-				look.matched = true;
-				look.colr = look.firer = 255;
-				look.colg = look.fireg = 0;
-				look.colb = look.fireb = 0;
-				highlightCount++;
+				look.pixelMode = cached.pixelMode;
+				look.cola = cached.colA;
+				look.colr = cached.colR;
+				look.colg = cached.colG;
+				look.colb = cached.colB;
+				look.firea = cached.fireA;
+				look.firer = cached.fireR;
+				look.fireg = cached.fireG;
+				look.fireb = cached.fireB;
 			}
 			else
 			{
-				look.colr /= 10;
-				look.colg /= 10;
-				look.colb /= 10;
-				look.firer /= 5;
-				look.fireg /= 5;
-				look.fireb /= 5;
+				look.pixelMode = PMODE_FLAT;
+				look.cola = 255;
+				look.colr = element.Colour.Red;
+				look.colg = element.Colour.Green;
+				look.colb = element.Colour.Blue;
+				look.firea = 0;
+				look.firer = 0;
+				look.fireg = 0;
+				look.fireb = 0;
+				if (!(colourMode & COLOUR_BASC))
+				{
+					int typeOnly = 1;
+					if (element.Graphics)
+					{
+						typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
+					}
+					if (typeOnly && fillCache)
+					{
+						cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+					}
+				}
 			}
-		}
+			AddHotGlow(element, part, look.colr, look.colg, look.colb);
+			int &pm = look.pixelMode;
+			pm = MaskPixelMode(pm, renderMode);
 
-		DrawParticle(i, part, look, context);
+			if (colourMode & COLOUR_HEAT)
+			{
+				RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
+				look.colr = look.firer = heat.red;
+				look.colg = look.fireg = heat.green;
+				look.colb = look.fireb = heat.blue;
+				look.cola = 255;
+				look.firea = 255;
+				SimplifyPixelMode(pm);
+			}
+			else if (colourMode & COLOUR_LIFE)
+			{
+				int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
+				int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
+				look.colr = look.colg = look.colb = grey;
+				look.cola = 255;
+				SimplifyPixelMode(pm);
+			}
+			else if (colourMode & COLOUR_BASC)
+			{
+				look.colr = element.Colour.Red;
+				look.colg = element.Colour.Green;
+				look.colb = element.Colour.Blue;
+				pm = PMODE_FLAT;
+			}
+
+			if (decorations)
+			{
+				int deca = part.dcolour >> 24 & 0xFF;
+				int decr = part.dcolour >> 16 & 0xFF;
+				int decg = part.dcolour >> 8 & 0xFF;
+				int decb = part.dcolour & 0xFF;
+				if (settings.decorationLevel == 2)
+				{
+					if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
+					{
+						deca = 255;
+						decr = decg = decb = 0;
+					}
+					else
+					{
+						deca = 0;
+					}
+				}
+				if (deca)
+				{
+					// Alpha 255 replaces the colour: a = 256, b = 0.
+					int a = deca + 1;
+					int b = 256 - a;
+					if (!(pm & NO_DECO))
+					{
+						look.colr = (decr * a + look.colr * b) >> 8;
+						look.colg = (decg * a + look.colg * b) >> 8;
+						look.colb = (decb * a + look.colb * b) >> 8;
+					}
+					if (pm & DECO_FIRE)
+					{
+						look.firer = (look.firer * b + decr * a) >> 8;
+						look.fireg = (look.fireg * b + decg * a) >> 8;
+						look.fireb = (look.fireb * b + decb * a) >> 8;
+					}
+				}
+			}
+
+			if (colourMode & COLOUR_GRAD)
+			{
+				float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
+				look.colr = int(float(look.colr) + shade);
+				look.colg = int(float(look.colg) + shade);
+				look.colb = int(float(look.colb) + shade);
+				if (pm & (FIREMODE | PMODE_GLOW))
+				{
+					pm &= ~(FIREMODE | PMODE_GLOW);
+					pm |= PMODE_BLUR;
+				}
+			}
+
+			look.colr = Clamp255(look.colr);
+			look.colg = Clamp255(look.colg);
+			look.colb = Clamp255(look.colb);
+			look.cola = Clamp255(look.cola);
+			look.firer = Clamp255(look.firer);
+			look.fireg = Clamp255(look.fireg);
+			look.fireb = Clamp255(look.fireb);
+			look.firea = Clamp255(look.firea);
+
+			if (settings.highlightQuery)
+			{
+				if (MatchesQuery(*settings.highlightQuery, part))
+				{
+					look.matched = true;
+					look.colr = look.firer = 255;
+					look.colg = look.fireg = 0;
+					look.colb = look.fireb = 0;
+					highlightCount++;
+				}
+				else
+				{
+					look.colr /= 10;
+					look.colg /= 10;
+					look.colb /= 10;
+					look.firer /= 5;
+					look.fireg /= 5;
+					look.fireb /= 5;
+				}
+			}
+
+			PlanParticle(i, part, look, context);
+		}
 	}
+	catch (...)
+	{
+		PaintRecords();
+		throw;
+	}
+	PaintRecords();
 }
