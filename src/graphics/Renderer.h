@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class Element;
 class SimulationState;
 class VideoBuffer;
 struct ElementGraphicsContext;
@@ -134,6 +135,7 @@ private:
 
 	void BuildFireSprite();
 	bool RowLit(int row) const;
+	static void DiffuseFireMap(std::uint8_t (&map)[YCELLS][XCELLS]);
 	void FadePersistentFrame();
 	void DrawEmpFlash();
 	void DrawGrid();
@@ -180,6 +182,10 @@ private:
 		std::uint16_t sparkSteps;
 		std::uint16_t flareSteps;
 		std::uint16_t longFlareSteps;
+		// The rows above and below the particle that its drawing may touch; -1 for any.
+		std::int16_t reach;
+		// Alpha, red, green and blue poured into the fire layer.
+		std::uint8_t fire[4];
 	};
 
 	// Once a particle draws more than its own pixel, the pass records every particle from
@@ -188,12 +194,32 @@ private:
 	bool recording = false;
 	std::vector<PaintRecord> paintRecords;
 	std::vector<std::uint32_t> bandRecords[BandCount];
+	// Per slot, what the look pass on the pool made of it.
+	static constexpr std::uint8_t slotSkipped = 0;
+	static constexpr std::uint8_t slotFinal = 1;
+	static constexpr std::uint8_t slotInOrder = 2;
+	std::vector<std::uint8_t> slotStates;
+	std::vector<PaintRecord> slotRecords;
+
+	// Whether the particle is drawn at all, and at which pixel.
+	bool Selected(const Particle &part, int &nx, int &ny) const;
+	// The look steps after the nine outputs: glow of hot types, render mode masking, colour
+	// modes, decorations, shading, limits and the highlight query (look.matched).
+	void FinishLook(const Element &element, const Particle &part, ParticleLook &look) const;
+	// The slot's state and, when final, its record, for types cached before the pass.
+	std::uint8_t LookFromCache(int i, const bool *cachedAtStart, bool plainPass, PaintRecord &record) const;
 
 	// The steps of the particle pass after the look is final: the order-bound part (the
 	// generator, the ray budget, the fire layer), then the drawing.
 	void PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
-	// reach: the rows above and below the particle that its drawing may touch; -1 for any.
-	void Record(const PaintRecord &record, int reach);
+	// The record of a final look, without the rays of sparks and flares.
+	PaintRecord MakeRecord(int i, const Particle &part, const ParticleLook &look) const;
+	// The draws of sparks and flares from the pass's generator and ray budget, in order.
+	void TakeRays(PaintRecord &record, const Particle &part, ElementGraphicsContext &context);
+	// Draws the record at once while nothing is recorded and it keeps to its pixel, else
+	// records it for the bands.
+	void Emit(const PaintRecord &record);
+	void Record(const PaintRecord &record);
 	void PaintRecords();
 	void PaintParticle(RendererFrameBand &target, const PaintRecord &record);
 	// The figure a stick-figure particle is drawn from; null when it names none.
@@ -203,7 +229,7 @@ private:
 	void DrawOrbit(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int hiddenBy);
 	bool DrawsDebugLines(int i, const ParticleLook &look) const;
 	void DrawDebugLines(RendererFrameBand &target, int nx, int ny, const Particle &part);
-	void AddFire(int nx, int ny, const ParticleLook &look);
+	void AddFire(int nx, int ny, int pixelMode, const std::uint8_t (&fire)[4]);
 };
 
 // What the game view does for one picture of the live world: applies the settings, points

@@ -150,27 +150,20 @@ bool Renderer::DrawsDebugLines(int i, const ParticleLook &look) const
 
 void Renderer::PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context)
 {
-	int pm = look.pixelMode;
-	bool stickman = pm & PSPEC_STICKMAN;
-	if (stickman && !StickmanFigure(part))
+	if ((look.pixelMode & PSPEC_STICKMAN) && !StickmanFigure(part))
 	{
 		return;
 	}
-	PaintRecord record{ i, std::int16_t(look.nx), std::int16_t(look.ny), pm, PixelRGB(look.colr, look.colg, look.colb),
-		std::uint8_t(look.cola), look.matched, 0, 0, 0.0f, 0, 0, 0 };
-	int reach = 0;
-	if (pm & PMODE_BLOB)
-	{
-		reach = 1;
-	}
-	if (pm & PMODE_BLUR)
-	{
-		reach = 3;
-	}
-	if (pm & PMODE_GLOW)
-	{
-		reach = 5;
-	}
+	PaintRecord record = MakeRecord(i, part, look);
+	TakeRays(record, part, context);
+	Emit(record);
+	AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+}
+
+void Renderer::TakeRays(PaintRecord &record, const Particle &part, ElementGraphicsContext &context)
+{
+	int pm = record.pixelMode;
+	int reach = record.reach;
 	if (pm & PMODE_SPARK)
 	{
 		std::uint32_t r = context.rng();
@@ -190,33 +183,63 @@ void Renderer::PlanParticle(int i, const Particle &part, ParticleLook &look, Ele
 		record.longFlareSteps = std::uint16_t(FlareSteps(FlareBrightness(part, record.longFlareJitter), longFlareFade, rayBudget));
 		reach = std::max({ reach, 1, int(record.longFlareSteps) });
 	}
+	// A record that may touch any row stays so.
+	if (record.reach >= 0)
+	{
+		record.reach = std::int16_t(reach);
+	}
+}
+
+Renderer::PaintRecord Renderer::MakeRecord(int i, const Particle &part, const ParticleLook &look) const
+{
+	int pm = look.pixelMode;
+	PaintRecord record{ i, std::int16_t(look.nx), std::int16_t(look.ny), pm, PixelRGB(look.colr, look.colg, look.colb),
+		std::uint8_t(look.cola), look.matched, 0, 0, 0.0f, 0, 0, 0, 0,
+		{ std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) } };
+	int reach = 0;
+	if (pm & PMODE_BLOB)
+	{
+		reach = 1;
+	}
+	if (pm & PMODE_BLUR)
+	{
+		reach = 3;
+	}
+	if (pm & PMODE_GLOW)
+	{
+		reach = 5;
+	}
 	if (pm & (EFFECT_GRAVIN | EFFECT_GRAVOUT))
 	{
 		// Orbit points lie at most 255 / 16 pixels away.
 		reach = std::max(reach, 16);
 	}
 	bool line = (pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS;
-	if (line || stickman || DrawsDebugLines(i, look))
+	if (line || (pm & PSPEC_STICKMAN) || DrawsDebugLines(i, look))
 	{
 		reach = -1;
 	}
-	if (!recording && reach == 0)
+	record.reach = std::int16_t(reach);
+	return record;
+}
+
+void Renderer::Emit(const PaintRecord &record)
+{
+	if (!recording && record.reach == 0)
 	{
 		RendererFrameBand whole(frame, 0, RendererFrame::Height);
 		PaintParticle(whole, record);
+		return;
 	}
-	else
-	{
-		recording = true;
-		Record(record, reach);
-	}
-	AddFire(look.nx, look.ny, look);
+	recording = true;
+	Record(record);
 }
 
-void Renderer::Record(const PaintRecord &record, int reach)
+void Renderer::Record(const PaintRecord &record)
 {
 	auto number = std::uint32_t(paintRecords.size());
 	paintRecords.push_back(record);
+	int reach = record.reach;
 	int first = reach < 0 ? 0 : std::max(0, record.ny - reach) / BandRows;
 	int last = reach < 0 ? BandCount - 1 : std::min(RendererFrame::Height - 1, record.ny + reach) / BandRows;
 	for (int band = first; band <= last; band++)
@@ -402,19 +425,18 @@ void Renderer::DrawDebugLines(RendererFrameBand &target, int nx, int ny, const P
 	}
 }
 
-void Renderer::AddFire(int nx, int ny, const ParticleLook &look)
+void Renderer::AddFire(int nx, int ny, int pixelMode, const std::uint8_t (&fire)[4])
 {
-	int f = look.firea;
+	int f = fire[0];
 	if (!f)
 	{
 		return;
 	}
-	int pm = look.pixelMode;
+	int pm = pixelMode;
 	int row = ny / CELL;
 	int column = nx / CELL;
 	std::uint8_t *maps[3] = { &fireR[row][column], &fireG[row][column], &fireB[row][column] };
-	int channels[3] = { look.firer, look.fireg, look.fireb };
-	auto blend = [&](int strength) {
+	int channels[3] = { fire[1], fire[2], fire[3] };	auto blend = [&](int strength) {
 		for (int k = 0; k < 3; k++)
 		{
 			*maps[k] = std::uint8_t((*maps[k] * (255 - strength) + strength * channels[k]) >> 8);

@@ -1,6 +1,7 @@
 // The particle pass: each particle's look from its element, changed by the render, colour
 // and decoration settings and the highlight query, then handed to the drawing.
 #include "graphics/ElementGraphicsContext.h"
+#include "common/WorkerPool.h"
 #include "simulation/ParticleMath.h"
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
@@ -140,6 +141,174 @@ std::uint8_t Renderer::ClassifyFlatLook(int type)
 	return 1;
 }
 
+void Renderer::FinishLook(const Element &element, const Particle &part, ParticleLook &look) const
+{
+	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	AddHotGlow(element, part, look.colr, look.colg, look.colb);
+	int &pm = look.pixelMode;
+	pm = MaskPixelMode(pm, settings.renderMode);
+
+	if (settings.colourMode & COLOUR_HEAT)
+	{
+		RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
+		look.colr = look.firer = heat.red;
+		look.colg = look.fireg = heat.green;
+		look.colb = look.fireb = heat.blue;
+		look.cola = 255;
+		look.firea = 255;
+		SimplifyPixelMode(pm);
+	}
+	else if (settings.colourMode & COLOUR_LIFE)
+	{
+		int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
+		int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
+		look.colr = look.colg = look.colb = grey;
+		look.cola = 255;
+		SimplifyPixelMode(pm);
+	}
+	else if (settings.colourMode & COLOUR_BASC)
+	{
+		look.colr = element.Colour.Red;
+		look.colg = element.Colour.Green;
+		look.colb = element.Colour.Blue;
+		pm = PMODE_FLAT;
+	}
+
+	if (decorations)
+	{
+		int deca = part.dcolour >> 24 & 0xFF;
+		int decr = part.dcolour >> 16 & 0xFF;
+		int decg = part.dcolour >> 8 & 0xFF;
+		int decb = part.dcolour & 0xFF;
+		if (settings.decorationLevel == 2)
+		{
+			if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
+			{
+				deca = 255;
+				decr = decg = decb = 0;
+			}
+			else
+			{
+				deca = 0;
+			}
+		}
+		if (deca)
+		{
+			// Alpha 255 replaces the colour: a = 256, b = 0.
+			int a = deca + 1;
+			int b = 256 - a;
+			if (!(pm & NO_DECO))
+			{
+				look.colr = (decr * a + look.colr * b) >> 8;
+				look.colg = (decg * a + look.colg * b) >> 8;
+				look.colb = (decb * a + look.colb * b) >> 8;
+			}
+			if (pm & DECO_FIRE)
+			{
+				look.firer = (look.firer * b + decr * a) >> 8;
+				look.fireg = (look.fireg * b + decg * a) >> 8;
+				look.fireb = (look.fireb * b + decb * a) >> 8;
+			}
+		}
+	}
+
+	if (settings.colourMode & COLOUR_GRAD)
+	{
+		float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
+		look.colr = int(float(look.colr) + shade);
+		look.colg = int(float(look.colg) + shade);
+		look.colb = int(float(look.colb) + shade);
+		if (pm & (FIREMODE | PMODE_GLOW))
+		{
+			pm &= ~(FIREMODE | PMODE_GLOW);
+			pm |= PMODE_BLUR;
+		}
+	}
+
+	look.colr = Clamp255(look.colr);
+	look.colg = Clamp255(look.colg);
+	look.colb = Clamp255(look.colb);
+	look.cola = Clamp255(look.cola);
+	look.firer = Clamp255(look.firer);
+	look.fireg = Clamp255(look.fireg);
+	look.fireb = Clamp255(look.fireb);
+	look.firea = Clamp255(look.firea);
+
+	if (settings.highlightQuery)
+	{
+		if (MatchesQuery(*settings.highlightQuery, part))
+		{
+			look.matched = true;
+			look.colr = look.firer = 255;
+			look.colg = look.fireg = 0;
+			look.colb = look.fireb = 0;
+		}
+		else
+		{
+			look.colr /= 10;
+			look.colg /= 10;
+			look.colb /= 10;
+			look.firer /= 5;
+			look.fireg /= 5;
+			look.fireb /= 5;
+		}
+	}
+}
+
+std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass, PaintRecord &record) const
+{
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const Particle &part = sim->parts[i];
+	int nx, ny;
+	if (!Selected(part, nx, ny))
+	{
+		return slotSkipped;
+	}
+	int t = part.type;
+	if (!cachedAtStart[t])
+	{
+		return slotInOrder;
+	}
+	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
+	{
+		record = { i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } };
+		return slotFinal;
+	}
+	const GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+	ParticleLook look{ nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
+	FinishLook(catalog.elements[t], part, look);
+	// Sparks and flares draw from the pass's generator and budget, in particle order.
+	if (look.pixelMode & (PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE))
+	{
+		return slotInOrder;
+	}
+	if ((look.pixelMode & PSPEC_STICKMAN) && !StickmanFigure(part))
+	{
+		return slotSkipped;
+	}
+	record = MakeRecord(i, part, look);
+	return slotFinal;
+}
+
+bool Renderer::Selected(const Particle &part, int &nx, int &ny) const
+{
+	int t = part.type;
+	if (t < 1 || t >= PT_NUM)
+	{
+		return false;
+	}
+	nx = CellCoordinate(part.x);
+	ny = CellCoordinate(part.y);
+	if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
+	{
+		return false;
+	}
+	// An energy particle hides what lies under it.
+	const Element &element = SimulationCatalog::Ref().elements[t];
+	return !(TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t));
+}
+
 void Renderer::RenderParticles()
 {
 	SimulationCatalog &catalog = SimulationCatalog::Ref();
@@ -153,43 +322,76 @@ void Renderer::RenderParticles()
 	highlightCount = 0;
 	// The cache holds the looks of the live world's own types; copies and previews only read it.
 	bool fillCache = sim->useScriptCallbacks;
-	std::uint32_t renderMode = settings.renderMode;
 	std::uint32_t colourMode = settings.colourMode;
 	bool decorations = !(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
 	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
 	// just its pixel.
 	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
-	std::memset(flatLookState, 0, sizeof(flatLookState));
 	recording = false;
 	paintRecords.clear();
 	for (auto &records : bandRecords)
 	{
 		records.clear();
 	}
+	int count = sim->lastActiveIndex + 1;
+	if (count <= 0)
+	{
+		return;
+	}
+
+	// First, on the worker pool: the looks of the types whose cached look stands for the
+	// whole pass, which depend on nothing but the particle. Everything that depends on the
+	// order of particles (callbacks, which may draw from the generator, filling the cache,
+	// sparks and flares) is left for the walk in order below.
+	bool cachedAtStart[PT_NUM];
+	std::memset(flatLookState, 0, sizeof(flatLookState));
+	for (int t = 0; t < PT_NUM; t++)
+	{
+		cachedAtStart[t] = catalog.graphicsCache[t].isReady;
+		if (plainPass && cachedAtStart[t])
+		{
+			flatLookState[t] = ClassifyFlatLook(t);
+		}
+	}
+	if (slotStates.size() < std::size_t(count))
+	{
+		slotStates.resize(std::size_t(count));
+		slotRecords.resize(std::size_t(count));
+	}
+	constexpr int slotsPerPart = 4096;
+	int parts = (count + slotsPerPart - 1) / slotsPerPart;
+	WorkerPool::ForEach(parts, [&](int piece) {
+		int end = std::min(count, (piece + 1) * slotsPerPart);
+		for (int i = piece * slotsPerPart; i < end; i++)
+		{
+			slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass, slotRecords[std::size_t(i)]);
+		}
+	});
+
 	// A highlight value of the wrong kind throws out of the pass: the particles before it
 	// are drawn all the same.
 	try
 	{
-		for (int i = 0; i <= sim->lastActiveIndex; i++)
+		for (int i = 0; i < count; i++)
 		{
+			std::uint8_t slotState = slotStates[std::size_t(i)];
+			if (slotState == slotSkipped)
+			{
+				continue;
+			}
+			if (slotState == slotFinal)
+			{
+				const PaintRecord &record = slotRecords[std::size_t(i)];
+				highlightCount += record.matched;
+				Emit(record);
+				AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+				continue;
+			}
 			const Particle &part = sim->parts[i];
 			int t = part.type;
-			if (t < 1 || t >= PT_NUM)
-			{
-				continue;
-			}
 			int nx = CellCoordinate(part.x);
 			int ny = CellCoordinate(part.y);
-			if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
-			{
-				continue;
-			}
 			const Element &element = catalog.elements[t];
-			if (TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t))
-			{
-				continue;
-			}
-
 			GraphicsCacheEntry &cached = catalog.graphicsCache[t];
 			if (plainPass && cached.isReady)
 			{
@@ -200,14 +402,7 @@ void Renderer::RenderParticles()
 				}
 				if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
 				{
-					if (recording)
-					{
-						Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0 }, 0);
-					}
-					else
-					{
-						frame(nx, ny) = flatLook[t];
-					}
+					Emit({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
 					continue;
 				}
 			}
@@ -252,117 +447,8 @@ void Renderer::RenderParticles()
 					}
 				}
 			}
-			AddHotGlow(element, part, look.colr, look.colg, look.colb);
-			int &pm = look.pixelMode;
-			pm = MaskPixelMode(pm, renderMode);
-
-			if (colourMode & COLOUR_HEAT)
-			{
-				RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
-				look.colr = look.firer = heat.red;
-				look.colg = look.fireg = heat.green;
-				look.colb = look.fireb = heat.blue;
-				look.cola = 255;
-				look.firea = 255;
-				SimplifyPixelMode(pm);
-			}
-			else if (colourMode & COLOUR_LIFE)
-			{
-				int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
-				int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
-				look.colr = look.colg = look.colb = grey;
-				look.cola = 255;
-				SimplifyPixelMode(pm);
-			}
-			else if (colourMode & COLOUR_BASC)
-			{
-				look.colr = element.Colour.Red;
-				look.colg = element.Colour.Green;
-				look.colb = element.Colour.Blue;
-				pm = PMODE_FLAT;
-			}
-
-			if (decorations)
-			{
-				int deca = part.dcolour >> 24 & 0xFF;
-				int decr = part.dcolour >> 16 & 0xFF;
-				int decg = part.dcolour >> 8 & 0xFF;
-				int decb = part.dcolour & 0xFF;
-				if (settings.decorationLevel == 2)
-				{
-					if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
-					{
-						deca = 255;
-						decr = decg = decb = 0;
-					}
-					else
-					{
-						deca = 0;
-					}
-				}
-				if (deca)
-				{
-					// Alpha 255 replaces the colour: a = 256, b = 0.
-					int a = deca + 1;
-					int b = 256 - a;
-					if (!(pm & NO_DECO))
-					{
-						look.colr = (decr * a + look.colr * b) >> 8;
-						look.colg = (decg * a + look.colg * b) >> 8;
-						look.colb = (decb * a + look.colb * b) >> 8;
-					}
-					if (pm & DECO_FIRE)
-					{
-						look.firer = (look.firer * b + decr * a) >> 8;
-						look.fireg = (look.fireg * b + decg * a) >> 8;
-						look.fireb = (look.fireb * b + decb * a) >> 8;
-					}
-				}
-			}
-
-			if (colourMode & COLOUR_GRAD)
-			{
-				float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
-				look.colr = int(float(look.colr) + shade);
-				look.colg = int(float(look.colg) + shade);
-				look.colb = int(float(look.colb) + shade);
-				if (pm & (FIREMODE | PMODE_GLOW))
-				{
-					pm &= ~(FIREMODE | PMODE_GLOW);
-					pm |= PMODE_BLUR;
-				}
-			}
-
-			look.colr = Clamp255(look.colr);
-			look.colg = Clamp255(look.colg);
-			look.colb = Clamp255(look.colb);
-			look.cola = Clamp255(look.cola);
-			look.firer = Clamp255(look.firer);
-			look.fireg = Clamp255(look.fireg);
-			look.fireb = Clamp255(look.fireb);
-			look.firea = Clamp255(look.firea);
-
-			if (settings.highlightQuery)
-			{
-				if (MatchesQuery(*settings.highlightQuery, part))
-				{
-					look.matched = true;
-					look.colr = look.firer = 255;
-					look.colg = look.fireg = 0;
-					look.colb = look.fireb = 0;
-					highlightCount++;
-				}
-				else
-				{
-					look.colr /= 10;
-					look.colg /= 10;
-					look.colb /= 10;
-					look.firer /= 5;
-					look.fireg /= 5;
-					look.fireb /= 5;
-				}
-			}
-
+			FinishLook(element, part, look);
+			highlightCount += look.matched;
 			PlanParticle(i, part, look, context);
 		}
 	}
