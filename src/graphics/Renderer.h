@@ -198,16 +198,20 @@ private:
 	static constexpr std::uint8_t slotSkipped = 0;
 	static constexpr std::uint8_t slotFinal = 1;
 	static constexpr std::uint8_t slotInOrder = 2;
+	// A final look that is its opaque pixel alone: slotPixels and slotColours hold it.
+	static constexpr std::uint8_t slotFlat = 3;
 	std::vector<std::uint8_t> slotStates;
 	std::vector<PaintRecord> slotRecords;
+	std::vector<std::uint32_t> slotPixels;
+	std::vector<Pixel> slotColours;
 
 	// Whether the particle is drawn at all, and at which pixel.
 	bool Selected(const Particle &part, int &nx, int &ny) const;
 	// The look steps after the nine outputs: glow of hot types, render mode masking, colour
 	// modes, decorations, shading, limits and the highlight query (look.matched).
 	void FinishLook(const Element &element, const Particle &part, ParticleLook &look) const;
-	// The slot's state and, when final, its record, for types cached before the pass.
-	std::uint8_t LookFromCache(int i, const bool *cachedAtStart, bool plainPass, PaintRecord &record) const;
+	// The slot's state and what goes with it, for types cached before the pass.
+	std::uint8_t LookFromCache(int i, const bool *cachedAtStart, bool plainPass);
 
 	// The steps of the particle pass after the look is final: the order-bound part (the
 	// generator, the ray budget, the fire layer), then the drawing.

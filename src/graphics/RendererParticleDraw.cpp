@@ -268,7 +268,6 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 	int pm = record.pixelMode;
 	int nx = record.nx;
 	int ny = record.ny;
-	const Particle &part = sim->parts[record.index];
 	ParticleLook look{};
 	look.nx = nx;
 	look.ny = ny;
@@ -278,6 +277,8 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 	look.colg = int(PixelG(record.rgb));
 	look.colb = int(PixelB(record.rgb));
 	look.matched = record.matched;
+	// Only some modes need the particle itself.
+	const Particle &part = sim->parts[record.index];
 	if ((pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS)
 	{
 		const Particle &next = sim->parts[part.tmp];

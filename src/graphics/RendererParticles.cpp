@@ -255,7 +255,7 @@ void Renderer::FinishLook(const Element &element, const Particle &part, Particle
 	}
 }
 
-std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass, PaintRecord &record) const
+std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass)
 {
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const Particle &part = sim->parts[i];
@@ -272,8 +272,9 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
 	if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
 	{
-		record = { i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } };
-		return slotFinal;
+		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
+		slotColours[std::size_t(i)] = flatLook[t];
+		return slotFlat;
 	}
 	const GraphicsCacheEntry &cached = catalog.graphicsCache[t];
 	ParticleLook look{ nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
@@ -287,7 +288,14 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 	{
 		return slotSkipped;
 	}
-	record = MakeRecord(i, part, look);
+	// An opaque pixel alone that pours nothing into the fire layer.
+	if ((look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT && (!look.firea || !(look.pixelMode & FIREMODE)) && !look.matched)
+	{
+		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
+		slotColours[std::size_t(i)] = PixelRGB(look.colr, look.colg, look.colb);
+		return slotFlat;
+	}
+	slotRecords[std::size_t(i)] = MakeRecord(i, part, look);
 	return slotFinal;
 }
 
@@ -357,6 +365,8 @@ void Renderer::RenderParticles()
 	{
 		slotStates.resize(std::size_t(count));
 		slotRecords.resize(std::size_t(count));
+		slotPixels.resize(std::size_t(count));
+		slotColours.resize(std::size_t(count));
 	}
 	constexpr int slotsPerPart = 4096;
 	int parts = (count + slotsPerPart - 1) / slotsPerPart;
@@ -364,7 +374,7 @@ void Renderer::RenderParticles()
 		int end = std::min(count, (piece + 1) * slotsPerPart);
 		for (int i = piece * slotsPerPart; i < end; i++)
 		{
-			slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass, slotRecords[std::size_t(i)]);
+			slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass);
 		}
 	});
 
@@ -377,6 +387,20 @@ void Renderer::RenderParticles()
 			std::uint8_t slotState = slotStates[std::size_t(i)];
 			if (slotState == slotSkipped)
 			{
+				continue;
+			}
+			if (slotState == slotFlat)
+			{
+				std::uint32_t pixel = slotPixels[std::size_t(i)];
+				if (recording)
+				{
+					Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
+						slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+				}
+				else
+				{
+					frame.Data()[pixel] = slotColours[std::size_t(i)];
+				}
 				continue;
 			}
 			if (slotState == slotFinal)
