@@ -22,6 +22,7 @@ namespace ui
 	inline constexpr int KeyLeftShift = 0x400000E1; // SDLK_LSHIFT
 	inline constexpr int KeyLeftCtrl = 0x400000E0;  // SDLK_LCTRL
 	inline constexpr int KeyLeftAlt = 0x400000E2;   // SDLK_LALT
+	inline constexpr int KeyRightCtrl = 0x400000E4; // SDLK_RCTRL
 
 	// Scan codes, matched by key position (a US layout): SDL_SCANCODE_A is 4 and the
 	// letters follow in order.

@@ -15,7 +15,10 @@
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
+#include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
+#include "screens/localsave/LocalSaveActivity.h"
+#include "screens/stamps/LocalBrowserController.h"
 #include "screens/game/GameView.h"
 #include "simulation/SavePreviewRenderer.h"
 #include "simulation/SimulationCatalog.h"
@@ -300,6 +303,9 @@ int RunProgram(int argc, char *argv[])
 	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
+	RegisterFileBrowser(gameController.screens);
+	RegisterStampBrowser(gameController.screens, client);
+	RegisterLocalSave(gameController.screens, client);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

@@ -1,5 +1,6 @@
 // Starts the built program on the virtual display, finds its window, looks at it, closes
 // it with keys, and makes it fault.
+#include "GameWindowSupport.h"
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include "client/GameSave.h"
@@ -16,130 +17,6 @@
 namespace
 {
 	using namespace e2e;
-
-	// The border of the left button's tool in the tool row: the first powder, in red.
-	constexpr int toolBorderX = 573;
-	constexpr int toolBorderY = 385;
-	constexpr std::uint32_t leftToolBorder = 0xFF0000;
-
-	struct Image
-	{
-		int width = 0;
-		int height = 0;
-		std::vector<unsigned char> rgb;
-
-		std::uint32_t At(int x, int y) const
-		{
-			auto *p = &rgb[(std::size_t(y) * width + x) * 3];
-			return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-		}
-	};
-
-	// A binary PPM of 8-bit samples, as ImageMagick writes it.
-	std::optional<Image> ReadPpm(const ByteString &path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		std::string magic;
-		int maximum = 0;
-		Image image;
-		in >> magic >> image.width >> image.height >> maximum;
-		in.get();
-		if (!in || magic != "P6" || maximum != 255)
-		{
-			return std::nullopt;
-		}
-		image.rgb.resize(std::size_t(image.width) * image.height * 3);
-		in.read(reinterpret_cast<char *>(image.rgb.data()), std::streamsize(image.rgb.size()));
-		if (!in)
-		{
-			return std::nullopt;
-		}
-		return image;
-	}
-
-	bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-	{
-		for (int shift = 0; shift < 24; shift += 8)
-		{
-			if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	struct WindowGeometry
-	{
-		std::string id;
-		int x = 0;
-		int y = 0;
-		int width = 0;
-		int height = 0;
-	};
-
-	// The program's window once it is mapped, with its place on the screen.
-	std::optional<WindowGeometry> FindWindow()
-	{
-		WindowGeometry geometry;
-		bool found = WaitFor([&geometry] {
-			auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' 2>/dev/null");
-			if (status != 0 || output.empty())
-			{
-				return false;
-			}
-			geometry.id = output.substr(0, output.find('\n'));
-			auto [geometryStatus, description] = RunCommand("xdotool getwindowgeometry " + geometry.id + " 2>/dev/null");
-			auto position = description.find("Position: ");
-			auto size = description.find("Geometry: ");
-			return geometryStatus == 0 && position != std::string::npos && size != std::string::npos &&
-				std::sscanf(description.c_str() + position, "Position: %d,%d", &geometry.x, &geometry.y) == 2 &&
-				std::sscanf(description.c_str() + size, "Geometry: %dx%d", &geometry.width, &geometry.height) == 2;
-		}, 15s);
-		if (!found)
-		{
-			return std::nullopt;
-		}
-		return geometry;
-	}
-
-	// One capture of the whole screen, checked as PPM and kept as PNG in the build tree for a
-	// person to look at.
-	std::optional<Image> Screenshot(const ByteString &directory, const std::string &keepAs)
-	{
-		auto ppm = directory + "/" + keepAs + ".ppm";
-		auto png = std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png";
-		if (RunCommand("import -window root -depth 8 'ppm:" + ppm + "'").first != 0)
-		{
-			return std::nullopt;
-		}
-		RunCommand("convert '" + ppm + "' '" + png + "'");
-		return ReadPpm(ppm);
-	}
-
-	class WindowTest : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			// The real display, not the headless driver of the unit tests.
-			unsetenv("SDL_VIDEODRIVER");
-			for (auto tool : { "xdotool", "import" })
-			{
-				if (!HaveTool(tool))
-				{
-					GTEST_SKIP() << tool << " is not installed";
-				}
-			}
-			if (!std::getenv("DISPLAY"))
-			{
-				GTEST_SKIP() << "no X display";
-			}
-		}
-
-		TestDirectory data;
-		TestDirectory work;
-	};
 
 	// The game screen is up: the world is black and the left tool shows its red border.
 	bool ShowsGameScreen(const Image &shot, const WindowGeometry &window)
@@ -168,15 +45,6 @@ namespace
 		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
 	}
 
-	// Gives the window the keyboard, without a window manager, until the test holds.
-	template<class Test>
-	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
-	{
-		return WaitFor([&] {
-			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
-			return WaitFor(test, 1s);
-		}, 10s);
-	}
 
 	// Ctrl+Q asks, Return confirms; the program ends with status 0.
 	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
@@ -324,78 +192,7 @@ namespace
 		EXPECT_NE(TakeFile(log).find("onnect"), std::string::npos) << TakeFile(log);
 	}
 
-	// The window alone, as import captures it, in PPM.
-	std::optional<Image> WindowCapture(const WindowGeometry &window, const ByteString &directory, const std::string &keepAs)
-	{
-		auto ppm = directory + "/" + keepAs + ".ppm";
-		if (RunCommand("import -window " + window.id + " -depth 8 'ppm:" + ppm + "'").first != 0)
-		{
-			return std::nullopt;
-		}
-		RunCommand("convert '" + ppm + "' '" + std::string(VORLIX_BINARY_DIR) + "/" + keepAs + ".png'");
-		return ReadPpm(ppm);
-	}
 
-	// A running game screen that is not on its first start, with its window found and its
-	// first frame drawn.
-	class GameScreenE2ETest : public WindowTest
-	{
-	protected:
-		void Launch(const std::vector<ByteString> &options = {})
-		{
-			PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
-			program = std::make_unique<Program>(data.Path(), work / "program.log", options);
-			ASSERT_GT(program->pid, 0);
-			window = FindWindow();
-			ASSERT_TRUE(window) << TakeFile(work / "program.log");
-			// The intro text darkens the whole window until F1 drops it; H then hides the
-			// status lines, so that the pictures hold only the world and the buttons.
-			std::optional<Image> shot;
-			ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
-				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-			})) << TakeFile(work / "program.log");
-			auto hudGone = [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-no-hud");
-				if (!shot || shot->width != 629)
-				{
-					return false;
-				}
-				for (int y = 12; y < 28; y++)
-				{
-					for (int x = 12; x < 612; x++)
-					{
-						if (shot->At(x, y))
-						{
-							return false;
-						}
-					}
-				}
-				return true;
-			};
-			ASSERT_TRUE(KeyUntil(*window, "h", hudGone)) << TakeFile(work / "program.log");
-		}
-
-		void Pointer(int x, int y)
-		{
-			RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(x) + " " + std::to_string(y));
-			std::this_thread::sleep_for(100ms);
-		}
-
-		void Press(int button)
-		{
-			RunCommand("xdotool click " + std::to_string(button));
-			std::this_thread::sleep_for(100ms);
-		}
-
-		void TearDown() override
-		{
-			program.reset();
-		}
-
-		std::unique_ptr<Program> program;
-		std::optional<WindowGeometry> window;
-	};
 
 	TEST_F(GameScreenE2ETest, PicksToolsFromAHoveredMenuAndPauses)
 	{
@@ -413,42 +210,11 @@ namespace
 		// The tool row follows the pointer when it is long, so the pointer is parked, off
 		// the world (no brush outline) and off every button.
 		Pointer(300, 404);
-		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/liquids-picked-and-paused.png";
-		std::optional<Image> shot;
-		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
+		auto shot = ExpectMatchesGolden(*window, work, "e2e-liquids", "liquids-picked-and-paused.png");
+		if (!shot || RegeneratingGoldens())
 		{
-			std::this_thread::sleep_for(500ms);
-			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
-			ASSERT_TRUE(shot);
-			ASSERT_EQ(RunCommand("convert '" + work / "e2e-liquids.ppm" + "' '" + golden + "'").first, 0);
 			return;
 		}
-		auto expectedPpm = work / "golden.ppm";
-		ASSERT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
-		auto expected = ReadPpm(expectedPpm);
-		ASSERT_TRUE(expected);
-		int differing = 0;
-		int firstX = -1, firstY = -1;
-		ASSERT_TRUE(WaitFor([&] {
-			shot = WindowCapture(*window, work.Path(), "e2e-liquids");
-			if (!shot || shot->width != expected->width || shot->height != expected->height)
-			{
-				return false;
-			}
-			differing = 0;
-			for (int y = 0; y < shot->height; y++)
-			{
-				for (int x = 0; x < shot->width; x++)
-				{
-					if (!Near(shot->At(x, y), expected->At(x, y), 2) && !differing++)
-					{
-						firstX = x;
-						firstY = y;
-					}
-				}
-			}
-			return differing == 0;
-		}, 5s)) << differing << " pixels differ, the first at " << firstX << "," << firstY;
 		// What the picture shows: the first liquid in red, the second in blue, pause on.
 		EXPECT_EQ(shot->At(573, 385), 0xFF0000u);
 		EXPECT_EQ(shot->At(542, 385), 0x0000FFu);
@@ -498,105 +264,6 @@ namespace
 {
 	using namespace e2e;
 
-	// Drawing in the real program with real pointer and key input, judged by pixels of the
-	// world: DUST is light yellow on black.
-	class DrawingE2ETest : public GameScreenE2ETest
-	{
-	protected:
-		void Key(const std::string &key)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
-			std::this_thread::sleep_for(200ms);
-		}
-
-		// Press at the first point, move through the others, release at the last; with a
-		// modifier held throughout when given.
-		void Stroke(const std::vector<Vec2<int>> &points, const std::string &modifier = "")
-		{
-			std::string command = "xdotool windowfocus --sync " + window->id;
-			if (!modifier.empty())
-			{
-				command += " keydown " + modifier;
-			}
-			auto at = [this](Vec2<int> p) { return " mousemove --window " + window->id + " " + std::to_string(p.x) + " " + std::to_string(p.y); };
-			command += at(points.front()) + " mousedown 1";
-			for (std::size_t i = 1; i < points.size(); i++)
-			{
-				command += " sleep 0.05" + at(points[i]);
-			}
-			command += " sleep 0.05 mouseup 1";
-			if (!modifier.empty())
-			{
-				command += " keyup " + modifier;
-			}
-			RunCommand(command);
-			std::this_thread::sleep_for(300ms);
-		}
-
-		std::optional<Image> Capture(const std::string &name)
-		{
-			std::this_thread::sleep_for(200ms);
-			return WindowCapture(*window, work.Path(), name);
-		}
-
-		static bool IsDust(std::uint32_t colour)
-		{
-			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
-		}
-
-		static int DustInRow(const Image &shot, int y, int x0, int x1)
-		{
-			int count = 0;
-			for (int x = x0; x <= x1; x++)
-			{
-				count += IsDust(shot.At(x, y));
-			}
-			return count;
-		}
-
-		// The mean row of the DUST pixels.
-		static double MeanDustRow(const Image &shot)
-		{
-			double sum = 0;
-			int count = 0;
-			for (int y = 0; y < YRES; y++)
-			{
-				int inRow = DustInRow(shot, y, 0, XRES - 1);
-				sum += double(y) * inRow;
-				count += inRow;
-			}
-			return count ? sum / count : -1;
-		}
-
-		// The first world pixel (x, y) where the two pictures differ, or none.
-		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
-		{
-			for (int y = 0; y < YRES; y++)
-			{
-				for (int x = 0; x < XRES; x++)
-				{
-					if (!Near(a.At(x, y), b.At(x, y), 2))
-					{
-						return Vec2<int>{ x, y };
-					}
-				}
-			}
-			return std::nullopt;
-		}
-
-		static bool SameWorld(const Image &a, const Image &b)
-		{
-			return !WorldDifference(a, b);
-		}
-
-		void Pause()
-		{
-			Key("space");
-			auto shot = Capture("e2e-paused");
-			ASSERT_TRUE(shot);
-			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
-		}
-	};
 
 	TEST_F(DrawingE2ETest, StrokesLinesPauseStepAndResume)
 	{
