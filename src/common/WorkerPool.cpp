@@ -4,11 +4,15 @@
 // it; the calls below tell it what the library orders: everything before ForEach happens
 // before each part, and each part before ForEach returns.
 #include "common/WorkerPool.h"
+#include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #ifdef VORLIX_TSAN_ANNOTATIONS
 #include <sanitizer/tsan_interface.h>
@@ -65,9 +69,31 @@ namespace
 
 		void Configure(int count)
 		{
-			int machine = std::max(1, tbb::this_task_arena::max_concurrency());
+			int machine = std::max(1, tbb::info::default_concurrency());
 			workers = count > 0 ? count : machine;
 			arena = workers > 1 ? std::make_shared<tbb::task_arena>(workers) : nullptr;
+			if (arena)
+			{
+				StartThreads(std::min(workers, machine));
+			}
+		}
+
+		// The library starts its threads when work first asks for them, each allocating as
+		// it starts; the pool has them all start now, so that later calls (inside a frame)
+		// allocate nothing. Each of the parts waits for the others, for a second at most.
+		void StartThreads(int threads)
+		{
+			std::atomic<int> arrived{ 0 };
+			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+			arena->execute([&] {
+				tbb::parallel_for(0, threads, [&](int) {
+					arrived++;
+					while (arrived < threads && std::chrono::steady_clock::now() < deadline)
+					{
+						std::this_thread::yield();
+					}
+				}, tbb::simple_partitioner());
+			});
 		}
 	};
 

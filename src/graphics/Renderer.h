@@ -14,6 +14,7 @@
 
 class Element;
 class SimulationState;
+struct GraphicsCacheEntry;
 class VideoBuffer;
 struct ElementGraphicsContext;
 struct Particle;
@@ -205,6 +206,9 @@ private:
 	std::vector<std::uint32_t> slotPixels;
 	std::vector<Pixel> slotColours;
 
+	// The look of the cached outputs at the pixel (what the in-order walk overwrites when the
+	// entry is not ready).
+	static ParticleLook CachedLook(int nx, int ny, const GraphicsCacheEntry &cached);
 	// Whether the particle is drawn at all, and at which pixel.
 	bool Selected(const Particle &part, int &nx, int &ny) const;
 	// The look steps after the nine outputs: glow of hot types, render mode masking, colour

@@ -255,6 +255,11 @@ void Renderer::FinishLook(const Element &element, const Particle &part, Particle
 	}
 }
 
+Renderer::ParticleLook Renderer::CachedLook(int nx, int ny, const GraphicsCacheEntry &cached)
+{
+	return { nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
+}
+
 std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass)
 {
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
@@ -276,8 +281,7 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 		slotColours[std::size_t(i)] = flatLook[t];
 		return slotFlat;
 	}
-	const GraphicsCacheEntry &cached = catalog.graphicsCache[t];
-	ParticleLook look{ nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
+	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
 	FinishLook(catalog.elements[t], part, look);
 	// Sparks and flares draw from the pass's generator and budget, in particle order.
 	if (look.pixelMode & (PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE))
@@ -431,23 +435,8 @@ void Renderer::RenderParticles()
 				}
 			}
 
-			ParticleLook look;
-			look.nx = nx;
-			look.ny = ny;
-			look.matched = false;
-			if (cached.isReady)
-			{
-				look.pixelMode = cached.pixelMode;
-				look.cola = cached.colA;
-				look.colr = cached.colR;
-				look.colg = cached.colG;
-				look.colb = cached.colB;
-				look.firea = cached.fireA;
-				look.firer = cached.fireR;
-				look.fireg = cached.fireG;
-				look.fireb = cached.fireB;
-			}
-			else
+			ParticleLook look = CachedLook(nx, ny, cached);
+			if (!cached.isReady)
 			{
 				look.pixelMode = PMODE_FLAT;
 				look.cola = 255;
