@@ -4,64 +4,18 @@
 // frame, the cursor previews, the status lines and the components (draw_us). The window's
 // PresentFrame is timed beside it (present_us). The worlds are those of the simulation
 // benchmark.
-#include "BenchWorld.h"
-#include "client/Client.h"
-#include "graphics/Graphics.h"
+#include "BenchScreen.h"
 #include "graphics/Renderer.h"
-#include "interface/Engine.h"
 #include "platform/MainLoop.h"
-#include "platform/Platform.h"
-#include "platform/SdlFrontEnd.h"
-#include "preferences/PreferencesStore.h"
-#include "screens/game/Favorites.h"
-#include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
-#include "screens/game/GameView.h"
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 
 namespace
 {
-	// The screen as start-up builds it, in a fresh folder of its own.
-	struct Screen
+	BenchScreen &TheScreen()
 	{
-		Screen()
-		{
-			setenv("SDL_VIDEODRIVER", "dummy", 1);
-			char folder[] = "/tmp/vorlix-bench-XXXXXX";
-			if (mkdtemp(folder))
-			{
-				Platform::ChangeDir(folder);
-			}
-			Catalog();
-			engine.graphics = std::make_unique<Graphics>();
-			prefs = std::make_unique<GlobalPrefs>();
-			client = std::make_unique<Client>();
-			favorites = std::make_unique<Favorites>(*prefs);
-			SDL_Init(SDL_INIT_VIDEO);
-			frontEnd = std::make_unique<SdlFrontEnd>(false);
-			frontEnd->StartVideo();
-			controller = std::make_unique<GameController>(*prefs, *favorites, *client);
-			engine.ShowWindow(controller->GetView());
-			engine.Tick();
-			controller->GetView()->introFade.Restart(0);
-			engine.UpdateMousePosition(300, 200);
-		}
-
-		ui::Engine engine;
-		std::unique_ptr<GlobalPrefs> prefs;
-		std::unique_ptr<Client> client;
-		std::unique_ptr<Favorites> favorites;
-		std::unique_ptr<SdlFrontEnd> frontEnd;
-		std::unique_ptr<GameController> controller;
-	};
-
-	Screen &TheScreen()
-	{
-		static Screen screen;
+		static BenchScreen screen;
 		return screen;
 	}
 

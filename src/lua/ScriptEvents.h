@@ -3,8 +3,14 @@
 // game raises no events and registers no tool indices.
 #pragma once
 #include "common/String.h"
+#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
+
+class GameController;
+class GameModel;
 
 struct TextInputEvent
 {
@@ -113,6 +119,27 @@ using ScriptEvent = std::variant<
 	BeforeSimDrawEvent,
 	AfterSimDrawEvent>;
 
+namespace script_event_detail
+{
+	template<class Event, class Variant>
+	struct KindOf;
+
+	template<class Event, class... Types>
+	struct KindOf<Event, std::variant<Types...>>
+	{
+		static constexpr int value = [] {
+			int index = 0;
+			bool found = false;
+			((found || (std::is_same_v<Event, Types> ? (found = true) : (++index, false))), ...);
+			return index;
+		}();
+	};
+}
+
+// The kind number of an event type.
+template<class Event>
+inline constexpr int ScriptEventKind = script_event_detail::KindOf<Event, ScriptEvent>::value;
+
 class ScriptHost
 {
 public:
@@ -128,4 +155,29 @@ public:
 	virtual bool HasBeforeSimDrawHandler() const = 0;
 	// Whether a script gave the element type a Graphics callback.
 	virtual bool HasScriptGraphics(int type) const = 0;
+	// The rest have nothing to do in a host without a script state (the test doubles).
+
+	// Runs the start-up script: 0 when it ran, non-zero when it is missing or failed. A
+	// non-zero result leaves one value (the reason) on the script stack for PopValue.
+	virtual int RunAutorun()
+	{
+		return 0;
+	}
+	// Drops the top value of the script stack.
+	virtual void PopValue()
+	{
+	}
+	// Once per drawn frame, before TICK: finishes a pending script download.
+	virtual void PollScriptManagerInstall()
+	{
+	}
+	// Takes the script components off the game view and releases them; the game controller
+	// calls it before it deletes the view.
+	virtual void ClearGameViewComponents()
+	{
+	}
 };
+
+// Makes the script host of a game controller: the program passes the script layer's
+// maker, tests of the game screen pass none and run without scripts.
+using ScriptHostMaker = std::function<std::unique_ptr<ScriptHost>(GameController &controller, GameModel &model)>;

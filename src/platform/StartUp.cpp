@@ -7,6 +7,7 @@
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
+#include "lua/LuaScriptInterface.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
 #include "platform/Platform.h"
@@ -207,6 +208,17 @@ int ReportSdlInitFailure(const char *error)
 
 int RunProgram(int argc, char *argv[])
 {
+	MainLoop mainLoop;
+	if (int status = StartProgram(argc, argv, mainLoop, MakeLuaScriptHost))
+	{
+		return status;
+	}
+	mainLoop.Run();
+	Platform::Exit(0);
+}
+
+int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMaker &makeScriptHost)
+{
 	ExitCallbacks.push_back(OnShutdown);
 	services = std::make_unique<ServiceHolder>();
 	if (SDL_Init(0) != 0)
@@ -279,7 +291,6 @@ int RunProgram(int argc, char *argv[])
 
 	frontEnd = std::make_unique<SdlFrontEnd>(firstStart);
 	frontEnd->StartVideo();
-	MainLoop mainLoop;
 	mainLoop.clientTick = [&client] { client.Tick(); };
 	// The larger scale for large displays is only an offer: a scale given on the command
 	// line stands.
@@ -300,7 +311,7 @@ int RunProgram(int argc, char *argv[])
 	FlushDenormals();
 
 	services->Put(Slot::simulationCatalog, std::make_unique<SimulationCatalog>());
-	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client));
+	auto &gameController = services->Put(Slot::gameController, std::make_unique<GameController>(prefs, favorites, client, makeScriptHost));
 	static ProgramClipboard programClipboard;
 	gameController.clipboard = &programClipboard;
 	RegisterFileBrowser(gameController.screens);
@@ -323,8 +334,7 @@ int RunProgram(int argc, char *argv[])
 			gameController.OpenSavePreview(id, date, SavePreviewType::startupLink);
 		});
 	}
-	mainLoop.Run();
-	Platform::Exit(0);
+	return 0;
 }
 
 void OnShutdown()

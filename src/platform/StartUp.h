@@ -2,12 +2,14 @@
 // order, the window, the fault handlers and the files or links given on the command line.
 #pragma once
 #include "common/String.h"
+#include "lua/ScriptEvents.h"
 #include "platform/CommandLine.h"
 #include <functional>
 #include <memory>
 #include <optional>
 
 class GameSave;
+class MainLoop;
 class PreferencesStore;
 class ServiceHolder;
 
@@ -22,6 +24,10 @@ extern std::unique_ptr<ServiceHolder> services;
 int ReportSdlInitFailure(const char *error);
 // Returns 1 when SDL cannot start; otherwise it ends the process through Platform::Exit.
 int RunProgram(int argc, char *argv[]);
+// Everything RunProgram does before its loop runs: the services, the window, the game
+// screen with the script host that makeScriptHost makes, "autorun.lua", the files and
+// links of the command line. 1 when SDL cannot start, else 0 with the loop ready to step.
+int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMaker &makeScriptHost);
 // The exit callback: stops the save previews (waiting for the one in flight), stores the
 // window position, resets the fault handlers, quits SDL and deletes the services, last
 // created first.

@@ -67,7 +67,7 @@ namespace
 	}
 }
 
-GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Client &client) :
+GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Client &client, const ScriptHostMaker &makeScriptHost) :
 	client(client)
 {
 	view = new GameView();
@@ -101,6 +101,13 @@ GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Cl
 	view->debugShown = debugMode;
 	model->GetRenderSettings().debugMode = debugMode;
 
+	if (makeScriptHost)
+	{
+		ownedScriptHost = makeScriptHost(*this, *model);
+		scriptHost = ownedScriptHost.get();
+		model->SetScriptHost(scriptHost);
+	}
+
 	client.AddListener(this);
 }
 
@@ -118,8 +125,17 @@ GameController::~GameController()
 	model->ClearQuickOptions();
 	model->ClearNotifications();
 	view->WaitForRenderThread();
+	if (scriptHost)
+	{
+		scriptHost->ClearGameViewComponents();
+	}
 	ui::Engine::Ref().CloseWindow(view);
 	delete view;
+	// Script values may still name the view's components or the model: the host goes
+	// after the view and before the model.
+	model->SetScriptHost(nullptr);
+	scriptHost = nullptr;
+	ownedScriptHost.reset();
 	model.reset();
 	redoSnapshot.reset();
 	client.RemoveListener(this);
@@ -127,7 +143,10 @@ GameController::~GameController()
 
 void GameController::RunAutorun()
 {
-	// The script host runs "autorun.lua"; this build has none.
+	if (scriptHost && scriptHost->RunAutorun() != 0)
+	{
+		scriptHost->PopValue();
+	}
 }
 
 bool GameController::ShiftHeld() const
@@ -200,6 +219,7 @@ void GameController::FrameTick()
 	}
 	if (scriptHost)
 	{
+		scriptHost->PollScriptManagerInstall();
 		scriptHost->HandleEvent(TickEvent{});
 	}
 	model->Tick();

@@ -30,9 +30,10 @@ class Tool;
 class GameController : public ExplicitSingleton<GameController>, public ClientListener
 {
 public:
-	// Builds the view and the model, wires them and brings the view up to date; registers
-	// with the client. The interface engine must exist.
-	GameController(PreferencesStore &prefs, Favorites &favorites, Client &client);
+	// Builds the view and the model, wires them and brings the view up to date, makes the
+	// script host when a maker is given; registers with the client. The interface engine
+	// must exist.
+	GameController(PreferencesStore &prefs, Favorites &favorites, Client &client, const ScriptHostMaker &makeScriptHost = nullptr);
 	~GameController() override;
 
 	GameView *GetView() const
@@ -44,7 +45,7 @@ public:
 		return *model;
 	}
 
-	// Runs the start-up script; nothing while no script host is set.
+	// Runs the start-up script and drops its error value; nothing without a script host.
 	void RunAutorun();
 	// One simulation tick: sampling under the pointer, stepping the world, the stickmen's
 	// element, deleting finished screens.
@@ -141,7 +142,7 @@ public:
 	// The overlays drawn while their bit is set in debugFlags, in list order.
 	std::vector<std::unique_ptr<DebugOverlay>> debugOverlays;
 	int debugFlags = 0;
-	// Set by the script host when it exists; without one no input is consumed by scripts.
+	// The script host, null without one; then no input is consumed by scripts.
 	ScriptHost *scriptHost = nullptr;
 	// Set by the program; without one copy, cut's copy and paste do nothing.
 	GameClipboard *clipboard = nullptr;
@@ -173,6 +174,7 @@ private:
 	bool startupPending = true;
 	GameView *view;
 	std::unique_ptr<GameModel> model;
+	std::unique_ptr<ScriptHost> ownedScriptHost;
 	std::unique_ptr<Snapshot> redoSnapshot;
 	bool exited = false;
 };

@@ -512,3 +512,77 @@ TEST_F(GameControllerTest, UploadingNeedsALoginAndReuploadsOnlyOwnSaves)
 	// Another user's save opens the form on a copy of its record; the own one uploads at once.
 	EXPECT_EQ(uploads, (std::vector<std::pair<ByteString, bool>>{ { "someone else", false }, { "me", true } }));
 }
+
+namespace
+{
+	// A script host that notes what the controller asks of it, and what the screen looked
+	// like at that moment.
+	class NotingScriptHost : public ScriptHost
+	{
+	public:
+		NotingScriptHost(std::vector<std::string> &notes, GameController &controller, GameModel &model) :
+			notes(notes), controller(controller), model(model)
+		{
+			notes.push_back(std::string("made, model ") + (&controller.GetModel() == &model ? "given" : "other"));
+		}
+		~NotingScriptHost() override
+		{
+			notes.push_back(std::string("deleted, view ") + (ui::Engine::Ref().activeWindow == view ? "shown" : "gone"));
+		}
+		bool HandleEvent(const ScriptEvent &event) override
+		{
+			notes.push_back("event " + std::to_string(event.index()));
+			return true;
+		}
+		void SetToolIndex(const ByteString &, std::optional<int>) override
+		{
+		}
+		bool HasBeforeSimDrawHandler() const override
+		{
+			return false;
+		}
+		bool HasScriptGraphics(int) const override
+		{
+			return false;
+		}
+		int RunAutorun() override
+		{
+			notes.push_back("autorun");
+			return 1;
+		}
+		void PopValue() override
+		{
+			notes.push_back("pop");
+		}
+		void PollScriptManagerInstall() override
+		{
+			notes.push_back("poll");
+		}
+		void ClearGameViewComponents() override
+		{
+			view = controller.GetView();
+			notes.push_back(std::string("clear, view ") + (ui::Engine::Ref().activeWindow == view ? "shown" : "gone"));
+		}
+
+		std::vector<std::string> &notes;
+		GameController &controller;
+		GameModel &model;
+		ui::Window *view = nullptr;
+	};
+}
+
+TEST_F(GameControllerTest, TheScriptHostLivesFromConstructionToBetweenViewAndModel)
+{
+	std::vector<std::string> notes;
+	Start("{}", [&notes](GameController &controller, GameModel &model) {
+		return std::make_unique<NotingScriptHost>(notes, controller, model);
+	});
+	// The model raises its events through the same host.
+	Model().GetSimulation().paused = 0;
+	Model().BeforeSim();
+	controller->RunAutorun();
+	notes.push_back("frame");
+	controller->FrameTick();
+	controller.reset();
+	EXPECT_EQ(notes, (std::vector<std::string>{ "made, model given", "event 11", "autorun", "pop", "frame", "poll", "event 8", "clear, view shown", "deleted, view gone" }));
+}

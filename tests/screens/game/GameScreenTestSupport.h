@@ -74,7 +74,7 @@ namespace game_test
 		}
 
 		// prefsText, when given, is written as "vorlix.pref" first: a start that is not the first.
-		GameController &Start(const char *prefsText = "{}")
+		GameController &Start(const char *prefsText = "{}", const ScriptHostMaker &makeScriptHost = nullptr)
 		{
 			if (prefsText)
 			{
@@ -83,7 +83,7 @@ namespace game_test
 			prefs = std::make_unique<GlobalPrefs>();
 			client = std::make_unique<Client>();
 			favorites = std::make_unique<Favorites>(*prefs);
-			controller = std::make_unique<GameController>(*prefs, *favorites, *client);
+			controller = std::make_unique<GameController>(*prefs, *favorites, *client, makeScriptHost);
 			engine.ShowWindow(controller->GetView());
 			// The stack changed: input flows again after one interface frame.
 			engine.Tick();

@@ -1,0 +1,11 @@
+-- An endless "autorun.lua" is stopped; RunAutorun reports 1 and the text is logged.
+harness.setTimeout(300)
+harness.clockStepPerRead(1)
+local file = assert(io.open("autorun.lua", "w"))
+file:write("while true do end\n")
+file:close()
+local status, reason = harness.runAutorun()
+assert(status == 1, "status " .. tostring(status))
+assert(reason == "Error: Script not responding", tostring(reason))
+assert(harness.log()[1] == "Error: Script not responding", harness.log()[1])
+os.remove("autorun.lua")
