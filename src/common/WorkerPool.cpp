@@ -18,6 +18,15 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
+#ifdef VORLIX_TSAN_ANNOTATIONS
+// The library itself is not instrumented either; the sanitizer is told to overlook the
+// memory calls it makes (its own buffers, which only it touches).
+extern "C" const char *__tsan_default_suppressions()
+{
+	return "called_from_lib:libtbb.so\n";
+}
+#endif
+
 namespace
 {
 	// What happened on this thread before Publish happens before what follows Receive of
