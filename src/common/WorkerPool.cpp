@@ -153,11 +153,15 @@ void WorkerPool::ForEach(int count, PartFunction part)
 	char finished = 0;
 	Publish(&started);
 	ReceiveAtEnd end{ &finished };
+	// Isolated, so that while the caller waits for its parts it takes up no other caller's
+	// (a frame never waits for a save's compression).
 	arena->execute([&] {
-		tbb::parallel_for(0, count, [&](int k) {
-			Receive(&started);
-			PublishAtEnd partEnd{ &finished };
-			part(k);
-		}, tbb::simple_partitioner());
+		tbb::this_task_arena::isolate([&] {
+			tbb::parallel_for(0, count, [&](int k) {
+				Receive(&started);
+				PublishAtEnd partEnd{ &finished };
+				part(k);
+			}, tbb::simple_partitioner());
+		});
 	});
 }
