@@ -16,3 +16,4 @@ function(vorlix_embed symbol input)
 endfunction()
 
 vorlix_embed(saveToComputerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-computer.png")
+vorlix_embed(creditsDocument "${PROJECT_SOURCE_DIR}/data/credits/credits.json")

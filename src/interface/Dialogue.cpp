@@ -8,11 +8,11 @@
 
 namespace ui
 {
-	void DrawStandardFrame(const Window &window)
+	void DrawStandardFrame(const Window &window, std::uint32_t border)
 	{
 		auto &graphics = *Engine::Ref().graphics;
 		graphics.DrawFilledRect(Rect(window.position - Vec2<int>(1, 1), window.size + Vec2<int>(2, 2)), 0xFF000000);
-		graphics.DrawRect(Rect(window.position, window.size), 0xFFFFFFFF);
+		graphics.DrawRect(Rect(window.position, window.size), border);
 	}
 
 	void ShowUnlessActive(Window &window)

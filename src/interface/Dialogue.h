@@ -3,6 +3,7 @@
 #pragma once
 #include "common/String.h"
 #include "common/Vec2.h"
+#include <cstdint>
 #include <functional>
 
 namespace ui
@@ -13,8 +14,8 @@ namespace ui
 	class Window;
 
 	// A black filled rectangle one pixel larger than the window on every side, then a
-	// one-pixel white outline.
-	void DrawStandardFrame(const Window &window);
+	// one-pixel outline, white unless another colour is given.
+	void DrawStandardFrame(const Window &window, std::uint32_t border = 0xFFFFFFFF);
 	// Makes the window the engine's active one unless it already is.
 	void ShowUnlessActive(Window &window);
 	// Takes the window off the engine's stack and marks it to stop the current event pass,

@@ -14,6 +14,32 @@ namespace ui
 	// many frames.
 	constexpr std::int32_t backdropFadeFrames = 20;
 
+	class Engine::DispatchScope
+	{
+	public:
+		explicit DispatchScope(Engine &engine) : engine(engine)
+		{
+			engine.dispatchDepth++;
+		}
+
+		~DispatchScope()
+		{
+			// Still counted while afterDispatch runs: what it sets off is itself a call into
+			// the windows and must not run it again.
+			if (engine.dispatchDepth == 1 && engine.afterDispatch)
+			{
+				engine.afterDispatch();
+			}
+			engine.dispatchDepth--;
+		}
+
+		DispatchScope(const DispatchScope &) = delete;
+		DispatchScope &operator=(const DispatchScope &) = delete;
+
+	private:
+		Engine &engine;
+	};
+
 	std::uint32_t Engine::SystemMilliseconds()
 	{
 		auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
@@ -44,6 +70,7 @@ namespace ui
 
 	void Engine::ShowWindow(Window *window)
 	{
+		DispatchScope scope(*this);
 		CloseWindow(window);
 		if (activeWindow)
 		{
@@ -66,48 +93,52 @@ namespace ui
 			Backdrop backdrop;
 			backdrop.pixels.assign(graphics->Data(), graphics->Data() + Graphics::Width * Graphics::Height);
 			backdrops.push_back(std::move(backdrop));
-			coveredWindows.push_back(activeWindow);
+			auto *covered = activeWindow;
+			coveredWindows.push_back(covered);
 			savedMousePositions.push_back(Vec2<int>(mouseX, mouseY));
-			activeWindow->DoBlur();
+			activeWindow = window;
+			covered->DoBlur();
+			return;
 		}
 		activeWindow = window;
 	}
 
 	void Engine::CloseWindow(Window *window)
 	{
-		if (window == activeWindow)
+		DispatchScope scope(*this);
+		auto onStack = [this, window] {
+			return window == activeWindow || std::find(coveredWindows.begin(), coveredWindows.end(), window) != coveredWindows.end();
+		};
+		// One window at a time from the top, so that a focus hook of an uncovered window
+		// that closes windows itself cannot make this close too many.
+		while (onStack() && !CloseTopWindow())
 		{
-			CloseTopWindow();
-			return;
-		}
-		auto it = std::find(coveredWindows.begin(), coveredWindows.end(), window);
-		if (it == coveredWindows.end())
-		{
-			return;
-		}
-		auto above = coveredWindows.end() - it;
-		for (auto i = 0; i < above + 1; i++)
-		{
-			CloseTopWindow();
 		}
 	}
 
 	bool Engine::CloseTopWindow()
 	{
+		DispatchScope scope(*this);
 		if (coveredWindows.empty())
 		{
 			activeWindow = nullptr;
 			return true;
 		}
 		backdrops.pop_back();
-		activeWindow = coveredWindows.back();
+		auto *uncovered = coveredWindows.back();
+		activeWindow = uncovered;
 		coveredWindows.pop_back();
-		activeWindow->DoFocus();
 		auto saved = savedMousePositions.back();
 		savedMousePositions.pop_back();
+		uncovered->DoFocus();
+		if (activeWindow != uncovered)
+		{
+			// The focus hook changed the stack; the window now on top has been told.
+			return activeWindow == nullptr;
+		}
 		previousMouseX = saved.x;
 		previousMouseY = saved.y;
-		activeWindow->DoMouseMove(mouseX, mouseY, mouseX - saved.x, mouseY - saved.y);
+		uncovered->DoMouseMove(mouseX, mouseY, mouseX - saved.x, mouseY - saved.y);
 		previousMouseX = mouseX;
 		previousMouseY = mouseY;
 		windowChangePending = true;
@@ -116,6 +147,7 @@ namespace ui
 
 	void Engine::Draw()
 	{
+		DispatchScope scope(*this);
 		bool coversBuffer = activeWindow && activeWindow->position == Vec2<int>(0, 0) && activeWindow->size == Vec2<int>(Graphics::Width, Graphics::Height);
 		if (backdrops.empty() || coversBuffer)
 		{
@@ -145,6 +177,7 @@ namespace ui
 
 	void Engine::UpdateMousePosition(int x, int y)
 	{
+		DispatchScope scope(*this);
 		mouseX = x;
 		mouseY = y;
 		if (activeWindow && !windowChangePending)
@@ -183,11 +216,7 @@ namespace ui
 		confirmExitOpen = true;
 		new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", {
 			[this] {
-				if (activeWindow)
-				{
-					activeWindow->DoExit();
-				}
-				running = false;
+				Exit();
 			},
 			[this] {
 				confirmExitOpen = false;
@@ -195,8 +224,18 @@ namespace ui
 		}, "Confirm");
 	}
 
+	void Engine::Exit()
+	{
+		if (activeWindow)
+		{
+			activeWindow->DoExit();
+		}
+		running = false;
+	}
+
 	void Engine::Tick()
 	{
+		DispatchScope scope(*this);
 		if (activeWindow)
 		{
 			activeWindow->DoTick();
@@ -212,6 +251,7 @@ namespace ui
 
 	void Engine::MouseDown(int x, int y, unsigned button)
 	{
+		DispatchScope scope(*this);
 		if (InputAllowed())
 		{
 			activeWindow->DoMouseDown(x, y, button);
@@ -220,6 +260,7 @@ namespace ui
 
 	void Engine::MouseUp(int x, int y, unsigned button)
 	{
+		DispatchScope scope(*this);
 		if (InputAllowed())
 		{
 			activeWindow->DoMouseUp(x, y, button);
@@ -228,6 +269,7 @@ namespace ui
 
 	void Engine::MouseWheel(int x, int y, int d)
 	{
+		DispatchScope scope(*this);
 		if (InputAllowed())
 		{
 			activeWindow->DoMouseWheel(x, y, d);
@@ -236,6 +278,7 @@ namespace ui
 
 	void Engine::KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 	{
+		DispatchScope scope(*this);
 		if (InputAllowed())
 		{
 			activeWindow->DoKeyPress(key, scan, repeat, shift, ctrl, alt);
@@ -244,6 +287,7 @@ namespace ui
 
 	void Engine::KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 	{
+		DispatchScope scope(*this);
 		if (InputAllowed())
 		{
 			activeWindow->DoKeyRelease(key, scan, repeat, shift, ctrl, alt);
@@ -252,6 +296,7 @@ namespace ui
 
 	void Engine::TextInput(const String &text)
 	{
+		DispatchScope scope(*this);
 		if (textInputActive && InputAllowed())
 		{
 			activeWindow->DoTextInput(text);
@@ -260,6 +305,7 @@ namespace ui
 
 	void Engine::TextEditing(const String &chunk, std::int32_t start)
 	{
+		DispatchScope scope(*this);
 		if (!textInputActive)
 		{
 			return;
@@ -278,6 +324,7 @@ namespace ui
 
 	void Engine::FileDrop(const ByteString &path)
 	{
+		DispatchScope scope(*this);
 		if (activeWindow)
 		{
 			activeWindow->DoFileDrop(path);

@@ -52,10 +52,13 @@ namespace ui
 		~Engine();
 
 		// Makes window the active window; a window already on the stack is first closed
-		// together with everything above it. Centres, shrinks and clamps its rectangle.
+		// together with everything above it. Centres, shrinks and clamps its rectangle. The
+		// covered window is already covered when it hears of it, so its blur hook may change
+		// the stack.
 		void ShowWindow(Window *window);
 		// Closes window and every window above it; a window not on the stack is ignored.
-		// Closed windows are not deleted.
+		// Closed windows are not deleted. A hook that closes windows while this runs is
+		// allowed: closing stops once window is off the stack.
 		void CloseWindow(Window *window);
 		// Pops the active window; true when no covered window was left (the stack is
 		// then empty). The uncovered window gets focus and a mouse move from the position
@@ -71,9 +74,12 @@ namespace ui
 		// The active window's measured rate, 1 without one.
 		float GetFps() const;
 
-		// Asks the user to confirm quitting; confirming exits the then active window and
-		// stops the main loop. Nothing while the question is already open.
+		// Asks the user to confirm quitting; confirming runs Exit. Nothing while the
+		// question is already open.
 		void ConfirmExit();
+		// Runs the active window's exit operation and clears running, so that the main loop
+		// ends and the program shuts down normally.
+		void Exit();
 
 		// One interface frame's tick: the active window's DoTick, then tickMs from the
 		// clock; input flows again.
@@ -94,6 +100,16 @@ namespace ui
 		void TextEditing(const String &chunk, std::int32_t start);
 		// File drops reach the active window even while the stack is changing.
 		void FileDrop(const ByteString &path);
+
+		// Whether a call of the engine into its windows is in progress: input, a tick, a draw
+		// or a change of the stack.
+		bool Dispatching() const
+		{
+			return dispatchDepth > 0;
+		}
+		// Run each time the outermost such call returns, when nothing of the toolkit is
+		// dispatching any more, so that what a handler retired during the call can go.
+		std::function<void()> afterDispatch;
 
 		DrawLimit drawLimit;
 		std::unique_ptr<Graphics> graphics;
@@ -137,6 +153,10 @@ namespace ui
 		std::unique_ptr<Clipboard> clipboard;
 
 	private:
+		// Counts one call into the windows for as long as it lives.
+		class DispatchScope;
+
+		int dispatchDepth = 0;
 		// The picture of the screen at the moment a window was covered.
 		struct Backdrop
 		{

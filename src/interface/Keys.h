@@ -22,7 +22,9 @@ namespace ui
 	inline constexpr int KeyLeftShift = 0x400000E1; // SDLK_LSHIFT
 	inline constexpr int KeyLeftCtrl = 0x400000E0;  // SDLK_LCTRL
 	inline constexpr int KeyLeftAlt = 0x400000E2;   // SDLK_LALT
-	inline constexpr int KeyRightCtrl = 0x400000E4; // SDLK_RCTRL
+	inline constexpr int KeyRightCtrl = 0x400000E4;  // SDLK_RCTRL
+	inline constexpr int KeyRightShift = 0x400000E5; // SDLK_RSHIFT
+	inline constexpr int KeyRightAlt = 0x400000E6;   // SDLK_RALT
 
 	// Scan codes, matched by key position (a US layout): SDL_SCANCODE_A is 4 and the
 	// letters follow in order.

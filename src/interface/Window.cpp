@@ -168,6 +168,10 @@ namespace ui
 	void Window::DoDraw()
 	{
 		OnDraw();
+		if (FinishEvent())
+		{
+			return;
+		}
 		auto drawnLater = [](Component *c) {
 			return c && !c->parentPanel;
 		};

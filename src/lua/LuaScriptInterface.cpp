@@ -1,5 +1,6 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaBindings.h"
+#include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
 #include "interface/Engine.h"
 #include "platform/Platform.h"
@@ -192,7 +193,7 @@ void LuaScriptInterface::PollScriptManagerInstall()
 
 void LuaScriptInterface::ClearGameViewComponents()
 {
-	gameViewComponents.Clear();
+	TakeComponentsOffGameView(*this);
 }
 
 void LuaScriptInterface::SetToolIndex(const ByteString &identifier, std::optional<int> index)

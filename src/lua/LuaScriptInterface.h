@@ -5,6 +5,7 @@
 #include "common/ExplicitSingleton.h"
 #include "lua/CommandInterface.h"
 #include "lua/ComponentRefMap.h"
+#include "lua/DeferredDeletions.h"
 #include "lua/LuaRegistryRef.h"
 #include "lua/ScriptEvents.h"
 #include "simulation/SimulationConfig.h"
@@ -108,6 +109,9 @@ public:
 			lua_close(L);
 		}
 	};
+	// Declared before the state so that it outlives it: collecting the last script
+	// components and windows hands their interface objects here.
+	DeferredDeletions deferredDeletions;
 	std::unique_ptr<lua_State, StateCloser> stateOwner;
 	Renderer *modelRenderer;
 	lua_State *luaState;
@@ -122,6 +126,9 @@ public:
 	std::deque<EventDispatchPosition *> currentEventHandlerIts;
 	int timeoutMs;
 	ComponentRefMap gameViewComponents;
+	// grabTextInput calls not matched by dropTextInput; the game view wants text input
+	// while it is above 0.
+	std::int32_t textInputCount = 0;
 	// [moving type * PT_NUM + obstacle type]; bit 7 marks an override of the low 7 bits.
 	std::vector<std::uint8_t> canMoveOverrides;
 	MillisecondClock clock;

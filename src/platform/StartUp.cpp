@@ -15,6 +15,8 @@
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
 #include "preferences/PreferencesStore.h"
+#include "screens/OptionScreens.h"
+#include "screens/update/UpdatePackage.h"
 #include "screens/game/Favorites.h"
 #include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
@@ -57,6 +59,30 @@ namespace
 		}
 		return scale;
 	}
+}
+
+OptionScreensEnvironment MakeOptionScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay)
+{
+	OptionScreensEnvironment environment;
+	auto &options = environment.options;
+	options.usableDisplay = { usableDisplay.width, usableDisplay.height };
+	options.startDirectory = startDirectory;
+	options.sharedDataDirectory = sharedDataDirectory;
+	options.getNativeClipboard = [] { return nativeClipboardEnabled; };
+	options.setNativeClipboard = [](bool enabled) {
+		nativeClipboardEnabled = enabled;
+		ClipboardInit();
+	};
+	options.clipboardExplanation = []() -> std::optional<String> {
+		return clipboardBackend ? clipboardBackend->Explanation() : std::nullopt;
+	};
+	auto &update = environment.update;
+	int maxSize = prefs.GetInt("Update.MaxSize", int(defaultMaxUpdateSize));
+	update.maxSize = maxSize > 0 ? std::uint64_t(maxSize) : defaultMaxUpdateSize;
+	update.executable = Platform::ExecutableName();
+	update.install = [](std::span<const char> data, const ByteString &executable) { return Platform::UpdateStart(data, executable); };
+	update.cleanUp = [](const ByteString &executable) { Platform::UpdateFinish(executable); };
+	return environment;
 }
 
 ByteString GetDefaultDataDirectory()
@@ -317,6 +343,7 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterFileBrowser(gameController.screens);
 	RegisterStampBrowser(gameController.screens, client);
 	RegisterLocalSave(gameController.screens, client);
+	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

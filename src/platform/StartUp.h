@@ -12,6 +12,8 @@ class GameSave;
 class MainLoop;
 class PreferencesStore;
 class ServiceHolder;
+struct DisplaySize;
+struct OptionScreensEnvironment;
 
 // The working directory right after SDL started, before the data directory was entered.
 extern ByteString startDirectory;
@@ -32,6 +34,11 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 // window position, resets the fault handlers, quits SDL and deletes the services, last
 // created first.
 void OnShutdown();
+
+// What the option screens take from the program: the display, the start-up folders, the
+// save clipboard, and the executable and installation of the self-update ("Update.MaxSize"
+// bytes at most).
+OptionScreensEnvironment MakeOptionScreensEnvironment(PreferencesStore &prefs, DisplaySize usableDisplay);
 
 // SDL's per-user folder for "The Vorlix", empty when there is none.
 ByteString GetDefaultDataDirectory();

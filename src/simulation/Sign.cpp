@@ -240,3 +240,25 @@ String Sign::GetDisplayText(const SimulationState *simulation, int &x0, int &y0,
 	y0 = y < 19 ? y + 4 : y - 18;
 	return shown;
 }
+
+String CleanSignText(const String &text)
+{
+	String clean;
+	for (std::size_t i = 0; i < text.size() && clean.size() < std::size_t(MAX_SIGN_TEXT); ++i)
+	{
+		char32_t unit = text[i];
+		if (unit == 8)
+		{
+			++i;
+		}
+		else if (unit == 15)
+		{
+			i += 3;
+		}
+		else if (unit != 14)
+		{
+			clean.push_back(unit == 10 || unit == 13 ? U' ' : unit);
+		}
+	}
+	return clean;
+}

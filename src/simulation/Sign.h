@@ -40,3 +40,8 @@ struct Sign
 	String GetDisplayText(const SimulationState *simulation, int &x0, int &y0, int &width, int &height,
 		bool colourLinks = true, bool *hasPlaceholders = nullptr) const;
 };
+
+// A text as scripts may store it on a sign: the font's escapes are removed (8 with the
+// unit after it, 14 alone, 15 with up to three units after it), line breaks (10, 13)
+// become spaces, and the result is cut to MAX_SIGN_TEXT units.
+String CleanSignText(const String &text);

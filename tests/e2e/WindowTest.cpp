@@ -7,6 +7,7 @@
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -395,5 +396,148 @@ namespace
 		auto shown = Capture("e2e-reopened");
 		ASSERT_TRUE(shown);
 		EXPECT_GT(DustInRow(*shown, 150, 100, 200), 90);
+	}
+
+	// The screenshots P writes in the data folder, oldest name first.
+	std::vector<std::string> Screenshots(const ByteString &folder)
+	{
+		std::vector<std::string> names;
+		for (auto &entry : std::filesystem::directory_iterator(std::string(folder)))
+		{
+			auto name = entry.path().filename().string();
+			if (name.rfind("screenshot ", 0) == 0)
+			{
+				names.push_back(name);
+			}
+		}
+		std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+			return a.size() != b.size() ? a.size() < b.size() : a < b;
+		});
+		return names;
+	}
+
+	TEST_F(DrawingE2ETest, ScreenshotsASignAndTheRenderThread)
+	{
+		Launch();
+		Pause();
+		Stroke({ { 100, 300 }, { 200, 300 } });
+		Pointer(300, 404);
+		// Two presses early in one second.
+		WaitFor([] {
+			auto now = std::chrono::system_clock::now().time_since_epoch();
+			return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000 < 100;
+		}, 2s);
+		RunCommand("xdotool windowfocus --sync " + window->id + " key p sleep 0.15 key p");
+		std::vector<std::string> names;
+		ASSERT_TRUE(WaitFor([&] {
+			names = Screenshots(data.Path());
+			return names.size() == 2;
+		}, 5s)) << names.size();
+		ASSERT_EQ(names[0].substr(names[0].size() - 4), ".png");
+		auto base = names[0].substr(0, names[0].size() - 4);
+		EXPECT_EQ(names[1], base + " (2).png");
+		EXPECT_EQ(base.size(), std::string("screenshot 2024-05-01 13.45.10").size()) << base;
+		auto written = work / "written.ppm";
+		ASSERT_EQ(RunCommand("convert '" + data / names[0] + "' 'ppm:" + written + "'").first, 0);
+		auto picture = ReadPpm(written);
+		ASSERT_TRUE(picture);
+		ASSERT_EQ(picture->width, 629);
+		ASSERT_EQ(picture->height, 424);
+		auto shown = Capture("e2e-screenshot-window");
+		ASSERT_TRUE(shown);
+		// The world as the window shows it; the buttons are drawn after the picture is taken.
+		int differing = 0;
+		for (int y = 0; y < YRES; y++)
+		{
+			for (int x = 0; x < XRES; x++)
+			{
+				differing += !Near(picture->At(x, y), shown->At(x, y), 2);
+			}
+		}
+		EXPECT_EQ(differing, 0);
+		EXPECT_GT(DustInRow(*picture, 300, 100, 200), 90);
+
+		// A sign from the Tools menu.
+		Pointer(620, 350);
+		Pointer(621, 351);
+		Pointer(216, 394);
+		Press(1);
+		Pointer(400, 200);
+		Press(1);
+		RunCommand("xdotool windowfocus --sync " + window->id + " type hello");
+		Key("Return");
+		Pointer(300, 404);
+		auto golden = std::string(VORLIX_SOURCE_DIR) + "/tests/data/e2e/sign-hello.png";
+		// The sign and its pointer: a box above the clicked cell.
+		constexpr int left = 360, top = 170, width = 80, height = 40;
+		auto crop = [&](const Image &image) {
+			Image part;
+			part.width = width;
+			part.height = height;
+			for (int y = 0; y < height; y++)
+			{
+				for (int x = 0; x < width; x++)
+				{
+					auto colour = image.At(left + x, top + y);
+					part.rgb.push_back(colour >> 16);
+					part.rgb.push_back(colour >> 8 & 0xFF);
+					part.rgb.push_back(colour & 0xFF);
+				}
+			}
+			return part;
+		};
+		if (std::getenv("VORLIX_REGENERATE_GOLDENS") && std::string(std::getenv("VORLIX_REGENERATE_GOLDENS")) == "1")
+		{
+			auto sign = Capture("e2e-sign");
+			ASSERT_TRUE(sign);
+			auto part = crop(*sign);
+			auto ppm = work / "sign.ppm";
+			std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+			bytes.append(part.rgb.begin(), part.rgb.end());
+			PutFile(ppm, bytes);
+			ASSERT_EQ(RunCommand("convert '" + ppm + "' '" + golden + "'").first, 0);
+		}
+		else
+		{
+			auto expectedPpm = work / "sign-golden.ppm";
+			ASSERT_EQ(RunCommand("convert '" + golden + "' 'ppm:" + expectedPpm + "'").first, 0) << golden;
+			auto expected = ReadPpm(expectedPpm);
+			ASSERT_TRUE(expected);
+			int differ = 0;
+			ASSERT_TRUE(WaitFor([&] {
+				auto sign = Capture("e2e-sign");
+				if (!sign)
+				{
+					return false;
+				}
+				auto part = crop(*sign);
+				differ = 0;
+				for (int y = 0; y < height; y++)
+				{
+					for (int x = 0; x < width; x++)
+					{
+						differ += !Near(part.At(x, y), expected->At(x, y), 2);
+					}
+				}
+				return differ == 0;
+			}, 5s)) << differ << " pixels of the sign differ";
+		}
+
+		// Running, with the render thread: falling dust keeps changing the picture. The
+		// first powder goes back on the left button.
+		Pointer(620, 270);
+		Pointer(621, 271);
+		Pointer(588, 394);
+		Press(1);
+		Key("space");
+		Stroke({ { 100, 40 }, { 200, 40 } });
+		Pointer(300, 404);
+		auto before = Capture("e2e-running");
+		ASSERT_TRUE(before);
+		std::this_thread::sleep_for(200ms);
+		auto later = Capture("e2e-running-later");
+		ASSERT_TRUE(later);
+		EXPECT_FALSE(SameWorld(*before, *later));
+		QuitWithKeys(*program, *window, work, work / "program.log");
 	}
 }

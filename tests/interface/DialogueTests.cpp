@@ -221,3 +221,27 @@ namespace interface_test
 		EXPECT_EQ(LogOf("game.Exit"), std::vector<std::string>{ "game.Exit" });
 	}
 }
+
+namespace interface_test
+{
+	TEST_F(InterfaceTest, ExitEndsTheActiveWindowAndStopsTheLoop)
+	{
+		auto *game = new ExitingWindow("game", log, { 0, 0 }, { 629, 424 });
+		engine.ShowWindow(game);
+		auto *top = new ExitingWindow("top", log, { 10, 10 }, { 100, 100 });
+		engine.ShowWindow(top);
+		engine.running = true;
+		engine.Exit();
+		EXPECT_FALSE(engine.running);
+		// Only the window on top hears of it; the one it covers is ended with the program.
+		EXPECT_EQ(LogOf("top.Exit"), std::vector<std::string>{ "top.Exit" });
+		EXPECT_TRUE(LogOf("game.Exit").empty());
+	}
+
+	TEST_F(InterfaceTest, ExitWithoutWindowsOnlyStopsTheLoop)
+	{
+		engine.running = true;
+		engine.Exit();
+		EXPECT_FALSE(engine.running);
+	}
+}

@@ -255,6 +255,104 @@ namespace interface_test
 		EXPECT_EQ(textInput.rects[0], Rect(3, 4, 50, 14));
 	}
 
+	// A window whose focus and blur hooks run test code after logging.
+	class StackHookWindow : public ProbeWindow
+	{
+	public:
+		using ProbeWindow::ProbeWindow;
+
+		void OnFocus() override
+		{
+			ProbeWindow::OnFocus();
+			if (onFocus)
+			{
+				onFocus();
+			}
+		}
+
+		void OnBlur() override
+		{
+			ProbeWindow::OnBlur();
+			if (onBlur)
+			{
+				onBlur();
+			}
+		}
+
+		std::function<void()> onFocus;
+		std::function<void()> onBlur;
+	};
+
+	// Three windows, bottom and middle shown; middle's focus and blur hooks are the test's.
+	class StackHookTest : public EngineTest
+	{
+	protected:
+		StackHookTest()
+		{
+			engine.ShowWindow(bottom.get());
+			engine.ShowWindow(middle.get());
+		}
+
+		~StackHookTest() override
+		{
+			while (!engine.CloseTopWindow())
+			{
+			}
+		}
+
+		std::unique_ptr<ProbeWindow> bottom = std::make_unique<ProbeWindow>("bottom", log);
+		std::unique_ptr<StackHookWindow> middle = std::make_unique<StackHookWindow>("middle", log);
+		std::unique_ptr<ProbeWindow> top = std::make_unique<ProbeWindow>("top", log);
+	};
+
+	TEST_F(StackHookTest, AFocusHookThatClosesItsWindowDoesNotCloseTheOnesBelow)
+	{
+		engine.ShowWindow(top.get());
+		middle->onFocus = [this] { engine.CloseWindow(middle.get()); };
+		ClearLog();
+		engine.CloseWindow(top.get());
+		EXPECT_EQ(engine.activeWindow, bottom.get());
+		// Middle never hears the move: its focus hook already closed it.
+		EXPECT_EQ(log, (std::vector<std::string>{ "middle.Focus", "bottom.Focus", "bottom.MouseMove 0,0 0,0" }));
+	}
+
+	TEST_F(StackHookTest, ABlurHookSeesItsWindowCoveredAndMayCloseIt)
+	{
+		ui::Window *activeDuringBlur = nullptr;
+		middle->onBlur = [this, &activeDuringBlur] {
+			activeDuringBlur = engine.activeWindow;
+			engine.CloseWindow(middle.get());
+		};
+		engine.ShowWindow(top.get());
+		EXPECT_EQ(activeDuringBlur, top.get());
+		// Closing the covered window takes the one above with it.
+		EXPECT_EQ(engine.activeWindow, bottom.get());
+	}
+
+	TEST_F(EngineTest, AfterDispatchRunsOnceWhenTheOutermostCallReturns)
+	{
+		auto *bottom = new StackHookWindow("bottom", log);
+		engine.ShowWindow(bottom);
+		int runs = 0;
+		std::vector<bool> dispatchingDuringRun;
+		engine.afterDispatch = [&] {
+			runs++;
+			dispatchingDuringRun.push_back(engine.Dispatching());
+		};
+		// A call into the engine from a hook nests inside the show.
+		ProbeWindow stranger("stranger", log);
+		bottom->onBlur = [this, &stranger] { engine.CloseWindow(&stranger); };
+		engine.ShowWindow(new ProbeWindow("top", log));
+		EXPECT_EQ(runs, 1);
+		engine.Tick();
+		engine.KeyPress('a', 4, false, false, false, false);
+		engine.Draw();
+		EXPECT_EQ(runs, 4);
+		EXPECT_FALSE(engine.Dispatching());
+		EXPECT_EQ(dispatchingDuringRun, std::vector<bool>(4, true));
+		engine.afterDispatch = nullptr;
+	}
+
 	TEST(EngineSingletonTest, ASecondEngineFailsTheAssertion)
 	{
 		ui::Engine engine(ui::Engine::SystemMilliseconds);

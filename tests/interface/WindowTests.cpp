@@ -231,6 +231,30 @@ namespace interface_test
 		EXPECT_EQ(engine.activeWindow, nullptr);
 	}
 
+	TEST_F(WindowTest, ADrawHookThatClosesItsWindowEndsTheDraw)
+	{
+		class ClosingOnDraw : public ProbeWindow
+		{
+		public:
+			using ProbeWindow::ProbeWindow;
+
+			void OnDraw() override
+			{
+				ui::Engine::Ref().CloseWindow(this);
+				destruct = true;
+			}
+		};
+		auto *closing = new ClosingOnDraw("closing", log, { 0, 0 }, { 50, 50 });
+		closing->AddComponent(new ProbeComponent("c", log, { 0, 0 }, { 10, 10 }));
+		engine.ShowWindow(closing);
+		ClearLog();
+		engine.Draw();
+		// Its component is deleted with it, not drawn.
+		EXPECT_EQ(LogOf("closing."), (std::vector<std::string>{ "closing.Deleted" }));
+		EXPECT_TRUE(LogOf("c.").empty());
+		EXPECT_EQ(engine.activeWindow, window);
+	}
+
 	TEST_F(WindowTest, DrawPaintsHoveredThenFocusedOnTop)
 	{
 		auto *a = Add("a", { 0, 0 }, { 10, 10 });

@@ -29,3 +29,33 @@ TEST(SignTest, LinkMarkup)
 		EXPECT_EQ(sign.SplitLink(), std::make_pair(c.bar, c.type)) << c.text;
 	}
 }
+
+TEST(SignTest, CleanSignTextRemovesEscapesAndCuts)
+{
+	struct Case
+	{
+		std::u32string text;
+		std::u32string clean;
+	};
+	const Case cases[] = {
+		{ U"\n\r\n", U"   " },
+		{ U"\x0e", U"" },
+		{ U"a\x08wb", U"ab" },
+		{ U"a\x0f\x01\x02\x03" U"b", U"ab" },
+		// Escapes that the text cuts short take what is left.
+		{ U"a\x0f\x01", U"a" },
+		{ U"a\x08", U"a" },
+		// The unit after an 8 goes even when it is another escape.
+		{ U"\x08\x0e" U"c", U"c" },
+		{ U"\x08\n" U"c", U"c" },
+	};
+	for (const Case &c : cases)
+	{
+		EXPECT_EQ(std::u32string(CleanSignText(String(c.text))), c.clean);
+	}
+	String sixty(60, U'x');
+	EXPECT_EQ(CleanSignText(sixty).size(), std::size_t(MAX_SIGN_TEXT));
+	// The cut counts the cleaned text: escapes before the letters do not use it up.
+	String escaped = String(U"\x0e\x0e\x0e") + sixty;
+	EXPECT_EQ(CleanSignText(escaped).size(), std::size_t(MAX_SIGN_TEXT));
+}

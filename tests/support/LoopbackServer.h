@@ -41,6 +41,19 @@ namespace loopback
 	// a request manager exists.
 	void ClearProxyEnvironment();
 
+	// The bytes as the lower-case hex digits that the "/raw" route takes.
+	inline ByteString Hex(const ByteString &bytes)
+	{
+		static const char digits[] = "0123456789abcdef";
+		ByteString hex;
+		for (unsigned char c : bytes)
+		{
+			hex.push_back(digits[c >> 4]);
+			hex.push_back(digits[c & 15]);
+		}
+		return hex;
+	}
+
 	// Waits for a request from a test thread with a bound, instead of for ever.
 	bool WaitDone(Request &request, int seconds = 20);
 

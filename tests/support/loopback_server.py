@@ -25,7 +25,9 @@ Routes, every method:
                               /vlx/TOKEN/avatars/builder7[.SIZE].png; /vlx/TOKEN/1236_small.png
                               and /vlx/TOKEN/avatars/staller[.SIZE].png stall as /stall does). A
                               TOKEN that starts with "refuse" refuses everything; one that
-                              holds "expired" reports the session as no longer good
+                              holds "expired" reports the session as no longer good; under
+                              a TOKEN "pkg-" followed by hex digits, the offered update
+                              /vlx/TOKEN/VLX/Download/vorlix-9.bin is those bytes
   /arrived/TOKEN              a JSON list of the requests that came under /vlx/TOKEN, in
                               order: method, target, headers, form parts (name, filename,
                               size, text); a stalled one that the client left has "closed"
@@ -113,6 +115,8 @@ def save_protocol(method, route, query, form, token):
                       "Notifications": [{"Text": "Update note", "Link": "https://127.0.0.1/update"}],
                       "Updates": {"Snapshot": {"Snapshot": 9, "Major": 1, "Minor": 2,
                                                "File": "/Download/vorlix-9.bin", "Changelog": "Finer sand"}}})
+    if route == "/VLX/Download/vorlix-9.bin" and token.startswith("pkg-"):
+        return 200, bytes.fromhex(token[len("pkg-"):]), "application/octet-stream"
     if route == "/Login.json":
         if fields.get("pass") != "right":
             return 200, json.dumps({"Status": 0, "Error": "Wrong password"}).encode("utf-8"), "application/json"

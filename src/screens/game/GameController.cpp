@@ -12,7 +12,7 @@
 #include "lua/ScriptEvents.h"
 #include "platform/Platform.h"
 #include "preferences/PreferencesStore.h"
-#include "screens/game/DebugOverlay.h"
+#include "screens/game/DebugOverlays.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"
 #include "screens/game/Menu.h"
@@ -72,6 +72,7 @@ GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Cl
 {
 	view = new GameView();
 	model = std::make_unique<GameModel>(view, prefs, favorites);
+	model->BuildQuickOptionMenu(this);
 
 	view->controller = this;
 	view->model = model.get();
@@ -109,6 +110,14 @@ GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Cl
 	}
 
 	client.AddListener(this);
+
+	auto &sim = model->GetSimulation();
+	debugOverlays.push_back(std::make_unique<SlotMapOverlay>(sim));
+	debugOverlays.push_back(std::make_unique<PopulationOverlay>(sim));
+	debugOverlays.push_back(std::make_unique<LineGuideOverlay>(*view));
+	debugOverlays.push_back(std::make_unique<ParticleStepOverlay>(sim, *model));
+	debugOverlays.push_back(std::make_unique<MoveTraceOverlay>(sim, *view));
+	debugOverlays.push_back(std::make_unique<AirVectorOverlay>(sim, *view));
 }
 
 GameController::~GameController()
@@ -198,6 +207,7 @@ void GameController::Tick()
 	DeleteWhenExited(previewController);
 	DeleteWhenExited(loginController);
 	DeleteWhenExited(stampBrowserController);
+	DeleteWhenExited(optionsController);
 }
 
 void GameController::FrameTick()
@@ -209,6 +219,12 @@ void GameController::FrameTick()
 		{
 			Install();
 		}
+	}
+	if (auto pending = model->TakePendingTool())
+	{
+		model->BuildMenus();
+		// Straight into the slot: the tool is not made the last tool and not selected.
+		model->SetActiveTool(pending->second, model->FindToolByIdentifier(pending->first));
 	}
 	for (auto &overlay : debugOverlays)
 	{

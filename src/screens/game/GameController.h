@@ -9,6 +9,7 @@
 #include "common/Vec2.h"
 #include "lua/ScriptEvents.h"
 #include "screens/game/Screens.h"
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -126,6 +127,8 @@ public:
 	void OpenTags();
 	void OpenOptions();
 	void OpenColourPicker();
+	// The colour picker for a colour of another window; done gets the chosen colour.
+	void OpenColourPicker(RGBA colour, std::function<void(RGBA)> done);
 	void OpenElementSearch();
 	void OpenRenderOptions();
 	void OpenLogin();

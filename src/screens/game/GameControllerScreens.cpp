@@ -294,12 +294,17 @@ void GameController::OpenOptions()
 
 void GameController::OpenColourPicker()
 {
+	OpenColourPicker(model->GetDecoColour(), [this](RGBA colour) { SetColour(colour); });
+}
+
+void GameController::OpenColourPicker(RGBA colour, std::function<void(RGBA)> done)
+{
 	if (!screens.colourPicker)
 	{
 		ShowNotInThisBuild("The colour picker");
 		return;
 	}
-	screens.colourPicker(model->GetDecoColour(), [this](RGBA colour) { SetColour(colour); });
+	screens.colourPicker(colour, std::move(done));
 }
 
 void GameController::OpenElementSearch()

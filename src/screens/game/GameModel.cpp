@@ -104,6 +104,10 @@ void GameModel::ClearSimulation()
 	sim->waterEEnabled = 0;
 	sim->ApplyEdgeMode(edgeMode);
 	sim->airField->ambientAirTemp = ambientAirTemp;
+	if (view)
+	{
+		view->WaitForRenderThread();
+	}
 	sim->ClearAll();
 	ren->ClearAccumulation();
 	if (client)

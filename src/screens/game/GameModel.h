@@ -22,6 +22,7 @@
 
 class ClientServices;
 class Favorites;
+class GameController;
 class GameSave;
 class GameViewObserver;
 class Graphics;
@@ -110,6 +111,11 @@ public:
 	GameViewObserver *GetView() const
 	{
 		return view;
+	}
+
+	PreferencesStore &GetPreferences() const
+	{
+		return prefs;
 	}
 
 	// Settings. None of these writes a preference.
@@ -247,6 +253,11 @@ public:
 	// acceptable, the rule does not parse or the name is taken.
 	std::optional<CustomGol> CheckCustomGol(const String &ruleString, const String &name, RGB colour1, RGB colour2) const;
 	bool AddCustomGol(const String &ruleString, const String &name, RGB colour1, RGB colour2);
+	// The tool the controller's next frame tick puts into the slot, after rebuilding the
+	// menus: a custom Game-of-Life type's tool that was just made.
+	void SetPendingTool(ByteString identifier, int slot);
+	// Takes the pending tool's identifier and slot out of the model.
+	std::optional<std::pair<ByteString, int>> TakePendingTool();
 	// Removes the type whose tool has the identifier; false, and nothing changes, when none
 	// has it.
 	bool RemoveCustomGol(const ByteString &identifier);
@@ -328,6 +339,10 @@ public:
 		return quickOptions;
 	}
 	void ClearQuickOptions();
+	// Replaces the options (and their listeners) with the six of the screen in their order,
+	// tells the views and shows the states; the console option opens the controller's
+	// console.
+	void BuildQuickOptionMenu(GameController *controller);
 	// Tells every listener of every option, so the buttons show the states again.
 	void UpdateQuickOptions();
 
@@ -473,6 +488,7 @@ private:
 	bool separateThread = true;
 	GameViewObserver *view;
 	std::function<void(String)> logRedirect;
+	std::optional<std::pair<ByteString, int>> pendingTool;
 };
 
 // The world point under a window point: through the zoom window when zoom is shown and

@@ -10,6 +10,7 @@
 #include "screens/game/GameViewObserver.h"
 #include "screens/game/Notification.h"
 #include "screens/game/QuickOption.h"
+#include "screens/game/QuickOptions.h"
 #include "simulation/AirField.h"
 #include <json/json.h>
 #include <algorithm>
@@ -68,6 +69,22 @@ void GameModel::AddQuickOption(std::unique_ptr<QuickOption> option)
 void GameModel::ClearQuickOptions()
 {
 	quickOptions.clear();
+}
+
+void GameModel::BuildQuickOptionMenu(GameController *controller)
+{
+	quickOptions.clear();
+	quickOptions.push_back(std::make_unique<SandEffectOption>(this));
+	quickOptions.push_back(std::make_unique<GravityFieldOption>(this));
+	quickOptions.push_back(std::make_unique<DecorationsOption>(this));
+	quickOptions.push_back(std::make_unique<NewtonianGravityOption>(this));
+	quickOptions.push_back(std::make_unique<AmbientHeatOption>(this));
+	quickOptions.push_back(std::make_unique<ConsoleOption>(this, controller));
+	for (auto *observer : observers)
+	{
+		observer->NotifyQuickOptionsChanged(this);
+	}
+	UpdateQuickOptions();
 }
 
 void GameModel::UpdateQuickOptions()

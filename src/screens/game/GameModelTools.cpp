@@ -13,6 +13,7 @@
 #include "simulation/SimulationCatalog.h"
 #include "simulation/tools/SimulationTool.h"
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -445,11 +446,25 @@ bool GameModel::AddCustomGol(const String &ruleString, const String &name, RGB c
 	SimulationCatalog &catalog = SimulationCatalog::Ref();
 	std::vector<CustomGol> types = catalog.GetCustomGolList();
 	types.push_back(*gol);
-	catalog.SetCustomGol(std::move(types));
+	{
+		// The render thread's life looks read the list.
+		auto lock = catalog.LockRenderExclusive();
+		catalog.SetCustomGol(std::move(types));
+	}
 	AllocCustomGolTool(*gol);
 	SaveCustomGol();
 	BuildMenus();
 	return true;
+}
+
+void GameModel::SetPendingTool(ByteString identifier, int slot)
+{
+	pendingTool.emplace(std::move(identifier), slot);
+}
+
+std::optional<std::pair<ByteString, int>> GameModel::TakePendingTool()
+{
+	return std::exchange(pendingTool, std::nullopt);
 }
 
 bool GameModel::RemoveCustomGol(const ByteString &identifier)
@@ -469,7 +484,10 @@ bool GameModel::RemoveCustomGol(const ByteString &identifier)
 	{
 		return false;
 	}
-	catalog.SetCustomGol(std::move(kept));
+	{
+		auto lock = catalog.LockRenderExclusive();
+		catalog.SetCustomGol(std::move(kept));
+	}
 	FreeTool(FindToolByIdentifier(identifier));
 	BuildMenus();
 	SaveCustomGol();

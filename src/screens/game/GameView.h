@@ -10,13 +10,21 @@
 #include "lua/ScriptEvents.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/SimulationSample.h"
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 class Brush;
 class GameController;
+class SimulationState;
 class SplitButton;
 class ToolButton;
 class Tool;
@@ -85,7 +93,8 @@ public:
 	void NotifyPlaceSaveChanged(GameModel *sender) override;
 	void NotifyTransformedPlaceSaveChanged(GameModel *sender, std::unique_ptr<VideoBuffer> preview) override;
 
-	// No render thread in this build: the world is always idle for the caller.
+	// Parks the render thread after its current job and returns once it is idle; at once
+	// when it is parked already or was never started.
 	void WaitForRenderThread() override;
 	std::optional<HighlightQuery> MakeHighlightQuery() override;
 	const std::uint32_t *GetLastFrame() const override;
@@ -102,8 +111,25 @@ public:
 	// The debug blocks of the frame-rate line that scripts switch on with the debug flags.
 	String DebugBlocks() const;
 	// Whether the render thread may draw this frame; the debug block shows it as "SRT".
-	// Every frame is still drawn on the main thread.
 	bool ThreadedRenderingUsable() const;
+	// One picture of the state on the calling thread; with raiseBefore BEFORESIMDRAW runs
+	// between the air and the rest. The render options screen draws with it too.
+	void RenderSimulation(const SimulationState &state, bool raiseBefore);
+	// AFTERSIMDRAW with the renderer pointed at the state just drawn.
+	void FinishSimulationRender(const SimulationState &state);
+	// Starts the render thread with a first job, or resumes a parked one with a new job; a
+	// running thread is left alone.
+	void StartRenderThread();
+	// Gives the idle thread a copy of the world and the render settings and wakes it.
+	void HandOverRenderJob();
+	// Writes the whole window (or with worldOnly the shown 629 by 384 world frame) as
+	// "screenshot <local date and time>[ (n)]" with ".bmp" for format 1, ".ppm" for 2 and
+	// ".png" otherwise, in the working folder; never over an existing file. The name, or
+	// the empty text when it could not be written.
+	ByteString TakeScreenshot(bool worldOnly, int format);
+	// Switches recording on or off; on while recording keeps the recording. The number of
+	// the running recording (its folder under "recordings"), 0 when off.
+	int SetRecording(bool on);
 	// A stamp selection: the next left drag chooses the area.
 	void BeginStampSelection();
 	// The block at which the save being placed would be pasted now.
@@ -208,6 +234,15 @@ public:
 	// The arrow-key nudge of the save being placed, in cells.
 	Vec2<int> placeSaveOffset{ 0, 0 };
 	bool screenshotRequested = false;
+	// Screenshots named within one second count up from 1.
+	int screenshotCounter = 1;
+	std::int64_t lastScreenshotTime = 0;
+	bool recording = false;
+	// The time in seconds at which the recording started (or the next free number).
+	int recordingNumber = 0;
+	int recordingFrame = 0;
+	// Seconds since the epoch; the screenshot names and recording numbers read it.
+	std::function<std::int64_t()> wallClock = [] { return std::int64_t(std::time(nullptr)); };
 
 	// Frame state.
 	bool simTicked = false;
@@ -234,7 +269,39 @@ public:
 	std::deque<LogEntry> logEntries;
 	std::vector<ui::Button *> notificationButtons;
 
+	// The render thread. renderMutex guards renderThreadState, renderBusy and renderError;
+	// between a hand-over and renderBusy turning false the thread owns the renderer, its
+	// frame, renderState and renderJobSettings, and the main thread touches none of them.
+	enum class RenderThreadState
+	{
+		notStarted = 0,
+		running = 1,
+		parked = 2,
+		stopping = 3,
+	};
+	RenderThreadState renderThreadState = RenderThreadState::notStarted;
+	// The thread's private copy of the world, made when it starts; it never fills the
+	// shared element graphics cache.
+	std::unique_ptr<SimulationState> renderState;
+	// What the thread finished last, as shown; made zeroed when the thread starts.
+	std::unique_ptr<RendererFrame> renderFrameCopy;
+
 private:
+	void RenderThreadLoop();
+	// Waits until the thread has finished its job, then logs a failure it reported.
+	void WaitForRenderJob(std::unique_lock<std::mutex> &lock);
+	void StopRenderThread();
+
+	std::thread renderThread;
+	std::mutex renderMutex;
+	std::condition_variable renderCondition;
+	// A job was handed over and is not finished: set by the main thread, cleared by the
+	// render thread.
+	bool renderBusy = false;
+	RenderSettings renderJobSettings;
+	// What the last failed job threw, empty when none is waiting to be logged.
+	std::string renderError;
+
 	// Detaches and deletes them, attached or not, and empties the list.
 	template<class Button>
 	void DeleteButtons(std::vector<Button *> &buttons);
@@ -268,7 +335,16 @@ private:
 	void DrawCursorPreview();
 	void DrawSelection();
 	void DrawLog();
+	// The sample and debug lines.
 	void DrawHud();
+	void DrawFrameRateLine();
+	void DrawRecordingLabel();
+	ByteString ScreenshotName(const ByteString &extension);
+	// One picture of the shown world frame into the running recording.
+	void RecordFrame();
 	void LoadNewestStamp();
 	void EndSelection();
 };
+
+// "recordings/" and the number: the folder of a recording.
+ByteString RecordingDirectory(int number);

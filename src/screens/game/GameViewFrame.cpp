@@ -10,6 +10,7 @@
 #include "screens/game/DrawGeometry.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewHud.h"
+#include "screens/game/InterfaceTools.h"
 #include "screens/game/Notification.h"
 #include "common/StringBuilder.h"
 #include "graphics/VideoBuffer.h"
@@ -77,16 +78,20 @@ bool GameView::ThreadedRenderingUsable() const
 	return true;
 }
 
-void GameView::WaitForRenderThread()
-{
-}
-
 std::optional<HighlightQuery> GameView::MakeHighlightQuery()
 {
 	Tool *left = model ? model->GetActiveTool(0) : nullptr;
 	if (left && left->identifier.find("_PT_") != ByteString::npos)
 	{
 		return HighlightQuery{ Particle::GetProperties()[0], PropertyValue(left->id) };
+	}
+	if (left && left->identifier == "DEFAULT_UI_PROPERTY")
+	{
+		if (auto *property = dynamic_cast<PropertyTool *>(left); property && property->GetConfiguration())
+		{
+			auto &configured = property->GetConfiguration()->property;
+			return HighlightQuery{ Particle::GetProperties()[configured.propertyIndex], configured.propertyValue };
+		}
 	}
 	return std::nullopt;
 }
@@ -131,13 +136,33 @@ void GameView::OnDraw()
 	if (simTicked)
 	{
 		simTicked = false;
-		WaitForRenderThread();
-		DrawSimulationFrame(renderer, model->GetRenderSettings(), model->GetSimulation(), [this] {
-			RaiseScriptEvent(BeforeSimDrawEvent{});
-		});
-		RaiseScriptEvent(AfterSimDrawEvent{});
+		auto &sim = model->GetSimulation();
+		bool threaded = ThreadedRenderingUsable();
+		if (threaded)
+		{
+			// The frame the thread finished shows the state handed over at the last draw,
+			// or, right after a start, the state handed over just now.
+			StartRenderThread();
+			std::unique_lock lock(renderMutex);
+			WaitForRenderJob(lock);
+		}
+		else
+		{
+			WaitForRenderThread();
+			RenderSimulation(sim, true);
+		}
+		FinishSimulationRender(sim);
 		renderStats = { renderer.highlightCount, renderer.heatMin, renderer.heatMax, renderer.heatRangeFound };
-		shownFrame = &renderer.frame;
+		if (threaded)
+		{
+			renderFrameCopy->CopyFrom(renderer.frame);
+			shownFrame = renderFrameCopy.get();
+			HandOverRenderJob();
+		}
+		else
+		{
+			shownFrame = &renderer.frame;
+		}
 	}
 	auto &g = *ui::Engine::Ref().graphics;
 	const RendererFrame &frame = shownFrame ? *shownFrame : renderer.frame;
@@ -145,11 +170,28 @@ void GameView::OnDraw()
 	DrawCursorPreview();
 	DrawSelection();
 	g.DrawZoom();
-	// The screenshot and the recording of this frame come with the screen's file output.
+	if (screenshotRequested)
+	{
+		// Before the status lines and the buttons, which are not part of the picture.
+		screenshotRequested = false;
+		TakeScreenshot(false, 0);
+	}
+	if (recording)
+	{
+		RecordFrame();
+	}
 	DrawLog();
-	if (hudShown)
+	if (recording)
+	{
+		DrawRecordingLabel();
+	}
+	else if (hudShown)
 	{
 		DrawHud();
+	}
+	if (hudShown && int(introFade.GetValue()) < 51)
+	{
+		DrawFrameRateLine();
 	}
 	int infoPresence = int(infoTipFade.GetValue());
 	if (infoPresence != 0)
@@ -369,10 +411,23 @@ void GameView::DrawHud()
 		g.BlendFilledRect(Rect(593 - dw, 27, dw + 7, 14), boxColour);
 		g.BlendText(Vec2<int>(597 - dw, 30), debugText, textColour);
 	}
-	if (introPresence >= 51)
-	{
-		return;
-	}
+}
+
+void GameView::DrawRecordingLabel()
+{
+	auto &g = *ui::Engine::Ref().graphics;
+	String text = StringBuilder().AppendString("#").AppendInt(screenshotCounter).AppendString(" ").Build() + String(1, char32_t(0xE00E)) + String(" REC");
+	int w = Graphics::TextSize(text).x;
+	g.BlendFilledRect(Rect(593 - w, 12, w + 7, 15), Black(127));
+	g.BlendText(Vec2<int>(597 - w, 16), text, 0xFFFF3214);
+}
+
+void GameView::DrawFrameRateLine()
+{
+	auto &g = *ui::Engine::Ref().graphics;
+	auto &sim = model->GetSimulation();
+	int introPresence = int(introFade.GetValue());
+	int scale = model->GetTemperatureScale();
 	auto &settings = model->GetRenderSettings();
 	bool automatic = !settings.heatDisplayLimits.minimum || !settings.heatDisplayLimits.maximum;
 	FrameRateLine line{

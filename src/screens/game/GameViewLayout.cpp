@@ -184,6 +184,7 @@ GameView::GameView() :
 
 GameView::~GameView()
 {
+	StopRenderThread();
 	if (!colourPickerButton->parentWindow)
 	{
 		delete colourPickerButton;

@@ -2,6 +2,7 @@
 #include "graphics/RendererFrame.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewObserver.h"
+#include "screens/game/InterfaceTools.h"
 #include "screens/game/Menu.h"
 #include "screens/game/ToolIcons.h"
 #include "simulation/SimulationCatalog.h"
@@ -52,11 +53,16 @@ void SampleTool::Draw(Simulation &sim, const Brush &, Vec2<int> position)
 	{
 		return;
 	}
-	const Particle &particle = sim.parts[ID(entry)];
+	int index = ID(entry);
+	const Particle &particle = sim.parts[index];
 	if (shift)
 	{
-		// The property window for the sampled particle opens with that window's code.
-		model.SetActiveTool(0, model.FindToolByIdentifier("DEFAULT_UI_PROPERTY"));
+		auto *property = dynamic_cast<PropertyTool *>(model.FindToolByIdentifier("DEFAULT_UI_PROPERTY"));
+		model.SetActiveTool(0, property);
+		if (property)
+		{
+			property->OpenWindow(sim, index);
+		}
 		return;
 	}
 	if (particle.type == PT_LIFE)
@@ -73,7 +79,11 @@ void SampleTool::Draw(Simulation &sim, const Brush &, Vec2<int> position)
 				}
 			}
 		}
-		// A rule without a tool is offered as a new custom type by that tool's window.
+		// A rule without a tool is offered as a new custom type.
+		if (auto *custom = dynamic_cast<GOLTool *>(model.FindToolByIdentifier("DEFAULT_UI_ADDLIFE")))
+		{
+			custom->OpenWindow(sim, 0, particle.ctype, RGB::Unpack(Pixel(particle.dcolour) & 0xFFFFFF), RGB::Unpack(Pixel(particle.tmp) & 0xFFFFFF));
+		}
 		return;
 	}
 	model.SetActiveTool(0, model.FindToolByIdentifier(SimulationCatalog::Ref().elements[particle.type].Identifier));

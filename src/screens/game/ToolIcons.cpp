@@ -12,6 +12,16 @@ std::unique_ptr<VideoBuffer> TwoGlyphIcon(Vec2<int> size, char32_t first, std::u
 	Vec2<int> position{ size.x / 2 - 5, size.y / 2 - 5 };
 	icon->BlendChar(position, first, firstColour);
 	icon->BlendChar(position, second, secondColour);
+	// The tool button blends the icon by its alpha: what was drawn is opaque, the rest
+	// stays clear.
+	auto *pixel = icon->Data();
+	for (int i = 0; i < size.x * size.y; i++)
+	{
+		if (pixel[i])
+		{
+			pixel[i] |= 0xFF000000;
+		}
+	}
 	return icon;
 }
 }

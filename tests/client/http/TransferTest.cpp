@@ -45,17 +45,7 @@ namespace
 		return bytes;
 	}
 
-	ByteString Hex(const ByteString &bytes)
-	{
-		static const char digits[] = "0123456789abcdef";
-		ByteString hex;
-		for (unsigned char c : bytes)
-		{
-			hex.push_back(digits[c >> 4]);
-			hex.push_back(digits[c & 15]);
-		}
-		return hex;
-	}
+	using loopback::Hex;
 
 	class TransferTest : public OnlineTest
 	{

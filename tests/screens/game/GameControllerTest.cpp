@@ -239,7 +239,7 @@ TEST_F(GameControllerTest, FinishedScreensAreDeletedInTheirOrder)
 	Start();
 	std::vector<std::string> deleted;
 	TestSearch *search = nullptr;
-	TestScreen<ScreenController> *login = nullptr, *renderOptions = nullptr;
+	TestScreen<ScreenController> *login = nullptr, *renderOptions = nullptr, *options = nullptr;
 	TestPreview *preview = nullptr;
 	TestStamps *stamps = nullptr;
 	auto &screens = controller->screens;
@@ -252,6 +252,8 @@ TEST_F(GameControllerTest, FinishedScreensAreDeletedInTheirOrder)
 		return screen;
 	};
 	screens.stampBrowser = [&](ScreenMakers::Done) { auto screen = std::make_unique<TestStamps>("stamps", deleted); stamps = screen.get(); return screen; };
+	screens.options = [&](GameModel &, ScreenMakers::Done) { auto screen = std::make_unique<TestScreen<ScreenController>>("options", deleted); options = screen.get(); return screen; };
+	controller->OpenOptions();
 	controller->OpenSearch("");
 	controller->OpenSavePreview(5, 0, SavePreviewType::preview);
 	controller->OpenLogin();
@@ -261,12 +263,12 @@ TEST_F(GameControllerTest, FinishedScreensAreDeletedInTheirOrder)
 	// A screen that has not exited stays.
 	controller->Tick();
 	EXPECT_TRUE(deleted.empty());
-	for (bool *exited : { &search->exited, &preview->exited, &login->exited, &renderOptions->exited, &stamps->exited })
+	for (bool *exited : { &search->exited, &preview->exited, &login->exited, &renderOptions->exited, &stamps->exited, &options->exited })
 	{
 		*exited = true;
 	}
 	controller->Tick();
-	EXPECT_EQ(deleted, (std::vector<std::string>{ "render options", "search", "preview", "login", "stamps" }));
+	EXPECT_EQ(deleted, (std::vector<std::string>{ "render options", "search", "preview", "login", "stamps", "options" }));
 	EXPECT_FALSE(controller->searchController);
 	EXPECT_FALSE(controller->stampBrowserController);
 }

@@ -97,7 +97,7 @@ TEST_F(GameModelTest, ToolRecordsOfTheFamilies)
 	ASSERT_NE(sample, nullptr);
 	auto icon = sample->GetTexture({ 26, 14 });
 	ASSERT_NE(icon, nullptr);
-	EXPECT_EQ(icon->Data()[0], 0x00A0A0A0u);
+	EXPECT_EQ(icon->Data()[0], 0xFFA0A0A0u);
 	EXPECT_EQ(m.FindToolByIdentifier("DEFAULT_UI_PROPERTY")->GetTexture({ 26, 14 }), nullptr);
 	EXPECT_EQ(m.FindToolByIdentifier("DEFAULT_NO_SUCH_TOOL"), nullptr);
 }

@@ -100,6 +100,8 @@ namespace
 		EXPECT_EQ(srt(), String("hindered"));
 		host.beforeSimDraw = false;
 		host.graphicsType = PT_DUST;
+		// Its look not cached yet (an earlier test in this process may have drawn dust).
+		SimulationCatalog::Ref().graphicsCache[PT_DUST].isReady = 0;
 		EXPECT_EQ(srt(), String("enabled"));
 		Sim().CreateParticle(-1, 10, 10, PT_DUST, -1);
 		EXPECT_EQ(srt(), String("hindered"));

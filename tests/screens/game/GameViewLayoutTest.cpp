@@ -422,6 +422,7 @@ namespace
 TEST_F(GameViewLayoutTest, QuickOptionButtonsShowTheirOptionsAcrossRebuilds)
 {
 	Start();
+	Model().ClearQuickOptions();
 	bool first = false, second = true;
 	Model().AddQuickOption(std::make_unique<FlagOption>(&Model(), first));
 	// A second option rebuilds the column; the first option's old button is gone and must

@@ -243,10 +243,6 @@ TEST_F(ToolDrawingTest, SampleTakesTheElementIntoTheLeftSlot)
 	EXPECT_EQ(model->GetActiveTool(0)->identifier, "DEFAULT_PT_WATR");
 	sample.Draw(*sim, brush, { 80, 80 });
 	EXPECT_EQ(model->GetActiveTool(0)->identifier, "DEFAULT_PT_GAS");
-
-	sample.shift = true;
-	sample.Draw(*sim, brush, { 80, 80 });
-	EXPECT_EQ(model->GetActiveTool(0)->identifier, "DEFAULT_UI_PROPERTY");
 }
 
 TEST_F(ToolDrawingTest, SampleOfLifeTakesItsRule)
