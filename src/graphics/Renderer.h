@@ -201,6 +201,12 @@ private:
 	static constexpr std::uint8_t slotInOrder = 2;
 	// A final look that is its opaque pixel alone: slotPixels and slotColours hold it.
 	static constexpr std::uint8_t slotFlat = 3;
+	// The same for a type whose cached look is its plain pixel.
+	static constexpr std::uint8_t slotPlain = 4;
+	// Looks of cached types beyond their plain pixel that the last pass worked out, and how
+	// many make working them out on the pool worth its cost.
+	int costlyCachedLooks = 0;
+	static constexpr int minSpreadLooks = 16384;
 	std::vector<std::uint8_t> slotStates;
 	std::vector<PaintRecord> slotRecords;
 	std::vector<std::uint32_t> slotPixels;

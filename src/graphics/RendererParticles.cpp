@@ -141,7 +141,8 @@ std::uint8_t Renderer::ClassifyFlatLook(int type)
 	return 1;
 }
 
-void Renderer::FinishLook(const Element &element, const Particle &part, ParticleLook &look) const
+// Inlined: it runs once per particle in the walk.
+[[gnu::always_inline]] inline void Renderer::FinishLook(const Element &element, const Particle &part, ParticleLook &look) const
 {
 	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
 	AddHotGlow(element, part, look.colr, look.colg, look.colb);
@@ -279,7 +280,7 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 	{
 		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
 		slotColours[std::size_t(i)] = flatLook[t];
-		return slotFlat;
+		return slotPlain;
 	}
 	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
 	FinishLook(catalog.elements[t], part, look);
@@ -303,7 +304,8 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 	return slotFinal;
 }
 
-bool Renderer::Selected(const Particle &part, int &nx, int &ny) const
+// Inlined: it runs once per particle in the walk.
+[[gnu::always_inline]] inline bool Renderer::Selected(const Particle &part, int &nx, int &ny) const
 {
 	int t = part.type;
 	if (t < 1 || t >= PT_NUM)
@@ -354,115 +356,174 @@ void Renderer::RenderParticles()
 	// First, on the worker pool: the looks of the types whose cached look stands for the
 	// whole pass, which depend on nothing but the particle. Everything that depends on the
 	// order of particles (callbacks, which may draw from the generator, filling the cache,
-	// sparks and flares) is left for the walk in order below.
+	// sparks and flares) is left for the walk in order below. This pays only when the last
+	// pass worked out many such looks beyond a plain pixel; otherwise the walk does all.
+	bool spread = WorkerPool::Workers() > 1 && costlyCachedLooks >= minSpreadLooks;
+	costlyCachedLooks = 0;
 	bool cachedAtStart[PT_NUM];
 	std::memset(flatLookState, 0, sizeof(flatLookState));
-	for (int t = 0; t < PT_NUM; t++)
+	if (spread)
 	{
-		cachedAtStart[t] = catalog.graphicsCache[t].isReady;
-		if (plainPass && cachedAtStart[t])
+		for (int t = 0; t < PT_NUM; t++)
 		{
-			flatLookState[t] = ClassifyFlatLook(t);
+			cachedAtStart[t] = catalog.graphicsCache[t].isReady;
+			if (plainPass && cachedAtStart[t])
+			{
+				flatLookState[t] = ClassifyFlatLook(t);
+			}
 		}
-	}
-	if (slotStates.size() < std::size_t(count))
-	{
-		slotStates.resize(std::size_t(count));
-		slotRecords.resize(std::size_t(count));
-		slotPixels.resize(std::size_t(count));
-		slotColours.resize(std::size_t(count));
-	}
-	constexpr int slotsPerPart = 4096;
-	int parts = (count + slotsPerPart - 1) / slotsPerPart;
-	WorkerPool::ForEach(parts, [&](int piece) {
-		int end = std::min(count, (piece + 1) * slotsPerPart);
-		for (int i = piece * slotsPerPart; i < end; i++)
+		if (slotStates.size() < std::size_t(count))
 		{
-			slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass);
+			slotStates.resize(std::size_t(count));
+			slotRecords.resize(std::size_t(count));
+			slotPixels.resize(std::size_t(count));
+			slotColours.resize(std::size_t(count));
 		}
-	});
+		constexpr int slotsPerPart = 4096;
+		int parts = (count + slotsPerPart - 1) / slotsPerPart;
+		WorkerPool::ForEach(parts, [&](int piece) {
+			int end = std::min(count, (piece + 1) * slotsPerPart);
+			for (int i = piece * slotsPerPart; i < end; i++)
+			{
+				slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass);
+			}
+		});
+	}
+
+	// The rest of a selected particle's drawing, in particle order.
+	auto drawInOrder = [&](int i, const Particle &part, int nx, int ny) {
+		int t = part.type;
+		const Element &element = catalog.elements[t];
+		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+		if (plainPass && cached.isReady)
+		{
+			std::uint8_t &flat = flatLookState[t];
+			if (!flat)
+			{
+				flat = ClassifyFlatLook(t);
+			}
+			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
+			{
+				if (recording)
+				{
+					Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+				}
+				else
+				{
+					frame(nx, ny) = flatLook[t];
+				}
+				return;
+			}
+		}
+
+		ParticleLook look = CachedLook(nx, ny, cached);
+		if (!cached.isReady)
+		{
+			look.pixelMode = PMODE_FLAT;
+			look.cola = 255;
+			look.colr = element.Colour.Red;
+			look.colg = element.Colour.Green;
+			look.colb = element.Colour.Blue;
+			look.firea = 0;
+			look.firer = 0;
+			look.fireg = 0;
+			look.fireb = 0;
+			if (!(colourMode & COLOUR_BASC))
+			{
+				int typeOnly = 1;
+				if (element.Graphics)
+				{
+					typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
+				}
+				if (typeOnly && fillCache)
+				{
+					cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+				}
+			}
+		}
+		else
+		{
+			costlyCachedLooks++;
+		}
+		FinishLook(element, part, look);
+		highlightCount += look.matched;
+		// An opaque pixel alone, drawn at once while nothing is recorded.
+		if (!recording && (look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT)
+		{
+			frame(nx, ny) = PixelRGB(look.colr, look.colg, look.colb);
+			AddFire(nx, ny, look.pixelMode, { std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) });
+			return;
+		}
+		PlanParticle(i, part, look, context);
+	};
 
 	// A highlight value of the wrong kind throws out of the pass: the particles before it
 	// are drawn all the same.
 	try
 	{
-		for (int i = 0; i < count; i++)
+		if (!spread)
 		{
-			std::uint8_t slotState = slotStates[std::size_t(i)];
-			if (slotState == slotSkipped)
+			for (int i = 0; i < count; i++)
 			{
-				continue;
-			}
-			if (slotState == slotFlat)
-			{
-				std::uint32_t pixel = slotPixels[std::size_t(i)];
-				if (recording)
+				const Particle &part = sim->parts[i];
+				int nx, ny;
+				if (!Selected(part, nx, ny))
 				{
-					Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
-						slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
-				}
-				else
-				{
-					frame.Data()[pixel] = slotColours[std::size_t(i)];
-				}
-				continue;
-			}
-			if (slotState == slotFinal)
-			{
-				const PaintRecord &record = slotRecords[std::size_t(i)];
-				highlightCount += record.matched;
-				Emit(record);
-				AddFire(record.nx, record.ny, record.pixelMode, record.fire);
-				continue;
-			}
-			const Particle &part = sim->parts[i];
-			int t = part.type;
-			int nx = CellCoordinate(part.x);
-			int ny = CellCoordinate(part.y);
-			const Element &element = catalog.elements[t];
-			GraphicsCacheEntry &cached = catalog.graphicsCache[t];
-			if (plainPass && cached.isReady)
-			{
-				std::uint8_t &flat = flatLookState[t];
-				if (!flat)
-				{
-					flat = ClassifyFlatLook(t);
-				}
-				if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
-				{
-					Emit({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
 					continue;
 				}
-			}
-
-			ParticleLook look = CachedLook(nx, ny, cached);
-			if (!cached.isReady)
-			{
-				look.pixelMode = PMODE_FLAT;
-				look.cola = 255;
-				look.colr = element.Colour.Red;
-				look.colg = element.Colour.Green;
-				look.colb = element.Colour.Blue;
-				look.firea = 0;
-				look.firer = 0;
-				look.fireg = 0;
-				look.fireb = 0;
-				if (!(colourMode & COLOUR_BASC))
+				int t = part.type;
+				if (!recording && plainPass && catalog.graphicsCache[t].isReady)
 				{
-					int typeOnly = 1;
-					if (element.Graphics)
+					std::uint8_t &flat = flatLookState[t];
+					if (!flat)
 					{
-						typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
+						flat = ClassifyFlatLook(t);
 					}
-					if (typeOnly && fillCache)
+					if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
 					{
-						cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+						frame(nx, ny) = flatLook[t];
+						continue;
 					}
 				}
+				drawInOrder(i, part, nx, ny);
 			}
-			FinishLook(element, part, look);
-			highlightCount += look.matched;
-			PlanParticle(i, part, look, context);
+		}
+		else
+		{
+			for (int i = 0; i < count; i++)
+			{
+				std::uint8_t slotState = slotStates[std::size_t(i)];
+				if (slotState == slotSkipped)
+				{
+					continue;
+				}
+				if (slotState == slotFlat || slotState == slotPlain)
+				{
+					costlyCachedLooks += slotState == slotFlat;
+					std::uint32_t pixel = slotPixels[std::size_t(i)];
+					if (recording)
+					{
+						Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
+							slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+					}
+					else
+					{
+						frame.Data()[pixel] = slotColours[std::size_t(i)];
+					}
+					continue;
+				}
+				if (slotState == slotFinal)
+				{
+					costlyCachedLooks++;
+					const PaintRecord &record = slotRecords[std::size_t(i)];
+					highlightCount += record.matched;
+					Emit(record);
+					AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+					continue;
+				}
+				const Particle &part = sim->parts[i];
+				drawInOrder(i, part, CellCoordinate(part.x), CellCoordinate(part.y));
+			}
 		}
 	}
 	catch (...)
