@@ -9,13 +9,6 @@
 
 namespace ui
 {
-	enum MenuItem
-	{
-		copyItem = 0,
-		cutItem = 1,
-		pasteItem = 2,
-	};
-
 	// Units that end a word for Ctrl+Backspace and Ctrl+Delete.
 	static bool IsWordBreak(char32_t unit)
 	{

@@ -24,6 +24,13 @@ namespace ui
 		// Shown for every unit of a masked box.
 		static constexpr char32_t MaskGlyph = 0xE00D;
 		static constexpr size_t noLimit = size_t(-1);
+		// The ids of the context menu's items.
+		enum MenuItem
+		{
+			copyItem = 0,
+			cutItem = 1,
+			pasteItem = 2,
+		};
 
 		Textbox(Vec2<int> position, Vec2<int> size, const String &text = String(), const String &placeholder = String());
 
@@ -54,6 +61,8 @@ namespace ui
 		void SetActionCallback(std::function<void()> callback);
 		// Every unit is accepted by the input type at the current cursor.
 		bool AcceptsText(const String &input) const;
+		// Places the cursor again after the layout changed (a new width).
+		void UpdateCursorPosition();
 
 		bool readOnly = false;
 		InputType inputType = InputType::AnyText;
@@ -86,7 +95,6 @@ namespace ui
 		// (when normalise is set), the shown text follows, the layout is redone and, when
 		// changed, the action callback runs.
 		void AfterTextChange(bool changed, bool normalise = true);
-		void UpdateCursorPosition();
 		// Inserts at the cursor, replacing a selection; refused input changes nothing.
 		void InsertText(const String &input);
 		// Ends a composition without keeping it; the committed text comes as text input.

@@ -71,7 +71,10 @@ namespace ui
 			focusedComponent->OnDefocus();
 		}
 		focusedComponent = c;
-		c->OnFocus();
+		if (c)
+		{
+			c->OnFocus();
+		}
 	}
 
 	Vec2<int> Window::RelativePoint(int x, int y) const

@@ -50,7 +50,8 @@ namespace ui
 		void RemoveComponent(Component *c);
 
 		// Makes c the focused component: the old one gets OnDefocus, c OnFocus; nothing
-		// when c already has focus. c may lie in one of the window's panels.
+		// when c already has focus; null takes the focus away. c may lie in one of the
+		// window's panels.
 		void FocusComponent(Component *c);
 
 		// Components ask for a tool tip here from their hover handler.

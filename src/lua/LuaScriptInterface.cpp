@@ -108,6 +108,7 @@ LuaScriptInterface::~LuaScriptInterface()
 	{
 		handlers.clear();
 	}
+	pendingConsoleInput.clear();
 	for (auto &record : elementCallbacks)
 	{
 		record = ElementCallbackRecord();

@@ -73,6 +73,10 @@ public:
 	// The script-manager download is not in this build: there is nothing to poll.
 	void PollScriptManagerInstall() override;
 	void ClearGameViewComponents() override;
+	CommandInterface *GetCommandInterface() override
+	{
+		return this;
+	}
 
 	// Calls the function below the arguments on the stack, protected, with the flags as
 	// the call context; returns the lua_pcall status. The call has its own time-out start;
@@ -120,6 +124,10 @@ public:
 	Graphics *interfaceGraphics;
 	std::array<ElementCallbackRecord, PT_NUM> elementCallbacks;
 	int contextFlags = 0;
+	// The console line in progress has already added a logged line to outputText.
+	bool logHookUsed = false;
+	// The lines of an incomplete script statement, joined with line breaks.
+	String pendingConsoleInput;
 	std::uint32_t timeoutStartTick = 0;
 	int currentParticle = -1;
 	std::array<std::list<LuaRegistryRef>, eventKinds> eventHandlers;
@@ -132,6 +140,12 @@ public:
 	// [moving type * PT_NUM + obstacle type]; bit 7 marks an override of the low 7 bits.
 	std::vector<std::uint8_t> canMoveOverrides;
 	MillisecondClock clock;
+
+protected:
+	// Tries the line with "return" in front, then as a statement; an incomplete statement
+	// is kept and continued by the next line. What the line logs is collected into
+	// outputText, followed by the returned values.
+	int RunScriptLine(const String &line) override;
 
 private:
 	static void TimeoutHook(lua_State *L, lua_Debug *debug);

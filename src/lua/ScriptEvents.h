@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <variant>
 
+class CommandInterface;
 class GameController;
 class GameModel;
 
@@ -175,6 +176,11 @@ public:
 	// calls it before it deletes the view.
 	virtual void ClearGameViewComponents()
 	{
+	}
+	// The interpreter the console runs its lines through; null in a host without one.
+	virtual CommandInterface *GetCommandInterface()
+	{
+		return nullptr;
 	}
 };
 

@@ -63,6 +63,11 @@ namespace Platform
 	// refused. True when the opener was started; failures print "cannot open URI: ..." on
 	// standard error.
 	bool OpenURI(ByteString uri);
+	// An "http://" or "https://" link (scheme in any case).
+	bool IsWebLink(const ByteString &link);
+	// For links that come from outside (server texts, notifications): opens web links
+	// through OpenURI and refuses file links and paths with one line on standard error.
+	bool OpenWebLink(ByteString link);
 	// The full path of the running executable, or the empty text.
 	ByteString ExecutableName();
 	// Starts the executable again with the same arguments and ends this process through Exit.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
@@ -85,6 +86,31 @@ namespace Platform
 			return false;
 		}
 		return true;
+	}
+
+	bool IsWebLink(const ByteString &link)
+	{
+		auto colon = link.find(':');
+		if (colon == ByteString::npos)
+		{
+			return false;
+		}
+		ByteString scheme;
+		for (auto c : link.substr(0, colon))
+		{
+			scheme.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+		}
+		return (scheme == "http" || scheme == "https") && link.compare(colon, 3, "://") == 0;
+	}
+
+	bool OpenWebLink(ByteString link)
+	{
+		if (!IsWebLink(link))
+		{
+			std::fputs("cannot open URI: only web links are opened from here\n", stderr);
+			return false;
+		}
+		return OpenURI(std::move(link));
 	}
 
 	ByteString ExecutableName()

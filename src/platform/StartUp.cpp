@@ -10,6 +10,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
+#include "platform/OnlineScreens.h"
 #include "platform/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
@@ -18,6 +19,7 @@
 #include "screens/OptionScreens.h"
 #include "screens/update/UpdatePackage.h"
 #include "screens/game/Favorites.h"
+#include "screens/console/ConsoleController.h"
 #include "screens/filebrowser/FileBrowserActivity.h"
 #include "screens/game/GameController.h"
 #include "screens/localsave/LocalSaveActivity.h"
@@ -344,6 +346,8 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 	RegisterStampBrowser(gameController.screens, client);
 	RegisterLocalSave(gameController.screens, client);
 	RegisterOptionScreens(gameController, prefs, client, MakeOptionScreensEnvironment(prefs, frontEnd->usableDisplay));
+	RegisterConsole(gameController.screens);
+	RegisterOnlineScreens(gameController.screens);
 	engine.ShowWindow(gameController.GetView());
 	gameController.RunAutorun();
 

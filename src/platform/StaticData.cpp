@@ -2,7 +2,7 @@
 
 const ByteString saveClipboardFormat = "application/vnd.vorlix.save";
 
-const std::array<ConsoleCommand, 9> consoleCommands = { {
+const std::array<ConsoleCommandRow, 9> consoleCommands = { {
 	{ "set", ConsoleCommandHandler::setProperty },
 	{ "get", ConsoleCommandHandler::getProperty },
 	{ "create", ConsoleCommandHandler::createParticle },
@@ -14,7 +14,7 @@ const std::array<ConsoleCommand, 9> consoleCommands = { {
 	{ "quit", ConsoleCommandHandler::quit },
 } };
 
-const ConsoleCommand *FindConsoleCommand(const String &name)
+const ConsoleCommandRow *FindConsoleCommand(const String &name)
 {
 	for (auto &command : consoleCommands)
 	{

@@ -19,14 +19,14 @@ enum class ConsoleCommandHandler
 	quit,
 };
 
-struct ConsoleCommand
+struct ConsoleCommandRow
 {
 	String name;
 	ConsoleCommandHandler handler;
 };
 
 // "delete" and "kill" share a handler.
-extern const std::array<ConsoleCommand, 9> consoleCommands;
+extern const std::array<ConsoleCommandRow, 9> consoleCommands;
 
 // The row of the command, or null.
-const ConsoleCommand *FindConsoleCommand(const String &name);
+const ConsoleCommandRow *FindConsoleCommand(const String &name);

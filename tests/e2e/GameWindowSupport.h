@@ -219,6 +219,70 @@ namespace e2e
 		return shot;
 	}
 
+	// The intro text darkens the whole window until F1 drops it; H then hides the status
+	// lines, so that the pictures hold only the world and the buttons.
+	inline void DropIntroAndHideHud(const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		std::optional<Image> shot;
+		ASSERT_TRUE(KeyUntil(window, "F1", [&] {
+			shot = WindowCapture(window, work.Path(), "e2e-game-first-frame");
+			return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
+		})) << TakeFile(log);
+		auto hudGone = [&] {
+			shot = WindowCapture(window, work.Path(), "e2e-game-no-hud");
+			if (!shot || shot->width != 629)
+			{
+				return false;
+			}
+			for (int y = 12; y < 28; y++)
+			{
+				for (int x = 12; x < 612; x++)
+				{
+					if (shot->At(x, y))
+					{
+						return false;
+					}
+				}
+			}
+			return true;
+		};
+		ASSERT_TRUE(KeyUntil(window, "h", hudGone)) << TakeFile(log);
+	}
+
+	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
+	// frame and texts stand in the middle.
+	inline bool Darkened(const Image &shot, const WindowGeometry &window)
+	{
+		if (shot.width != 1024)
+		{
+			return false;
+		}
+		auto border = shot.At(window.x + toolBorderX, window.y + toolBorderY);
+		int bright = 0;
+		for (int y = 150; y < 270; y++)
+		{
+			for (int x = 150; x < 480; x++)
+			{
+				bright += (shot.At(window.x + x, window.y + y) & 0xFF) > 0xC0;
+			}
+		}
+		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
+	}
+
+	// Ctrl+Q asks, Return confirms; the program ends with status 0.
+	inline void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
+	{
+		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
+		ASSERT_TRUE(KeyUntil(window, "ctrl+q", [&] {
+			auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
+			return shot && Darkened(*shot, window);
+		})) << TakeFile(log);
+		RunCommand("xdotool key Return");
+		auto status = program.Wait(10s);
+		ASSERT_TRUE(status) << TakeFile(log);
+		EXPECT_EQ(*status, 0) << TakeFile(log);
+	}
+
 	// A running game screen that is not on its first start, with its window found and its
 	// first frame drawn.
 	class GameScreenE2ETest : public WindowTest
@@ -231,32 +295,7 @@ namespace e2e
 			ASSERT_GT(program->pid, 0);
 			window = FindWindow();
 			ASSERT_TRUE(window) << TakeFile(work / "program.log");
-			// The intro text darkens the whole window until F1 drops it; H then hides the
-			// status lines, so that the pictures hold only the world and the buttons.
-			std::optional<Image> shot;
-			ASSERT_TRUE(KeyUntil(*window, "F1", [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-first-frame");
-				return shot && shot->width == 629 && shot->At(toolBorderX, toolBorderY) == leftToolBorder;
-			})) << TakeFile(work / "program.log");
-			auto hudGone = [&] {
-				shot = WindowCapture(*window, work.Path(), "e2e-game-no-hud");
-				if (!shot || shot->width != 629)
-				{
-					return false;
-				}
-				for (int y = 12; y < 28; y++)
-				{
-					for (int x = 12; x < 612; x++)
-					{
-						if (shot->At(x, y))
-						{
-							return false;
-						}
-					}
-				}
-				return true;
-			};
-			ASSERT_TRUE(KeyUntil(*window, "h", hudGone)) << TakeFile(work / "program.log");
+			DropIntroAndHideHud(*window, work, work / "program.log");
 		}
 
 		void Pointer(int x, int y)

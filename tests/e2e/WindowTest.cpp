@@ -26,41 +26,6 @@ namespace
 			shot.At(window.x + toolBorderX, window.y + toolBorderY) == leftToolBorder;
 	}
 
-	// A dialogue is open: the screen behind it darkens (the red border dims) and its bright
-	// frame and texts stand in the middle.
-	bool Darkened(const Image &shot, const WindowGeometry &window)
-	{
-		if (shot.width != 1024)
-		{
-			return false;
-		}
-		auto border = shot.At(window.x + toolBorderX, window.y + toolBorderY);
-		int bright = 0;
-		for (int y = 150; y < 270; y++)
-		{
-			for (int x = 150; x < 480; x++)
-			{
-				bright += (shot.At(window.x + x, window.y + y) & 0xFF) > 0xC0;
-			}
-		}
-		return border != leftToolBorder && (border >> 16) > 0x40 && bright > 200;
-	}
-
-
-	// Ctrl+Q asks, Return confirms; the program ends with status 0.
-	void QuitWithKeys(Program &program, const WindowGeometry &window, const TestDirectory &work, const ByteString &log)
-	{
-		RunCommand("xdotool mousemove --window " + window.id + " 300 200");
-		ASSERT_TRUE(KeyUntil(window, "ctrl+q", [&] {
-			auto shot = Screenshot(work.Path(), "e2e-quit-prompt");
-			return shot && Darkened(*shot, window);
-		})) << TakeFile(log);
-		RunCommand("xdotool key Return");
-		auto status = program.Wait(10s);
-		ASSERT_TRUE(status) << TakeFile(log);
-		EXPECT_EQ(*status, 0) << TakeFile(log);
-	}
-
 	TEST_F(WindowTest, ShowsTheGameScreenClosesCleanlyAndReportsAFault)
 	{
 		auto log = work / "program.log";

@@ -128,39 +128,12 @@ namespace
 		EXPECT_EQ(Eval("#sim.listStamps()"), "0");
 	}
 
-	class RecordingPreview : public PreviewScreen
-	{
-	public:
-		ui::Window *GetView() override
-		{
-			return &view;
-		}
-		bool HasExited() const override
-		{
-			return false;
-		}
-		bool GetDoOpen() const override
-		{
-			return false;
-		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
-		{
-			return nullptr;
-		}
-		~RecordingPreview() override
-		{
-			ui::Engine::Ref().CloseWindow(&view);
-		}
-
-		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
-	};
-
 	TEST_F(SimulationSignsTest, LoadSaveOpensThePreview)
 	{
 		std::vector<std::tuple<int, int, SavePreviewType>> opened;
 		controller->screens.preview = [&](int id, int date, SavePreviewType type, ScreenMakers::Done) {
 			opened.emplace_back(id, date, type);
-			return std::make_unique<RecordingPreview>();
+			return std::make_unique<game_test::BlankPreview>();
 		};
 		EXPECT_EQ(Run("sim.loadSave(123, 1, 456) sim.loadSave(7)"), "");
 		EXPECT_EQ(opened, (std::vector<std::tuple<int, int, SavePreviewType>>{

@@ -28,6 +28,15 @@ Routes, every method:
                               holds "expired" reports the session as no longer good; under
                               a TOKEN "pkg-" followed by hex digits, the offered update
                               /vlx/TOKEN/VLX/Download/vorlix-9.bin is those bytes
+  /control/TOKEN/set?route=R&status=S&type=T
+                              the request's body becomes the reply (status S, default 200,
+                              content type T) of route R under /vlx/TOKEN
+  /control/TOKEN/hold?route=R&seconds=N and /control/TOKEN/release?route=R
+                              requests of route R under /vlx/TOKEN wait until the route is
+                              released or N seconds (at most and by default 60) have passed,
+                              then answer; one whose client leaves first is dropped. A
+                              client's requests to one host share a connection, so a test
+                              that holds its own request releases it by time
   /arrived/TOKEN              a JSON list of the requests that came under /vlx/TOKEN, in
                               order: method, target, headers, form parts (name, filename,
                               size, text); a stalled one that the client left has "closed"
@@ -75,6 +84,10 @@ def form_parts(content_type, body):
 REFUSAL = "Refused by the test server"
 ARRIVED = {}
 ARRIVED_LOCK = threading.Lock()
+# (token, route) -> (status, body, content type), and -> (Event set on release, deadline).
+OVERRIDES = {}
+GATES = {}
+MAX_HOLD = 60
 
 
 def tiny_png():
@@ -232,6 +245,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                      "headers": [[name, value] for name, value in self.headers.items()], "form": form}
             with ARRIVED_LOCK:
                 ARRIVED.setdefault(token, []).append(entry)
+            with ARRIVED_LOCK:
+                gate = GATES.get((token, "/" + route))
+            if gate and not self.wait_gate(gate):
+                with ARRIVED_LOCK:
+                    entry["closed"] = True
+                return
+            with ARRIVED_LOCK:
+                override = OVERRIDES.get((token, "/" + route))
+            if override:
+                self.send(*override)
+                return
             if "/" + route in STALLED_ROUTES:
                 if self.stall(MAX_STALL):
                     with ARRIVED_LOCK:
@@ -239,6 +263,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             status, reply, kind = save_protocol(self.command, "/" + route, query, form, token)
             self.send(status, reply, kind)
+        elif url.path.startswith("/control/"):
+            token, _, action = url.path[len("/control/"):].partition("/")
+            key = (token, query.get("route", ""))
+            with ARRIVED_LOCK:
+                if action == "set":
+                    OVERRIDES[key] = (int(query.get("status", "200")), body,
+                                      query.get("type", "application/octet-stream"))
+                elif action == "hold":
+                    seconds = min(float(query.get("seconds", MAX_HOLD)), MAX_HOLD)
+                    GATES[key] = (threading.Event(), time.monotonic() + seconds)
+                elif action == "release" and key in GATES:
+                    GATES.pop(key)[0].set()
+            self.send(200, b"done")
         elif url.path.startswith("/arrived/"):
             with ARRIVED_LOCK:
                 report = ARRIVED.get(url.path[len("/arrived/"):], [])
@@ -263,6 +300,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.stall(min(float(query.get("seconds", "10")), MAX_STALL))
         else:
             self.send(404, b"no such route")
+
+    def wait_gate(self, gate):
+        """Waits for the gate to open or its time to pass; False when the client left."""
+        event, deadline = gate
+        while time.monotonic() < deadline:
+            if event.wait(0.2):
+                return True
+            readable, _, _ = select.select([self.connection], [], [], 0)
+            if readable:
+                try:
+                    if not self.connection.recv(1):
+                        return False
+                except (OSError, ssl.SSLError):
+                    return False
+        return True
 
     def stall(self, seconds):
         self.send_response(200)

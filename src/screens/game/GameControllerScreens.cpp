@@ -55,7 +55,7 @@ void GameController::FinishPreview()
 {
 	if (previewController->GetDoOpen())
 	{
-		if (auto save = previewController->TakeSaveInfo())
+		if (auto save = previewController->GetSaveInfo())
 		{
 			HistorySnapshot();
 			LoadSave(std::move(save));
@@ -361,12 +361,13 @@ void GameController::ShowConsole()
 {
 	if (!consoleController)
 	{
-		if (!screens.console)
+		auto *commandInterface = scriptHost ? scriptHost->GetCommandInterface() : nullptr;
+		if (!screens.console || !commandInterface)
 		{
 			ShowNotInThisBuild("The console");
 			return;
 		}
-		consoleController = screens.console(scriptHost);
+		consoleController = screens.console(*commandInterface);
 	}
 	if (ui::Engine::Ref().activeWindow != consoleController->GetView())
 	{

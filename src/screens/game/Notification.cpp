@@ -4,38 +4,15 @@
 #include "platform/BuildInfo.h"
 #include "platform/Platform.h"
 #include "screens/game/GameController.h"
-#include <cctype>
 #include <iostream>
 
 void Notification::Action()
 {
 }
 
-bool IsWebLink(const ByteString &link)
-{
-	auto colon = link.find(':');
-	if (colon == ByteString::npos)
-	{
-		return false;
-	}
-	ByteString scheme;
-	for (auto c : link.substr(0, colon))
-	{
-		scheme.push_back(char(std::tolower(static_cast<unsigned char>(c))));
-	}
-	return (scheme == "http" || scheme == "https") && link.compare(colon, 3, "://") == 0;
-}
-
 void LinkNotification::Action()
 {
-	if (IsWebLink(link))
-	{
-		Platform::OpenURI(link);
-	}
-	else
-	{
-		std::cerr << "not opening a notification link that is not a web address" << std::endl;
-	}
+	Platform::OpenWebLink(link);
 }
 
 namespace

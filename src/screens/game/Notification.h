@@ -45,7 +45,3 @@ public:
 
 	GameController *controller;
 };
-
-// Whether a link from outside may be handed to the system's opener: an http or https
-// address (scheme compared without regard to case).
-bool IsWebLink(const ByteString &link);

@@ -14,13 +14,13 @@ namespace ui
 {
 	class Window;
 }
+class CommandInterface;
 class GameController;
 class GameModel;
 struct RenderSettings;
 class Renderer;
 class SaveFile;
 class SaveInfo;
-class ScriptHost;
 class Simulation;
 class Tool;
 
@@ -56,7 +56,8 @@ class PreviewScreen : public ScreenController
 {
 public:
 	virtual bool GetDoOpen() const = 0;
-	virtual std::unique_ptr<SaveInfo> TakeSaveInfo() = 0;
+	// Moves the loaded save out; null when there is none to open.
+	virtual std::unique_ptr<SaveInfo> GetSaveInfo() = 0;
 };
 
 class StampBrowserScreen : public ScreenController
@@ -76,7 +77,8 @@ struct ScreenMakers
 	std::function<std::unique_ptr<PreviewScreen>(int id, int date, SavePreviewType type, Done done)> preview;
 	std::function<std::unique_ptr<ScreenController>(Simulation &sim, Renderer &ren, RenderSettings &settings, Done done)> renderOptions;
 	std::function<std::unique_ptr<ScreenController>(Done done)> login;
-	std::function<std::unique_ptr<ScreenController>(ScriptHost *host)> console;
+	// The console runs its lines through the script host's interpreter.
+	std::function<std::unique_ptr<ScreenController>(CommandInterface &commandInterface)> console;
 	std::function<std::unique_ptr<ScreenController>(SaveInfo &save, Done done)> tags;
 	std::function<std::unique_ptr<StampBrowserScreen>(Done done)> stampBrowser;
 	std::function<std::unique_ptr<ScreenController>(GameModel &model, Done done)> options;

@@ -86,7 +86,7 @@ namespace
 		{
 			return false;
 		}
-		std::unique_ptr<SaveInfo> TakeSaveInfo() override
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
 		{
 			return nullptr;
 		}
@@ -347,7 +347,7 @@ TEST_F(GameControllerTest, OnlyWebLinksOfNotificationsAreOpened)
 	};
 	for (auto [link, web] : links)
 	{
-		EXPECT_EQ(IsWebLink(link), web) << link;
+		EXPECT_EQ(Platform::IsWebLink(link), web) << link;
 	}
 	// The action of a link that is not for the web opens nothing and survives.
 	LinkNotification("Local file", "file:///etc/passwd").Action();
@@ -519,7 +519,7 @@ namespace
 {
 	// A script host that notes what the controller asks of it, and what the screen looked
 	// like at that moment.
-	class NotingScriptHost : public ScriptHost
+	class NotingScriptHost : public QuietScriptHost
 	{
 	public:
 		NotingScriptHost(std::vector<std::string> &notes, GameController &controller, GameModel &model) :
@@ -535,17 +535,6 @@ namespace
 		{
 			notes.push_back("event " + std::to_string(event.index()));
 			return true;
-		}
-		void SetToolIndex(const ByteString &, std::optional<int>) override
-		{
-		}
-		bool HasBeforeSimDrawHandler() const override
-		{
-			return false;
-		}
-		bool HasScriptGraphics(int) const override
-		{
-			return false;
 		}
 		int RunAutorun() override
 		{

@@ -5,6 +5,7 @@
 #pragma once
 #include "../../simulation/SimulationTestSupport.h"
 #include "client/Client.h"
+#include "client/SaveInfo.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
 #include "interface/Engine.h"
@@ -51,6 +52,56 @@ namespace game_test
 		}
 		return texts;
 	}
+
+	// A script host without scripts: no handler consumes anything, nothing is drawn by
+	// scripts. Test hosts add what they note or answer.
+	class QuietScriptHost : public ScriptHost
+	{
+	public:
+		bool HandleEvent(const ScriptEvent &) override
+		{
+			return true;
+		}
+		void SetToolIndex(const ByteString &, std::optional<int>) override
+		{
+		}
+		bool HasBeforeSimDrawHandler() const override
+		{
+			return false;
+		}
+		bool HasScriptGraphics(int) const override
+		{
+			return false;
+		}
+	};
+
+	// A save preview that shows a plain window and never opens anything.
+	class BlankPreview : public PreviewScreen
+	{
+	public:
+		~BlankPreview() override
+		{
+			ui::Engine::Ref().CloseWindow(&view);
+		}
+		ui::Window *GetView() override
+		{
+			return &view;
+		}
+		bool HasExited() const override
+		{
+			return false;
+		}
+		bool GetDoOpen() const override
+		{
+			return false;
+		}
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
+		{
+			return nullptr;
+		}
+
+		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
+	};
 
 	class GameScreenTest : public ::testing::Test
 	{
