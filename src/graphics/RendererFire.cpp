@@ -73,9 +73,16 @@ void Renderer::RenderFire()
 	// runs for each of the three maps on its own: it reads the cells above and to the left
 	// as already spread, so each map is spread in order, but the maps do not meet.
 	bool lit[YCELLS];
+	bool anyLit = false;
 	for (int row = 0; row < YCELLS; row++)
 	{
 		lit[row] = RowLit(row);
+		anyLit = anyLit || lit[row];
+	}
+	// Dark maps paint nothing and stay dark: the pool is not woken for them.
+	if (!anyLit)
+	{
+		return;
 	}
 	// Halved while highlighting; an alpha of 0 adds nothing and is skipped.
 	std::uint32_t alphaBits[FireSpriteSize][FireSpriteSize];
