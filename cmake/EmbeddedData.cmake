@@ -1,9 +1,10 @@
-# Data files of data/ built into the program as byte arrays. vorlix_embed(SYMBOL file)
-# generates build/generated/embedded/SYMBOL.cpp (see EmbedFile.cmake) and appends it to
-# VORLIX_EMBEDDED_SOURCES; the library that uses the bytes lists them among its FILES and
-# declares the two symbols in a header of its own.
+# Data files of data/ built into the program as byte arrays. vorlix_embed(LIST SYMBOL file)
+# generates build/generated/embedded/SYMBOL.cpp (see EmbedFile.cmake) and appends it to the
+# list variable LIST of the library that uses the bytes, which lists them among its FILES
+# and declares the two symbols in a header of its own.
 set(VORLIX_EMBEDDED_SOURCES "")
-function(vorlix_embed symbol input)
+set(VORLIX_LUA_EMBEDDED_SOURCES "")
+function(vorlix_embed list symbol input)
   set(output "${PROJECT_BINARY_DIR}/generated/embedded/${symbol}.cpp")
   add_custom_command(
     OUTPUT "${output}"
@@ -12,8 +13,10 @@ function(vorlix_embed symbol input)
     DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake"
     COMMENT "Embedding ${input}"
     VERBATIM)
-  set(VORLIX_EMBEDDED_SOURCES ${VORLIX_EMBEDDED_SOURCES} "${output}" PARENT_SCOPE)
+  set(${list} ${${list}} "${output}" PARENT_SCOPE)
 endfunction()
 
-vorlix_embed(saveToComputerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-computer.png")
-vorlix_embed(creditsDocument "${PROJECT_SOURCE_DIR}/data/credits/credits.json")
+vorlix_embed(VORLIX_EMBEDDED_SOURCES saveToComputerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-computer.png")
+vorlix_embed(VORLIX_EMBEDDED_SOURCES creditsDocument "${PROJECT_SOURCE_DIR}/data/credits/credits.json")
+vorlix_embed(VORLIX_EMBEDDED_SOURCES saveToServerPicture "${PROJECT_SOURCE_DIR}/data/pictures/save-to-server.png")
+vorlix_embed(VORLIX_LUA_EMBEDDED_SOURCES compatChunkText "${PROJECT_SOURCE_DIR}/data/lua/compat.lua")

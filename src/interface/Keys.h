@@ -25,6 +25,7 @@ namespace ui
 	inline constexpr int KeyRightCtrl = 0x400000E4;  // SDLK_RCTRL
 	inline constexpr int KeyRightShift = 0x400000E5; // SDLK_RSHIFT
 	inline constexpr int KeyRightAlt = 0x400000E6;   // SDLK_RALT
+	inline constexpr int KeyF1 = 0x4000003A;         // SDLK_F1
 
 	// Scan codes, matched by key position (a US layout): SDL_SCANCODE_A is 4 and the
 	// letters follow in order.

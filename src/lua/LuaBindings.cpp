@@ -237,3 +237,14 @@ int WrapCFunction(lua_State *L, lua_CFunction function)
 	// object must not be live while it does.
 	return lua_error(L);
 }
+
+void RegisterObjectType(lua_State *L, const char *typeName, lua_CFunction collect, const luaL_Reg *methods)
+{
+	luaL_newmetatable(L, typeName);
+	lua_pushcfunction(L, collect);
+	lua_setfield(L, -2, "__gc");
+	lua_newtable(L);
+	SetFunctions(L, methods);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
+}

@@ -77,6 +77,9 @@ void CheckMutableTools(lua_State *L);
 // is restricted and the host has a current particle.
 void CheckParticleManagement(lua_State *L);
 
+// Registers the metatable of a userdata type under its name: the collector as "__gc" and
+// the methods as the table of "__index". Leaves the stack as it was.
+void RegisterObjectType(lua_State *L, const char *typeName, lua_CFunction collect, const luaL_Reg *methods);
 // Sets each function of the list into the table on top of the stack.
 void SetFunctions(lua_State *L, const luaL_Reg *functions);
 // Sets an integer field of the table on top of the stack.

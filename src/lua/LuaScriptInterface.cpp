@@ -2,6 +2,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
+#include "client/http/Request.h"
 #include "interface/Engine.h"
 #include "platform/Platform.h"
 #include "preferences/PreferencesStore.h"
@@ -53,7 +54,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 {
 }
 
-LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock) :
+LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock, std::string_view compat) :
 	CommandInterface(gameController, gameModel),
 	stateOwner(luaL_newstate()),
 	modelRenderer(&gameModel->GetRenderer()),
@@ -84,8 +85,13 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 
 	InitBz2Table();
 	InitEventTable();
+	InitHttpTable();
 	InitInterfaceTable();
+	InitVlxTable();
+	InitPlatformTable();
+	InitRendererTable();
 	InitSimulationTable();
+	InitSocketTable();
 	InitToolsTable();
 
 	auto tools = gameModel->GetToolList();
@@ -97,12 +103,13 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 		}
 	}
 	ReplaceStandardFunctions();
-	RunBuiltinCompat();
+	RunBuiltinCompat(compat);
 }
 
 LuaScriptInterface::~LuaScriptInterface()
 {
 	gameViewComponents.Clear();
+	scriptManagerRequest.reset();
 	currentEventHandlerIts.clear();
 	for (auto &handlers : eventHandlers)
 	{
@@ -119,13 +126,10 @@ LuaScriptInterface::~LuaScriptInterface()
 	luaState = nullptr;
 }
 
-void LuaScriptInterface::RunBuiltinCompat()
+void LuaScriptInterface::RunBuiltinCompat(std::string_view compat)
 {
-	// The legacy names are not in this build: the chunk is empty, but it runs where and
-	// how it will run, so that a failure stops the construction.
-	static constexpr char compat[] = "";
 	lua_State *L = luaState;
-	int status = luaL_loadbuffer(L, compat, sizeof(compat) - 1, "@[built-in compat.lua]");
+	int status = luaL_loadbuffer(L, compat.data(), compat.size(), "@[built-in compat.lua]");
 	if (status == 0)
 	{
 		status = CallProtected(0, 0, 0);
@@ -140,6 +144,7 @@ void LuaScriptInterface::RunBuiltinCompat()
 
 void LuaScriptInterface::TimeoutHook(lua_State *L, lua_Debug *)
 {
+	lua_sethook(L, TimeoutHook, LUA_MASKCOUNT, hookInstructions);
 	auto &host = Ref();
 	auto elapsed = std::int32_t(host.clock() - host.timeoutStartTick);
 	if (elapsed > host.timeoutMs)
@@ -150,9 +155,22 @@ void LuaScriptInterface::TimeoutHook(lua_State *L, lua_Debug *)
 
 int LuaScriptInterface::CallProtected(int argumentCount, int resultCount, int flags)
 {
-	RestoreOnExit<std::uint32_t> start(timeoutStartTick, clock());
-	RestoreOnExit<int> context(contextFlags, flags);
-	return lua_pcall(luaState, argumentCount, resultCount, 0);
+	int status;
+	{
+		RestoreOnExit<std::uint32_t> start(timeoutStartTick, clock());
+		RestoreOnExit<int> context(contextFlags, flags);
+		status = lua_pcall(luaState, argumentCount, resultCount, 0);
+	}
+	// The instruction count runs on through nested calls: a caller that loops over a call
+	// whose rounds fit the hook period a whole number of times would meet the hook only
+	// inside the nested call, on its fresh clock, and never be stopped. Its own clock is
+	// back now; after a call that ended normally the hook looks at it on its next
+	// instruction. A failed call leaves the caller its usual period to handle the failure.
+	if (status == 0)
+	{
+		lua_sethook(luaState, TimeoutHook, LUA_MASKCOUNT, 1);
+	}
+	return status;
 }
 
 void LuaScriptInterface::Log(int kind, const String &text)
@@ -186,10 +204,6 @@ int LuaScriptInterface::RunAutorun()
 void LuaScriptInterface::PopValue()
 {
 	lua_pop(luaState, 1);
-}
-
-void LuaScriptInterface::PollScriptManagerInstall()
-{
 }
 
 void LuaScriptInterface::ClearGameViewComponents()

@@ -4,6 +4,7 @@
 #pragma once
 #include "common/ExplicitSingleton.h"
 #include "lua/CommandInterface.h"
+#include "lua/CompatChunk.h"
 #include "lua/ComponentRefMap.h"
 #include "lua/DeferredDeletions.h"
 #include "lua/LuaRegistryRef.h"
@@ -16,6 +17,7 @@
 #include <list>
 #include <lua.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class GameController;
@@ -23,6 +25,7 @@ class GameModel;
 class GameView;
 class Graphics;
 class Renderer;
+class Request;
 class Simulation;
 
 // The script callbacks of one element type, filled by the elements table.
@@ -57,7 +60,8 @@ public:
 	// Needs the interface engine, the catalog and the preferences; the controller's view
 	// and the model must exist. Throws std::runtime_error when the built-in chunk fails.
 	LuaScriptInterface(GameController *gameController, GameModel *gameModel);
-	LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock);
+	// compat is the built-in chunk's text, CompatChunk() but in tests of its failure.
+	LuaScriptInterface(GameController *gameController, GameModel *gameModel, MillisecondClock clock, std::string_view compat = CompatChunk());
 	~LuaScriptInterface() override;
 
 	// ScriptHost.
@@ -70,7 +74,8 @@ public:
 	// logged) or fails (its error is logged). A 1 leaves exactly one value on the stack.
 	int RunAutorun() override;
 	void PopValue() override;
-	// The script-manager download is not in this build: there is nothing to poll.
+	// Once the script-manager download is done: its failure, or the question whether to
+	// install it.
 	void PollScriptManagerInstall() override;
 	void ClearGameViewComponents() override;
 	CommandInterface *GetCommandInterface() override
@@ -83,6 +88,14 @@ public:
 	// the caller's start and flags are back when it returns, so an outer call that is
 	// already overdue stops at its next hook.
 	int CallProtected(int argumentCount, int resultCount, int flags);
+	// vlx.installScriptManager: starts the download when a typed console line asks for it
+	// and none is pending; otherwise says why not.
+	void StartScriptManagerInstall();
+	// The user agreed: keeps the old "autorun.lua" as the next free backup, writes the
+	// script in its place and runs it, and tells how that went.
+	void InstallScriptManager(const ByteString &body);
+	static ByteString ScriptManagerUri();
+
 	// Appends the text to the game log; kind 0 errors and 2 script output are echoed on
 	// standard output, kind 1 notices are not.
 	void Log(int kind, const String &text);
@@ -134,6 +147,7 @@ public:
 	std::deque<EventDispatchPosition *> currentEventHandlerIts;
 	int timeoutMs;
 	ComponentRefMap gameViewComponents;
+	std::unique_ptr<Request> scriptManagerRequest;
 	// grabTextInput calls not matched by dropTextInput; the game view wants text input
 	// while it is above 0.
 	std::int32_t textInputCount = 0;
@@ -152,11 +166,16 @@ private:
 	// One builder per script table, each in its own file, called in this order.
 	void InitBz2Table();
 	void InitEventTable();
+	void InitHttpTable();
 	void InitInterfaceTable();
+	void InitVlxTable();
+	void InitPlatformTable();
+	void InitRendererTable();
 	void InitSimulationTable();
+	void InitSocketTable();
 	void InitToolsTable();
 	void ReplaceStandardFunctions();
-	void RunBuiltinCompat();
+	void RunBuiltinCompat(std::string_view compat);
 };
 
 // The call-context flags of each event kind, by kind number.

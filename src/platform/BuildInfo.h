@@ -8,6 +8,8 @@ namespace BuildInfo
 	constexpr int versionMinor = 5;
 	constexpr int versionBuild = 8;
 	constexpr int modification = 8;
+	constexpr int upstreamMajor = 99;
+	constexpr int upstreamMinor = 3;
 	constexpr int upstreamBuild = 387;
 	// What the "origin" of every save and the user agent say about the writing program: the
 	// engine version the save server knows this build by, the build number, the release
@@ -24,8 +26,10 @@ namespace BuildInfo
 	// web site shown in the fault report (a build setting; this project has none yet).
 #ifdef VORLIX_SOURCE_TAG
 	constexpr const char *sourceTag = VORLIX_SOURCE_TAG;
+	constexpr bool hasSourceTag = true;
 #else
 	constexpr const char *sourceTag = "0000000";
+	constexpr bool hasSourceTag = false;
 #endif
 #ifdef VORLIX_WEBSITE
 	constexpr const char *website = VORLIX_WEBSITE;

@@ -4,6 +4,9 @@
 #include "screens/login/LoginController.h"
 #include "screens/preview/PreviewController.h"
 #include "screens/profile/ProfileActivity.h"
+#include "screens/save/ServerSaveActivity.h"
+#include "screens/search/SearchController.h"
+#include "screens/tags/TagsController.h"
 
 void RegisterOnlineScreens(ScreenMakers &screens)
 {
@@ -16,4 +19,7 @@ void RegisterOnlineScreens(ScreenMakers &screens)
 	screens.profile = [](ByteString userName) {
 		new ProfileActivity(std::move(userName));
 	};
+	RegisterSearch(screens);
+	RegisterServerSave(screens);
+	RegisterTags(screens);
 }

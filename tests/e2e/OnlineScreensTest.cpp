@@ -1,12 +1,7 @@
 // The online screens as a user meets them, against the loopback server: a save link given
 // at start, signing in through the game screen's login button, and a link with the network
 // disabled.
-#include "GameWindowSupport.h"
-#include "client/GameSave.h"
-#include "client/http/ServerAccess.h"
-#include "simulation/ElementNumbers.h"
-#include "simulation/SimulationCatalog.h"
-#include "support/LoopbackServer.h"
+#include "OnlineWindowSupport.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -17,91 +12,7 @@ namespace
 	constexpr int centreX = 629 / 2;
 	constexpr int centreY = 424 / 2;
 
-	class OnlineScreensTest : public WindowTest
-	{
-	protected:
-		void SetUp() override
-		{
-			WindowTest::SetUp();
-			if (IsSkipped())
-			{
-				return;
-			}
-			server = loopback::RequireServer();
-			if (!server)
-			{
-				return;
-			}
-			manager = RequestManager::Create("", server->caFile, "", false);
-			token = ByteString("e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name();
-			// Credentials of a login go to a file of the test, never into a keyring.
-			unsetenv("DBUS_SESSION_BUS_ADDRESS");
-			setenv("XDG_RUNTIME_DIR", work.Path().c_str(), 1);
-			auto base = server->Url("/vlx/" + token);
-			PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"AutoStartupRequest\": false, \"ShowAvatars\": false, \"Server\": {\"Main\": \"" + base +
-				"\", \"Static\": \"" + base + "\"}}");
-		}
-
-		void TearDown() override
-		{
-			program.reset();
-			manager.reset();
-		}
-
-		void Control(const ByteString &action, const ByteString &route, const ByteString &body = "")
-		{
-			Request request(server->Url("/control/" + token + "/" + action + "?route=" + route));
-			if (!body.empty())
-			{
-				request.SetPostData(body);
-			}
-			request.Start();
-			ASSERT_TRUE(loopback::WaitDone(request));
-			request.Finish();
-		}
-
-		Json::Value Arrived()
-		{
-			Request request(server->Url("/arrived/" + token));
-			request.Start();
-			EXPECT_TRUE(loopback::WaitDone(request));
-			return http::ParseJson(request.Finish().second);
-		}
-
-		void Launch(const std::vector<ByteString> &options)
-		{
-			std::vector<ByteString> withCa = { "cafile:" + server->caFile };
-			withCa.insert(withCa.end(), options.begin(), options.end());
-			program = std::make_unique<Program>(Program::WithNetwork{}, data.Path(), log, withCa);
-			ASSERT_GT(program->pid, 0);
-			window = FindWindow();
-			ASSERT_TRUE(window) << TakeFile(log);
-		}
-
-		void Key(const std::string &key)
-		{
-			RunCommand("xdotool windowfocus --sync " + window->id + " key " + key);
-			std::this_thread::sleep_for(100ms);
-		}
-
-		const loopback::Server *server = nullptr;
-		std::unique_ptr<RequestManager> manager;
-		ByteString token;
-		ByteString log = work / "program.log";
-		std::unique_ptr<Program> program;
-		std::optional<WindowGeometry> window;
-	};
-
-	// Walls and a row of dust: a picture that cannot be mistaken for an empty world.
-	std::vector<char> LinkedSave()
-	{
-		GameSave save(Vec2<int>(XCELLS, YCELLS));
-		for (int x = 20; x < 130; x++)
-		{
-			save.wallMap(x, 60) = WL_WALL;
-		}
-		return save.Serialise().second;
-	}
+	using OnlineScreensTest = OnlineWindowTest;
 
 	// Only the loading box is drawn, over the darkened screen: its grey outline (white at
 	// alpha 180 over what start-up drew there), its title colour, and no preview window
@@ -133,7 +44,7 @@ namespace
 		{
 			return;
 		}
-		auto bytes = LinkedSave();
+		auto bytes = WallAcrossSave();
 		ASSERT_FALSE(bytes.empty());
 		Control("set", "/1234.cps", ByteString(bytes.begin(), bytes.end()));
 		Control("hold", "/1234.cps");

@@ -14,7 +14,13 @@ namespace script_test
 		void SetUp() override
 		{
 			GameScreenTest::SetUp();
-			Start("{}", [this](GameController &controller, GameModel &model) {
+			StartHost("{}");
+		}
+
+		// The game screen with its host on the given preferences.
+		void StartHost(const std::string &prefsText)
+		{
+			Start(prefsText.c_str(), [this](GameController &controller, GameModel &model) {
 				return std::make_unique<LuaScriptInterface>(&controller, &model, [this] {
 					scriptNow += scriptClockStep;
 					return scriptNow;

@@ -102,6 +102,27 @@ namespace
 		EXPECT_EQ(host->eventHandlers[ScriptEventKind<MouseMoveEvent>].size(), 1u);
 	}
 
+	// However many instructions a round takes and wherever the count stands when the loop
+	// begins, the hook must not always land inside the nested call: a round that fits the
+	// hook period would hide the loop from it.
+	TEST_F(TimeoutTest, ALoopOverNestedCallsIsStoppedWhateverTheLengthOfItsRounds)
+	{
+		lua_register(L, "raiseMouseMove", RaiseMouseMove);
+		ASSERT_EQ(Run("event.register(event.MOUSEMOVE, function() end)"), "");
+		std::string padding;
+		for (int extra = 0; extra < 8; extra++, padding += "local _ = 1 ")
+		{
+			std::string preamble;
+			for (int shift = 0; shift < 8; shift++, preamble += "local _ = 2 ")
+			{
+				ASSERT_EQ(Run("event.register(event.TICK, function() " + preamble + "while true do " + padding + "raiseMouseMove() end end)"), "");
+				host->HandleEvent(TickEvent{});
+				EXPECT_EQ(LogLines().back(), "Error: Script not responding") << extra << " " << shift;
+				EXPECT_TRUE(host->eventHandlers[ScriptEventKind<TickEvent>].empty()) << extra << " " << shift;
+			}
+		}
+	}
+
 	TEST_F(TimeoutTest, CallProtectedPutsTheCallersStartAndFlagsBack)
 	{
 		host->timeoutStartTick = 17;

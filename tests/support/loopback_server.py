@@ -27,10 +27,15 @@ Routes, every method:
                               TOKEN that starts with "refuse" refuses everything; one that
                               holds "expired" reports the session as no longer good; under
                               a TOKEN "pkg-" followed by hex digits, the offered update
-                              /vlx/TOKEN/VLX/Download/vorlix-9.bin is those bytes
+                              /vlx/TOKEN/VLX/Download/vorlix-9.bin is those bytes;
+                              /vlx/TOKEN/ExternalAuth.api answers by its Audience ("junk" not
+                              JSON, "deny" a refusal, else a token); /vlx/TOKEN/scripts/main.lua
+                              is a small script, or by TOKEN ("script404", "scriptempty",
+                              "scriptbroken") a 404, an empty body or a failing script
   /control/TOKEN/set?route=R&status=S&type=T
                               the request's body becomes the reply (status S, default 200,
-                              content type T) of route R under /vlx/TOKEN
+                              content type T) of route R under /vlx/TOKEN; an R with a
+                              query answers the targets that begin with it, before R's path
   /control/TOKEN/hold?route=R&seconds=N and /control/TOKEN/release?route=R
                               requests of route R under /vlx/TOKEN wait until the route is
                               released or N seconds (at most and by default 60) have passed,
@@ -82,6 +87,7 @@ def form_parts(content_type, body):
 
 
 REFUSAL = "Refused by the test server"
+SCRIPT_MANAGER = b"-- the test's script manager\nscriptManagerRuns = (scriptManagerRuns or 0) + 1\n"
 ARRIVED = {}
 ARRIVED_LOCK = threading.Lock()
 # (token, route) -> (status, body, content type), and -> (Event set on release, deadline).
@@ -172,6 +178,21 @@ def save_protocol(method, route, query, form, token):
         return 200, b"<html><body>Not a picture</body></html>", "text/html"
     if route in ("/avatars/builder7.png", "/avatars/builder7.40.png") and not refuse:
         return 200, solid_png(8, 8, (255, 128, 0)), "image/png"
+    if route == "/ExternalAuth.api":
+        audience = query.get("Audience", "")
+        if audience == "junk":
+            return 200, b"not json", "text/plain"
+        if audience == "deny":
+            return 200, json.dumps({"Status": "Denied"}).encode("utf-8"), "application/json"
+        return 200, json.dumps({"Status": "OK", "Token": "token for " + audience}).encode("utf-8"), "application/json"
+    if route == "/scripts/main.lua":
+        if "script404" in token:
+            return 404, b"gone", "text/plain"
+        if "scriptempty" in token:
+            return 200, b"", "text/plain"
+        if "scriptbroken" in token:
+            return 200, b'error("manager broke")\n', "text/plain"
+        return 200, SCRIPT_MANAGER, "text/plain"
     return 404, b"no such route", "text/plain"
 
 
@@ -253,6 +274,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with ARRIVED_LOCK:
                 override = OVERRIDES.get((token, "/" + route))
+                # A route set with a query ("/Browse/Delete.json?ID=11") answers the targets
+                # that start with it, before the route alone.
+                for (owner, prefix), value in OVERRIDES.items():
+                    if owner == token and "?" in prefix and target.startswith(prefix):
+                        override = value
+                        break
             if override:
                 self.send(*override)
                 return

@@ -24,17 +24,19 @@ void RequestHandle::MarkDone()
 		// The query can carry credentials.
 		line = "status code " + std::to_string(statusCode) + " for request to " + uri.substr(0, uri.find('?'));
 	}
+	// Logged before the request counts as done, so that whoever waits for it finds the
+	// line already written.
+	if (error || statusCode >= 400)
+	{
+		std::fprintf(stderr, "%s\n", line.c_str());
+		std::fflush(stderr);
+	}
 	{
 		std::lock_guard lock(stateMutex);
 		assert(state == RequestHandle::running);
 		state = done;
 	}
 	stateCv.notify_all();
-	if (error || statusCode >= 400)
-	{
-		std::fprintf(stderr, "%s\n", line.c_str());
-		std::fflush(stderr);
-	}
 }
 
 Request::Request(ByteString uri) : handle(std::make_shared<RequestHandle>(std::move(uri)))

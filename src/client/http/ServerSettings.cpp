@@ -162,12 +162,13 @@ bool IsValidServerBase(const ByteString &base)
 
 ServerSettings ServerSettings::Defaults()
 {
-	return { WithoutTrailingSlashes(VORLIX_SERVER_MAIN), WithoutTrailingSlashes(VORLIX_SERVER_STATIC), WithoutTrailingSlashes(VORLIX_SERVER_UPDATE) };
+	return { WithoutTrailingSlashes(VORLIX_SERVER_MAIN), WithoutTrailingSlashes(VORLIX_SERVER_STATIC), WithoutTrailingSlashes(VORLIX_SERVER_UPDATE),
+		WithoutTrailingSlashes(VORLIX_SERVER_SCRIPTS) };
 }
 
 ServerSettings ServerSettings::FromPreferences(const PreferencesStore &prefs)
 {
 	auto defaults = Defaults();
 	return { ReadBase(prefs, "Server.Main", defaults.main), ReadBase(prefs, "Server.Static", defaults.staticContent),
-		ReadBase(prefs, "Server.Update", defaults.update) };
+		ReadBase(prefs, "Server.Update", defaults.update), ReadBase(prefs, "Server.Scripts", defaults.scripts) };
 }

@@ -1,4 +1,4 @@
-// The three servers the program talks to. Each base is "https://" host[:port][/path]
+// The four servers the program talks to. Each base is "https://" host[:port][/path]
 // without a trailing slash; request URIs are the base followed by their own path.
 #pragma once
 #include "common/String.h"
@@ -13,11 +13,13 @@ struct ServerSettings
 	ByteString staticContent;
 	// The update server of this build.
 	ByteString update;
+	// Scripts offered for download: the script manager.
+	ByteString scripts;
 
 	// The build's bases.
 	static ServerSettings Defaults();
 	// The build's bases, each replaced by the preference "Server.Main", "Server.Static" or
-	// "Server.Update" when it holds a valid base. A preference that is there but not valid
+	// "Server.Update" or "Server.Scripts" when it holds a valid base. A preference that is there but not valid
 	// is ignored with one line on standard error.
 	static ServerSettings FromPreferences(const PreferencesStore &prefs);
 };

@@ -44,7 +44,7 @@ namespace
 	TEST(ServerSettingsTest, TheBuildsBasesAreValidAndLeadNowhere)
 	{
 		auto defaults = ServerSettings::Defaults();
-		for (auto &base : { defaults.main, defaults.staticContent, defaults.update })
+		for (auto &base : { defaults.main, defaults.staticContent, defaults.update, defaults.scripts })
 		{
 			EXPECT_TRUE(IsValidServerBase(base)) << base;
 			EXPECT_FALSE(base.ends_with("/")) << base;
@@ -54,7 +54,7 @@ namespace
 	TEST(ServerSettingsTest, PreferencesReplaceValidBasesOnly)
 	{
 		TestDirectory directory;
-		PutFile(directory / "test.pref", R"({"Server":{"Main":"https://127.0.0.1:8443/api/","Static":"http://plain.invalid","Update":7}})");
+		PutFile(directory / "test.pref", R"({"Server":{"Main":"https://127.0.0.1:8443/api/","Static":"http://plain.invalid","Update":7,"Scripts":"https://127.0.0.1:9443"}})");
 		PreferencesStore prefs(directory / "test.pref");
 		testing::internal::CaptureStderr();
 		auto settings = ServerSettings::FromPreferences(prefs);
@@ -63,6 +63,7 @@ namespace
 		EXPECT_EQ(settings.main, "https://127.0.0.1:8443/api");
 		EXPECT_EQ(settings.staticContent, defaults.staticContent);
 		EXPECT_EQ(settings.update, defaults.update);
+		EXPECT_EQ(settings.scripts, "https://127.0.0.1:9443");
 		EXPECT_EQ(log,
 			"ignoring the preference Server.Static: it must be https://host[:port][/path]\n"
 			"ignoring the preference Server.Update: it must be https://host[:port][/path]\n");

@@ -50,6 +50,13 @@ public:
 	// http::CurlError when an option cannot be set. Also for script sockets.
 	void SetupCurlEasyTls(void *easy) const;
 
+	// The "disable-network" option: every request ends at once with 604, and script sockets
+	// are refused.
+	bool NetworkDisabled() const
+	{
+		return disableNetwork;
+	}
+
 	const ByteString &UserAgent() const
 	{
 		return userAgent;

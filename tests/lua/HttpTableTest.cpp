@@ -1,0 +1,201 @@
+#include "OnlineScriptTestSupport.h"
+
+using namespace script_test;
+
+namespace
+{
+	class HttpTableTest : public OnlineScriptTest
+	{
+	protected:
+		// Starts the request expression as r, waits for it and finishes it into body, status
+		// and headers; the echo's report when it is JSON.
+		Json::Value Fetch(const std::string &request)
+		{
+			EXPECT_EQ(Run("r = " + request), "");
+			EXPECT_TRUE(WaitFor("r:status() == 'done'"));
+			EXPECT_EQ(Run("body, status, headers = r:finish()"), "");
+			lua_getglobal(L, "body");
+			ByteString text = LooseByteString(L, -1);
+			lua_pop(L, 1);
+			return ParseJson(text);
+		}
+
+		std::string Url(const std::string &target)
+		{
+			return "'" + std::string(server->Url(target)) + "'";
+		}
+	};
+
+	TEST_F(HttpTableTest, PostSendsFormsRawBytesAndNothingAsTheEchoShows)
+	{
+		auto form = Fetch("http.post(" + Url("/echo") + ", { { 'a', '1' }, { 'f', 'xyz', 'f.txt', 'text/plain' } })");
+		EXPECT_EQ(Global("status"), "200");
+		ASSERT_EQ(form["form"].size(), 2u);
+		EXPECT_EQ(form["form"][0]["name"].asString(), "a");
+		EXPECT_TRUE(form["form"][0]["filename"].isNull());
+		EXPECT_EQ(form["form"][1]["filename"].asString(), "f.txt");
+
+		auto pair = Fetch("http.post(" + Url("/echo") + ", { k = 'v' })");
+		ASSERT_EQ(pair["form"].size(), 1u);
+		EXPECT_EQ(pair["form"][0]["name"].asString(), "k");
+
+		// base64 of "a", NUL, "b"; a raw body keeps its NUL byte.
+		EXPECT_EQ(Fetch("http.post(" + Url("/echo") + ", 'a\\0b')")["body"].asString(), "YQBi");
+		auto empty = Fetch("http.post(" + Url("/echo") + ")");
+		EXPECT_EQ(empty["body"].asString(), "");
+		EXPECT_EQ(empty["method"].asString(), "POST");
+	}
+
+	TEST_F(HttpTableTest, TheTwoHeaderShapesSendTheSameHeaderAndAVerbReplacesTheMethod)
+	{
+		for (auto headers : { "{ { 'X-Test', 'one' } }", "{ ['X-Test'] = 'one' }" })
+		{
+			auto echo = Fetch("http.get(" + Url("/echo") + ", " + headers + ", 'PUT')");
+			EXPECT_EQ(echo["method"].asString(), "PUT");
+			bool found = false;
+			for (auto &header : echo["headers"])
+			{
+				found = found || (header[0].asString() == "X-Test" && header[1].asString() == "one");
+			}
+			EXPECT_TRUE(found) << headers;
+		}
+	}
+
+	TEST_F(HttpTableTest, AHeaderThatWouldSplitTheHeaderBlockSendsNothing)
+	{
+		for (auto value : { "'a\\nb'", "'a\\rb'", "'a\\0b'" })
+		{
+			Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Bad', " + value + " } })");
+			EXPECT_EQ(Global("status"), "600") << value;
+			EXPECT_EQ(Global("body"), "") << value;
+		}
+		Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Good', 'a b' } })");
+		// Only the good one reached the server.
+		EXPECT_EQ(Arrived().size(), 1u);
+	}
+
+	TEST_F(HttpTableTest, ResponsesKeepTheirBytesAndHeadersComeAsPairs)
+	{
+		// A reply whose body holds a NUL byte, with an extra header.
+		Fetch("http.get(" + Url("/raw?hex=485454502f312e3120323030204f4b0d0a436f6e74656e742d4c656e6774683a20330d0a582d4f6e653a20310d0a0d0a610062") + ")");
+		EXPECT_EQ(Run("assert(body == 'a\\0b' and status == 200) "
+		              "found = false for _, h in ipairs(headers) do found = found or (h[1] == 'x-one' and h[2] == '1') end"),
+			"");
+		EXPECT_EQ(Global("found"), "true");
+	}
+
+	TEST_F(HttpTableTest, FormAndHeaderShapesThatAreWrongRaiseTheirErrors)
+	{
+		struct Case
+		{
+			const char *call;
+			const char *error;
+		};
+		const Case cases[] = {
+			{ "http.post('https://127.0.0.1/', { 5 })", "form item 1 is not a table" },
+			{ "http.post('https://127.0.0.1/', { { true, 'v' } })", "name of form item 1 is not a string" },
+			{ "http.post('https://127.0.0.1/', { { 'n', 'v' }, { 'n' } })", "value of form item 2 is not a string" },
+			{ "http.post('https://127.0.0.1/', { { 'n', 'v', true } })", "filename of form item 1 is not a string" },
+			{ "http.post('https://127.0.0.1/', { { 'n', 'v', nil, {} } })", "content type of form item 1 is not a string" },
+			{ "http.get('https://127.0.0.1/', { 7 })", "header 1 is not a table" },
+			{ "http.get('https://127.0.0.1/', { { false, 'v' } })", "name of header 1 is not a string" },
+			{ "http.get('https://127.0.0.1/', { { 'n' } })", "value of header 1 is not a string" },
+		};
+		for (auto &check : cases)
+		{
+			EXPECT_NE(Run(check.call).find(check.error), std::string::npos) << check.call;
+		}
+	}
+
+	TEST_F(HttpTableTest, PlainHttpEndsWith601AndAFinishedRequestIsDead)
+	{
+		Fetch("http.get('http://127.0.0.1:1/')");
+		EXPECT_EQ(Global("status"), "601");
+		EXPECT_EQ(Global("body"), "");
+		EXPECT_EQ(Run("count = select('#', r:finish()) state = r:status() p = select('#', r:progress())"), "");
+		EXPECT_EQ(Global("count"), "0");
+		EXPECT_EQ(Global("state"), "dead");
+		EXPECT_EQ(Global("p"), "0");
+	}
+
+	TEST_F(HttpTableTest, FinishWhileRunningGivesNothingYetAndCancelEndsIt)
+	{
+		ASSERT_EQ(Run("r = http.get(" + Url("/stall?seconds=5") + ") b, s, h = r:finish() n = #h state = r:status()"), "");
+		EXPECT_EQ(Global("b"), "");
+		EXPECT_EQ(Global("s"), "0");
+		EXPECT_EQ(Global("n"), "0");
+		EXPECT_EQ(Global("state"), "running");
+		ASSERT_EQ(Run("r:cancel() state = r:status()"), "");
+		EXPECT_EQ(Global("state"), "dead");
+	}
+
+	TEST_F(HttpTableTest, ASizeTheServerNeverAnnouncedShowsAsMinusOne)
+	{
+		ASSERT_EQ(Run("r = http.get(" + Url("/reply?body=abc&length=no") + ")"), "");
+		ASSERT_TRUE(WaitFor("r:status() == 'done'"));
+		ASSERT_EQ(Run("total, done = r:progress()"), "");
+		EXPECT_EQ(Global("total"), "-1");
+		EXPECT_EQ(Global("done"), "3");
+	}
+
+	TEST_F(HttpTableTest, EveryFunctionAndMethodRefusesOutsideInterfaceEvents)
+	{
+		ASSERT_EQ(Run("r = http.get(" + Url("/echo") + ")"), "");
+		for (auto call : { "http.get('https://127.0.0.1/')", "http.post('https://127.0.0.1/')", "http.getAuthToken('a')",
+			     "r:status()", "r:progress()", "r:cancel()", "r:finish()" })
+		{
+			EXPECT_NE(Run(call, ScriptContext::simulationEvent).find("this functionality is restricted to interface events"), std::string::npos) << call;
+		}
+	}
+
+	TEST_F(HttpTableTest, AuthTokenNeedsALoginAndReadsTheReply)
+	{
+		ASSERT_EQ(Run("r, why = http.getAuthToken('a b')"), "");
+		EXPECT_EQ(Global("r"), "nil");
+		EXPECT_EQ(Global("why"), "not authenticated");
+		EXPECT_EQ(Arrived().size(), 0u);
+
+		User user(42, "Alice");
+		user.SessionID = "sid 42";
+		client->SetAuthUser(user);
+		Fetch("http.getAuthToken('a b')");
+		EXPECT_EQ(Global("status"), "200");
+		EXPECT_EQ(Global("body"), "token for a b");
+		auto arrived = Arrived();
+		ASSERT_EQ(arrived.size(), 1u);
+		EXPECT_EQ(arrived[0]["target"].asString(), "/ExternalAuth.api?Action=Get&Audience=a%20b");
+		bool idHeader = false;
+		for (auto &header : arrived[0]["headers"])
+		{
+			idHeader = idHeader || (header[0].asString() == "X-Auth-User-Id" && header[1].asString() == "42");
+		}
+		EXPECT_TRUE(idHeader);
+
+		Fetch("http.getAuthToken('deny')");
+		EXPECT_EQ(Global("status"), "403");
+		EXPECT_EQ(Global("body"), "Denied");
+		testing::internal::CaptureStderr();
+		Fetch("http.getAuthToken('junk')");
+		EXPECT_NE(testing::internal::GetCapturedStderr().find("bad auth response: "), std::string::npos);
+		EXPECT_EQ(Global("status"), "600");
+		EXPECT_EQ(Global("body"), "");
+	}
+
+	class HttpTableOfflineTest : public HttpTableTest
+	{
+	protected:
+		void SetUp() override
+		{
+			disableNetwork = true;
+			HttpTableTest::SetUp();
+		}
+	};
+
+	TEST_F(HttpTableOfflineTest, WithTheNetworkDisabledARequestIsDoneAtOnceWith604)
+	{
+		ASSERT_EQ(Run("r = http.get(" + Url("/echo") + ") state = r:status() body, status = r:finish()"), "");
+		EXPECT_EQ(Global("state"), "done");
+		EXPECT_EQ(Global("status"), "604");
+		EXPECT_EQ(Global("body"), "");
+	}
+}
