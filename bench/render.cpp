@@ -1,5 +1,8 @@
 // Per-frame cost of the renderer on fixed worlds, for the whole frame and for each layer.
+// The whole frames run with 1, 2, 4 and 8 workers (the argument "workers"), the layers
+// with the machine's number.
 // Run: build/bench/bench_render (add --benchmark_filter=Frame for the whole frames only).
+#include "BenchWorkers.h"
 #include "graphics/ElementGraphicsContext.h"
 #include "graphics/RenderPresets.h"
 #include "graphics/Renderer.h"
@@ -144,6 +147,7 @@ namespace
 
 	void BM_Frame(benchmark::State &run, World world)
 	{
+		UseWorkers workers(run);
 		Bench &bench = Instance();
 		bench.Setup(world);
 		for (auto _ : run)
@@ -189,7 +193,7 @@ namespace
 			};
 			for (World world : allWorlds)
 			{
-				benchmark::RegisterBenchmark((std::string("Frame/") + WorldName(world)).c_str(), BM_Frame, world)->Unit(benchmark::kMicrosecond);
+				benchmark::RegisterBenchmark((std::string("Frame/") + WorldName(world)).c_str(), BM_Frame, world)->Apply(ForWorkerCounts)->Unit(benchmark::kMicrosecond);
 				for (const auto &[name, function] : layers)
 				{
 					benchmark::RegisterBenchmark((std::string("Layer/") + name + "/" + WorldName(world)).c_str(), function, world)->Unit(benchmark::kMicrosecond);

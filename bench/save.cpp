@@ -1,7 +1,9 @@
 // Save encode and decode: an empty save, a full world of minimal records and a full world
 // with every particle field and map set. Counters: document and compressed sizes in bytes.
 // bzip2 alone on the same documents shows how much of each time is the codec's own. Saves
-// of the older layout are read from the same two kinds of full world.
+// of the older layout are read from the same two kinds of full world. The full worlds run
+// with 1, 2, 4 and 8 workers (the argument "workers").
+#include "BenchWorkers.h"
 #include "client/Bson.h"
 #include "client/Bzip2.h"
 #include "client/GameSave.h"
@@ -95,6 +97,7 @@ namespace
 
 	void Serialise(benchmark::State &state, World world)
 	{
+		UseWorkers workers(state);
 		auto save = MakeWorld(world);
 		std::vector<char> bytes;
 		for (auto _ : state)
@@ -107,6 +110,7 @@ namespace
 
 	void Parse(benchmark::State &state, World world)
 	{
+		UseWorkers workers(state);
 		auto bytes = MakeWorld(world)->Serialise().second;
 		for (auto _ : state)
 		{
@@ -114,6 +118,20 @@ namespace
 			benchmark::DoNotOptimize(save.particleCount);
 		}
 		SetSizes(state, bytes);
+	}
+
+	// The binary fields of the document alone: block maps and particle records.
+	void EncodeFields(benchmark::State &state, World world)
+	{
+		auto save = MakeWorld(world);
+		for (auto _ : state)
+		{
+			SaveVersion minimumVersion{ 90, 2 };
+			auto maps = EncodeBlockMaps(*save, minimumVersion);
+			auto particles = EncodeParticles(*save, minimumVersion);
+			benchmark::DoNotOptimize(maps.walls.data());
+			benchmark::DoNotOptimize(particles.parts.data());
+		}
 	}
 
 	// The world's document as the writer builds it, before compression.
@@ -129,6 +147,7 @@ namespace
 	// Serialise or Parse time minus these.
 	void CompressOnly(benchmark::State &state, World world)
 	{
+		UseWorkers workers(state);
 		auto document = Document(world);
 		std::vector<char> compressed;
 		for (auto _ : state)
@@ -142,6 +161,7 @@ namespace
 
 	void DecompressOnly(benchmark::State &state, World world)
 	{
+		UseWorkers workers(state);
 		auto document = Document(world);
 		std::vector<char> compressed;
 		Bz2Compress(compressed, document.data(), document.size());
@@ -239,16 +259,17 @@ namespace
 	}
 }
 
-BENCHMARK_CAPTURE(Serialise, Empty, World::Empty)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Serialise, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Serialise, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Parse, Empty, World::Empty)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Parse, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Parse, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Serialise, Empty, World::Empty)->Arg(0)->ArgName("workers")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Serialise, MinimalFullWorld, World::Minimal)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Serialise, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, Empty, World::Empty)->Arg(0)->ArgName("workers")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, MinimalFullWorld, World::Minimal)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeFields, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressOnly, MinimalFullWorld, World::Minimal)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressOnly, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressOnly, MinimalFullWorld, World::Minimal)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecompressOnly, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseLegacy, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseLegacy, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressLegacyOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);

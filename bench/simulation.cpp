@@ -1,6 +1,8 @@
 // Per-frame cost of the simulation on fixed seeded worlds, split into the frame
 // preparation and the particle pass (counters prepare_us and step_us, per frame). The
-// worlds run with the processor's denormal modes set, as the program sets them at start.
+// worlds run with the processor's denormal modes set, as the program sets them at start,
+// with 1, 2, 4 and 8 workers (the argument "workers").
+#include "BenchWorkers.h"
 #include "BenchWorld.h"
 #include "platform/MainLoop.h"
 #include <benchmark/benchmark.h>
@@ -34,6 +36,7 @@ namespace
 
 	void RunWorld(benchmark::State &state, void (*build)(Simulation &))
 	{
+		UseWorkers workers(state);
 		auto sim = SeededWorld(build);
 		// Settle into the steady state before measuring.
 		for (int k = 0; k < 10; k++)
@@ -53,8 +56,8 @@ namespace
 	}
 }
 
-BENCHMARK_CAPTURE(RunWorld, Empty, &EmptyWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunWorld, FullDust, &FullDust)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorld, FullWater, &WaterWorld)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorld, MixedWithAmbientHeat, &MixedWorld)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorld, NewtonianGravity, &GravityWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, Empty, &EmptyWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunWorld, FullDust, &FullDust)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, FullWater, &WaterWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, MixedWithAmbientHeat, &MixedWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, NewtonianGravity, &GravityWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);

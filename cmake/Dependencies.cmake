@@ -6,6 +6,8 @@ find_package(CURL REQUIRED COMPONENTS HTTP2 HTTPS)
 find_package(PNG REQUIRED)
 find_package(BZip2 REQUIRED)
 find_package(jsoncpp CONFIG REQUIRED)
+# The worker pool.
+find_package(TBB CONFIG REQUIRED)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 # The desktop's keyring (Secret Service) for the login between runs.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libsdl2-dev libluajit-5.1-dev libcurl4-openssl-dev libpng-dev libbz2-dev
-  libfftw3-dev libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev libsecret-1-dev
+  libfftw3-dev libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev libsecret-1-dev libtbb-dev bzip2
   clang
   xvfb xauth xdotool imagemagick x11-apps openbox
   python3 openssl gnome-keyring dbus-daemon

@@ -1,4 +1,11 @@
+// Streams of several blocks are compressed and decompressed block by block on the worker
+// pool. The compression cuts the input where the library itself would end its blocks, so
+// the joined stream is the very stream one compression of the whole input gives, whatever
+// the number of workers. The decompression falls back to one pass over the whole stream on
+// anything unexpected, so that every failure is reported as before.
 #include "client/Bzip2.h"
+#include "client/Bzip2Blocks.h"
+#include "common/WorkerPool.h"
 #include <bzlib.h>
 #include <climits>
 #include <memory>
@@ -58,78 +65,189 @@ namespace
 	}
 
 	using StreamEnd = std::unique_ptr<bz_stream, int (*)(bz_stream *)>;
+
+	Bz2CompressResult CompressStream(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
+	{
+		bz_stream stream{};
+		output.clear();
+		if (BZ2_bzCompressInit(&stream, 9, 0, 0) != BZ_OK)
+		{
+			return Bz2CompressResult::COMPRESS_NOMEM;
+		}
+		StreamEnd end(&stream, BZ2_bzCompressEnd);
+		while (true)
+		{
+			if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
+			{
+				return room == Room::limit ? Bz2CompressResult::COMPRESS_LIMIT : Bz2CompressResult::COMPRESS_NOMEM;
+			}
+			// BZ_FINISH may only be given once all input has been handed over.
+			int action = inputSize ? BZ_RUN : BZ_FINISH;
+			int status = BZ2_bzCompress(&stream, action);
+			if (status == BZ_STREAM_END)
+			{
+				break;
+			}
+			if (status != BZ_RUN_OK && status != BZ_FINISH_OK)
+			{
+				return Bz2CompressResult::COMPRESS_NOMEM;
+			}
+		}
+		output.resize(Produced(stream));
+		return Bz2CompressResult::COMPRESS_OK;
+	}
+
+	Bz2DecompressResult DecompressStream(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
+	{
+		bz_stream stream{};
+		output.clear();
+		if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK)
+		{
+			return Bz2DecompressResult::DECOMPRESS_NOMEM;
+		}
+		StreamEnd end(&stream, BZ2_bzDecompressEnd);
+		while (true)
+		{
+			if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
+			{
+				return room == Room::limit ? Bz2DecompressResult::DECOMPRESS_LIMIT : Bz2DecompressResult::DECOMPRESS_NOMEM;
+			}
+			switch (BZ2_bzDecompress(&stream))
+			{
+			case BZ_STREAM_END:
+				output.resize(Produced(stream));
+				return Bz2DecompressResult::DECOMPRESS_OK;
+
+			case BZ_OK:
+				if (stream.avail_in == 0 && inputSize == 0 && stream.avail_out > 0)
+				{
+					return Bz2DecompressResult::DECOMPRESS_EOF;
+				}
+				break;
+
+			case BZ_DATA_ERROR_MAGIC:
+				return Bz2DecompressResult::DECOMPRESS_TYPE;
+
+			case BZ_DATA_ERROR:
+				return Bz2DecompressResult::DECOMPRESS_BAD;
+
+			case BZ_MEM_ERROR:
+				return Bz2DecompressResult::DECOMPRESS_NOMEM;
+
+			default:
+				break;
+			}
+		}
+	}
+
+	// Each block compressed as a stream of its own, then the blocks joined.
+	Bz2CompressResult CompressBlocks(std::vector<char> &output, const char *input, size_t inputSize, size_t bound, const std::vector<size_t> &starts)
+	{
+		size_t count = starts.size() + 1;
+		std::vector<std::vector<char>> pieces(count);
+		std::vector<Bz2CompressResult> results(count, Bz2CompressResult::COMPRESS_OK);
+		WorkerPool::ForEach(int(count), [&](int part) {
+			size_t k = size_t(part);
+			size_t first = k ? starts[k - 1] : 0;
+			size_t end = k < starts.size() ? starts[k] : inputSize;
+			results[k] = CompressStream(pieces[k], input + first, end - first, 0);
+		});
+		std::vector<bz2blocks::Block> blocks(count);
+		for (size_t k = 0; k < count; k++)
+		{
+			if (results[k] != Bz2CompressResult::COMPRESS_OK)
+			{
+				return results[k];
+			}
+			if (!bz2blocks::SingleBlock(pieces[k], blocks[k]))
+			{
+				return CompressStream(output, input, inputSize, bound);
+			}
+		}
+		output = bz2blocks::JoinBlocks(blocks, char('0' + bz2blocks::level));
+		return bound && output.size() > bound ? Bz2CompressResult::COMPRESS_LIMIT : Bz2CompressResult::COMPRESS_OK;
+	}
+
+	// The blocks decompressed apart and their data joined; false when anything is not as
+	// expected, and output is then left for the caller to fill.
+	bool DecompressBlocks(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
+	{
+		std::vector<bz2blocks::Block> blocks;
+		std::uint32_t combinedCrc = 0;
+		char levelDigit = 0;
+		if (!bz2blocks::FindBlocks(reinterpret_cast<const unsigned char *>(input), inputSize, blocks, combinedCrc, levelDigit) ||
+			blocks.size() < 2 || bz2blocks::CombineCrcs(blocks) != combinedCrc)
+		{
+			return false;
+		}
+		size_t count = blocks.size();
+		std::vector<std::vector<char>> pieces(count);
+		// One byte per block: written by one part each.
+		std::vector<char> decoded(count, 0);
+		WorkerPool::ForEach(int(count), [&](int part) {
+			size_t k = size_t(part);
+			try
+			{
+				auto stream = bz2blocks::JoinBlocks({ blocks[k] }, levelDigit);
+				decoded[k] = DecompressStream(pieces[k], stream.data(), stream.size(), bound) == Bz2DecompressResult::DECOMPRESS_OK;
+			}
+			catch (const std::bad_alloc &)
+			{
+				decoded[k] = 0;
+			}
+		});
+		size_t total = 0;
+		for (size_t k = 0; k < count; k++)
+		{
+			if (!decoded[k])
+			{
+				return false;
+			}
+			total += pieces[k].size();
+		}
+		if (bound && total > bound)
+		{
+			return false;
+		}
+		output.clear();
+		output.reserve(total);
+		for (auto &piece : pieces)
+		{
+			output.insert(output.end(), piece.begin(), piece.end());
+		}
+		return true;
+	}
 }
 
 Bz2CompressResult Bz2Compress(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
 {
-	bz_stream stream{};
-	output.clear();
-	if (BZ2_bzCompressInit(&stream, 9, 0, 0) != BZ_OK)
+	try
 	{
+		auto starts = bz2blocks::BlockStarts(reinterpret_cast<const unsigned char *>(input), inputSize);
+		if (!starts.empty())
+		{
+			return CompressBlocks(output, input, inputSize, bound, starts);
+		}
+	}
+	catch (const std::bad_alloc &)
+	{
+		output.clear();
 		return Bz2CompressResult::COMPRESS_NOMEM;
 	}
-	StreamEnd end(&stream, BZ2_bzCompressEnd);
-	while (true)
-	{
-		if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
-		{
-			return room == Room::limit ? Bz2CompressResult::COMPRESS_LIMIT : Bz2CompressResult::COMPRESS_NOMEM;
-		}
-		// BZ_FINISH may only be given once all input has been handed over.
-		int action = inputSize ? BZ_RUN : BZ_FINISH;
-		int status = BZ2_bzCompress(&stream, action);
-		if (status == BZ_STREAM_END)
-		{
-			break;
-		}
-		if (status != BZ_RUN_OK && status != BZ_FINISH_OK)
-		{
-			return Bz2CompressResult::COMPRESS_NOMEM;
-		}
-	}
-	output.resize(Produced(stream));
-	return Bz2CompressResult::COMPRESS_OK;
+	return CompressStream(output, input, inputSize, bound);
 }
 
 Bz2DecompressResult Bz2Decompress(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
 {
-	bz_stream stream{};
-	output.clear();
-	if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK)
+	try
 	{
-		return Bz2DecompressResult::DECOMPRESS_NOMEM;
-	}
-	StreamEnd end(&stream, BZ2_bzDecompressEnd);
-	while (true)
-	{
-		if (Room room = NextRound(stream, output, input, inputSize, bound); room != Room::ready)
+		if (DecompressBlocks(output, input, inputSize, bound))
 		{
-			return room == Room::limit ? Bz2DecompressResult::DECOMPRESS_LIMIT : Bz2DecompressResult::DECOMPRESS_NOMEM;
-		}
-		switch (BZ2_bzDecompress(&stream))
-		{
-		case BZ_STREAM_END:
-			output.resize(Produced(stream));
 			return Bz2DecompressResult::DECOMPRESS_OK;
-
-		case BZ_OK:
-			if (stream.avail_in == 0 && inputSize == 0 && stream.avail_out > 0)
-			{
-				return Bz2DecompressResult::DECOMPRESS_EOF;
-			}
-			break;
-
-		case BZ_DATA_ERROR_MAGIC:
-			return Bz2DecompressResult::DECOMPRESS_TYPE;
-
-		case BZ_DATA_ERROR:
-			return Bz2DecompressResult::DECOMPRESS_BAD;
-
-		case BZ_MEM_ERROR:
-			return Bz2DecompressResult::DECOMPRESS_NOMEM;
-
-		default:
-			break;
 		}
 	}
+	catch (const std::bad_alloc &)
+	{
+	}
+	return DecompressStream(output, input, inputSize, bound);
 }

@@ -95,6 +95,11 @@ namespace
 		std::copy(source, source + plane.items.size() * sizeof(Item), reinterpret_cast<unsigned char *>(plane.data()));
 	}
 
+	[[noreturn, gnu::noinline, gnu::cold]] void ThrowRanPast(const char *field)
+	{
+		throw Corrupt(StringFromUtf8(ByteString("Ran past particle data buffer while loading ") + field));
+	}
+
 	// Reads the bytes of one particle record, each field checked against the end of "parts".
 	class RecordReader
 	{
@@ -120,7 +125,7 @@ namespace
 		{
 			if (Left() < count)
 			{
-				throw Corrupt(StringFromUtf8(ByteString("Ran past particle data buffer while loading ") + field));
+				ThrowRanPast(field);
 			}
 			auto bytes = parts.data + position;
 			position += count;

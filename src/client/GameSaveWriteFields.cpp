@@ -5,6 +5,7 @@
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -55,12 +56,15 @@ namespace
 		return static_cast<unsigned char>(std::clamp(TruncateToInt(velocity * 16.0f + 127.5f), 0, 255));
 	}
 
-	bool ElementUsable(int type)
+	bool ElementUsable(const ElementTable &elements, int type)
 	{
-		return type > 0 && type < PT_NUM && GetElements()[size_t(type)].Enabled;
+		return type > 0 && type < PT_NUM && elements[size_t(type)].Enabled;
 	}
 
-	void RaiseForParticle(Particle part, bool tmp34Wide, SaveVersion &minimumVersion)
+	// The highest version any particle rule asks for: once reached, no particle raises it.
+	constexpr SaveVersion highestParticleVersion{ 98, 0 };
+
+	void RaiseForParticle(const ElementTable &elements, Particle part, bool tmp34Wide, SaveVersion &minimumVersion)
 	{
 		int type = part.type;
 		auto raise = [&minimumVersion](SaveVersion version) {
@@ -74,7 +78,7 @@ namespace
 		{
 			raise({ 97, 0 });
 		}
-		auto &element = GetElements()[size_t(type)];
+		auto &element = elements[size_t(type)];
 		for (int field : Particle::PossiblyCarriesType())
 		{
 			if ((element.CarriesTypeIn >> field) & 1)
@@ -172,17 +176,19 @@ namespace
 		}
 	}
 
-	// Appends one record; the particle is the copy whose carried fields have been checked.
-	void EncodeParticle(const Particle &part, bool hasPressure, std::vector<unsigned char> &out, SaveVersion &minimumVersion)
+	// Writes one record of at most maxRecordSize bytes at out and returns its end; the
+	// particle is the copy whose carried fields have been checked. tmp34Wide tells whether
+	// tmp3 and tmp4 took their 32-bit form.
+	unsigned char *EncodeParticle(const Particle &part, bool hasPressure, unsigned char *out, bool &tmp34Wide)
 	{
-		size_t start = out.size();
+		unsigned char *start = out;
 		uint32_t descriptor = 0;
 		auto put = [&out](uint32_t byte) {
-			out.push_back(static_cast<unsigned char>(byte));
+			*out++ = static_cast<unsigned char>(byte);
 		};
 
 		bool writeTmp34 = false;
-		bool tmp34Wide = false;
+		tmp34Wide = false;
 		if (part.tmp3 || part.tmp4)
 		{
 			bool pressureAverage = part.type == PT_GLAS || part.type == PT_QRTZ || part.type == PT_TUNG;
@@ -227,7 +233,7 @@ namespace
 			put(uint32_t(TruncateToInt(std::floor(temp - 294.15f + 0.5f))));
 		}
 
-		size_t thirdDescriptorByte = out.size();
+		unsigned char *thirdDescriptorByte = out;
 		if (descriptor & 0x8000)
 		{
 			put(0);
@@ -338,13 +344,13 @@ namespace
 			}
 		}
 
-		out[start + 1] = static_cast<unsigned char>(descriptor);
-		out[start + 2] = static_cast<unsigned char>(descriptor >> 8);
+		start[1] = static_cast<unsigned char>(descriptor);
+		start[2] = static_cast<unsigned char>(descriptor >> 8);
 		if (descriptor & 0x8000)
 		{
-			out[thirdDescriptorByte] = static_cast<unsigned char>(descriptor >> 16);
+			*thirdDescriptorByte = static_cast<unsigned char>(descriptor >> 16);
 		}
-		RaiseForParticle(part, tmp34Wide, minimumVersion);
+		return out;
 	}
 }
 
@@ -460,23 +466,26 @@ SaveParticleData EncodeParticles(const GameSave &save, SaveVersion &minimumVersi
 		return data;
 	}
 
-	data.partsPos.reserve(3 * pixelCount);
+	data.partsPos.resize(3 * pixelCount);
 	for (size_t pixel = 0; pixel < pixelCount; pixel++)
 	{
 		uint32_t inPixel = pixelStart[pixel + 1] - pixelStart[pixel];
-		data.partsPos.push_back(static_cast<unsigned char>(inPixel >> 16));
-		data.partsPos.push_back(static_cast<unsigned char>(inPixel >> 8));
-		data.partsPos.push_back(static_cast<unsigned char>(inPixel));
+		data.partsPos[3 * pixel] = static_cast<unsigned char>(inPixel >> 16);
+		data.partsPos[3 * pixel + 1] = static_cast<unsigned char>(inPixel >> 8);
+		data.partsPos[3 * pixel + 2] = static_cast<unsigned char>(inPixel);
 	}
 
-	data.parts.reserve(order.size() * maxRecordSize);
+	const ElementTable &elements = GetElements();
+	data.parts.resize(order.size() * maxRecordSize);
+	unsigned char *out = data.parts.data();
+	std::array<bool, PT_NUM> inPalette{};
 	// Write number of each written particle, counted from 1; 0 for the others.
 	std::vector<int> writeNumber(save.particles.size(), 0);
 	int number = 0;
 	for (int i : order)
 	{
 		auto part = save.particles[size_t(i)];
-		auto &element = GetElements()[size_t(part.type)];
+		auto &element = elements[size_t(part.type)];
 		for (int field : Particle::PossiblyCarriesType())
 		{
 			if (!((element.CarriesTypeIn >> field) & 1))
@@ -485,21 +494,35 @@ SaveParticleData EncodeParticles(const GameSave &save, SaveVersion &minimumVersi
 			}
 			int &value = TypeCarryingField(part, field);
 			int carried = value & PMAPMASK;
-			if (ElementUsable(carried))
+			if (ElementUsable(elements, carried))
 			{
-				data.paletteTypes.insert(carried);
+				inPalette[size_t(carried)] = true;
 			}
 			else
 			{
 				value &= ~PMAPMASK;
 			}
 		}
-		data.paletteTypes.insert(part.type);
-		EncodeParticle(part, save.hasPressure, data.parts, minimumVersion);
+		inPalette[size_t(part.type)] = true;
+		bool tmp34Wide;
+		out = EncodeParticle(part, save.hasPressure, out, tmp34Wide);
+		if (minimumVersion < highestParticleVersion)
+		{
+			RaiseForParticle(elements, part, tmp34Wide, minimumVersion);
+		}
 		writeNumber[size_t(i)] = ++number;
 		if (part.type == PT_SOAP)
 		{
 			data.hasSoap = true;
+		}
+	}
+
+	data.parts.resize(size_t(out - data.parts.data()));
+	for (int type = 0; type < PT_NUM; type++)
+	{
+		if (inPalette[size_t(type)])
+		{
+			data.paletteTypes.insert(data.paletteTypes.end(), type);
 		}
 	}
 

@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+class Element;
 class SimulationState;
+struct GraphicsCacheEntry;
 class VideoBuffer;
 struct ElementGraphicsContext;
 struct Particle;
@@ -22,6 +24,10 @@ class Renderer
 {
 public:
 	static constexpr int FireSpriteSize = 12;
+	// The costly layers are drawn on the worker pool in bands of this many rows; the fire
+	// layer's bands are whole rows of cells.
+	static constexpr int BandRows = 16;
+	static constexpr int BandCount = (RendererFrame::Height + BandRows - 1) / BandRows;
 	// Steps of spark and flare rays allowed in one particle pass.
 	static constexpr int RayBudgetPerPass = 1000000;
 
@@ -99,7 +105,7 @@ public:
 	// Blends the four direct neighbours with the colour at one alpha, then the four
 	// diagonal ones at another: (x+1, y), (x-1, y), (x, y+1), (x, y-1), then (x+1, y-1),
 	// (x-1, y-1), (x+1, y+1), (x-1, y+1).
-	void BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
+	static void BlendNeighbours(RendererFrameBand &target, Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha);
 
 	// Ray steps left in the current or last particle pass.
 	int RayBudgetLeft() const
@@ -130,6 +136,7 @@ private:
 
 	void BuildFireSprite();
 	bool RowLit(int row) const;
+	static void DiffuseFireMap(std::uint8_t (&map)[YCELLS][XCELLS]);
 	void FadePersistentFrame();
 	void DrawEmpFlash();
 	void DrawGrid();
@@ -159,14 +166,84 @@ private:
 		}
 	};
 
-	// The steps of the particle pass after the look is final.
-	void DrawParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
-	bool DrawStickman(const Particle &part, const ParticleLook &look);
-	void DrawStickmanFigure(const Particle &part, const ParticleLook &look, const Stickman &figure);
-	void DrawFlare(int nx, int ny, const Particle &part, const ParticleLook &look, ElementGraphicsContext &context, float fade);
-	void DrawOrbit(int nx, int ny, const Particle &part, const ParticleLook &look, int hiddenBy);
-	void DrawDebugLines(int i, int nx, int ny, const Particle &part);
-	void AddFire(int nx, int ny, const ParticleLook &look);
+	// One particle as the pass leaves it for drawing: its final look, with the draws from
+	// the generator and the ray budget already made in particle order.
+	struct PaintRecord
+	{
+		int index;
+		std::int16_t nx;
+		std::int16_t ny;
+		int pixelMode;
+		std::uint32_t rgb;
+		std::uint8_t cola;
+		bool matched;
+		std::uint8_t flareJitter;
+		std::uint8_t longFlareJitter;
+		float sparkStart;
+		std::uint16_t sparkSteps;
+		std::uint16_t flareSteps;
+		std::uint16_t longFlareSteps;
+		// The rows above and below the particle that its drawing may touch; -1 for any.
+		std::int16_t reach;
+		// Alpha, red, green and blue poured into the fire layer.
+		std::uint8_t fire[4];
+	};
+
+	// Once a particle draws more than its own pixel, the pass records every particle from
+	// then on and the bands draw the records afterwards, each the records that reach its
+	// rows, in particle order; until then the pass draws single pixels itself.
+	bool recording = false;
+	std::vector<PaintRecord> paintRecords;
+	std::vector<std::uint32_t> bandRecords[BandCount];
+	// Per slot, what the look pass on the pool made of it.
+	static constexpr std::uint8_t slotSkipped = 0;
+	static constexpr std::uint8_t slotFinal = 1;
+	static constexpr std::uint8_t slotInOrder = 2;
+	// A final look that is its opaque pixel alone: slotPixels and slotColours hold it.
+	static constexpr std::uint8_t slotFlat = 3;
+	// The same for a type whose cached look is its plain pixel.
+	static constexpr std::uint8_t slotPlain = 4;
+	// Looks of cached types beyond their plain pixel that the last pass worked out, and how
+	// many make working them out on the pool worth its cost.
+	int costlyCachedLooks = 0;
+	static constexpr int minSpreadLooks = 16384;
+	std::vector<std::uint8_t> slotStates;
+	std::vector<PaintRecord> slotRecords;
+	std::vector<std::uint32_t> slotPixels;
+	std::vector<Pixel> slotColours;
+
+	// The look of the cached outputs at the pixel (what the in-order walk overwrites when the
+	// entry is not ready).
+	static ParticleLook CachedLook(int nx, int ny, const GraphicsCacheEntry &cached);
+	// Whether the particle is drawn at all, and at which pixel.
+	bool Selected(const Particle &part, int &nx, int &ny) const;
+	// The look steps after the nine outputs: glow of hot types, render mode masking, colour
+	// modes, decorations, shading, limits and the highlight query (look.matched).
+	void FinishLook(const Element &element, const Particle &part, ParticleLook &look) const;
+	// The slot's state and what goes with it, for types cached before the pass.
+	std::uint8_t LookFromCache(int i, const bool *cachedAtStart, bool plainPass);
+
+	// The steps of the particle pass after the look is final: the order-bound part (the
+	// generator, the ray budget, the fire layer), then the drawing.
+	void PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
+	// The record of a final look, without the rays of sparks and flares.
+	PaintRecord MakeRecord(int i, const Particle &part, const ParticleLook &look) const;
+	// The draws of sparks and flares from the pass's generator and ray budget, in order.
+	void TakeRays(PaintRecord &record, const Particle &part, ElementGraphicsContext &context);
+	// Draws the record at once while nothing is recorded and it keeps to its pixel, else
+	// records it for the bands.
+	void Emit(const PaintRecord &record);
+	void Record(const PaintRecord &record);
+	void PaintRecords();
+	void PaintParticle(RendererFrameBand &target, const PaintRecord &record);
+	// The figure a stick-figure particle is drawn from; null when it names none.
+	const Stickman *StickmanFigure(const Particle &part) const;
+	void DrawStickmanFigure(RendererFrameBand &target, const Particle &part, const ParticleLook &look, const Stickman &figure);
+	void DrawFlare(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int jitter, int steps, float fade);
+	void DrawOrbit(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int hiddenBy);
+	bool DrawsDebugLines(int i, const ParticleLook &look) const;
+	void DrawDebugLines(RendererFrameBand &target, int nx, int ny, const Particle &part);
+	void AddFire(int nx, int ny, int pixelMode, const std::uint8_t (&fire)[4]);
 };
 
 // What the game view does for one picture of the live world: applies the settings, points

@@ -1,6 +1,7 @@
 // The layers drawn on the air-cell grid besides walls: air colours, the gravity field and
 // the gravity zone overlay.
 #include "graphics/Renderer.h"
+#include "common/WorkerPool.h"
 #include "simulation/Simulation.h"
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,8 @@ void Renderer::DrawAir()
 		return;
 	}
 	bool dim = settings.highlightQuery.has_value();
-	for (int row = 0; row < YCELLS; row++)
-	{
+	// Each cell fills its own pixels: rows of cells on the worker pool.
+	WorkerPool::ForEach(YCELLS, [&](int row) {
 		for (int column = 0; column < XCELLS; column++)
 		{
 			float p = sim->pressure[row][column];
@@ -91,7 +92,7 @@ void Renderer::DrawAir()
 				std::fill_n(&frame(column * CELL, row * CELL + j), CELL, colour);
 			}
 		}
-	}
+	});
 }
 
 void Renderer::DrawGravityField()

@@ -1,6 +1,8 @@
 // The layers that keep or move light across frames: the fire layer, the persistent fade and
 // gravity lensing.
 #include "graphics/Renderer.h"
+#include "common/WorkerPool.h"
+#include <algorithm>
 #include "simulation/Simulation.h"
 #include <cmath>
 
@@ -65,12 +67,22 @@ void Renderer::RenderFire()
 	{
 		return;
 	}
-	// Rows whose three maps are all 0; a row stays dark (and needs no work) while it and
-	// both its neighbours are.
-	bool rowLit[YCELLS];
+	// A lit cell is painted from its value before the spreading, so the painting reads the
+	// maps as they are and is done first, in bands of cell rows on the worker pool; each
+	// band paints its pixel rows' share of every lit cell in cell order. The spreading then
+	// runs for each of the three maps on its own: it reads the cells above and to the left
+	// as already spread, so each map is spread in order, but the maps do not meet.
+	bool lit[YCELLS];
+	bool anyLit = false;
 	for (int row = 0; row < YCELLS; row++)
 	{
-		rowLit[row] = RowLit(row);
+		lit[row] = RowLit(row);
+		anyLit = anyLit || lit[row];
+	}
+	// Dark maps paint nothing and stay dark: the pool is not woken for them.
+	if (!anyLit)
+	{
+		return;
 	}
 	// Halved while highlighting; an alpha of 0 adds nothing and is skipped.
 	std::uint32_t alphaBits[FireSpriteSize][FireSpriteSize];
@@ -82,25 +94,37 @@ void Renderer::RenderFire()
 			alphaBits[dy][dx] = std::uint32_t(halve ? fireAlpha[dy][dx] / 2 : fireAlpha[dy][dx]) << 24;
 		}
 	}
-	for (int row = 0; row < YCELLS; row++)
-	{
-		if (!rowLit[row] && (row == 0 || !rowLit[row - 1]) && (row == YCELLS - 1 || !rowLit[row + 1]))
+	constexpr int cellRowsPerBand = BandRows / CELL;
+	WorkerPool::ForEach(BandCount, [&](int band) {
+		int top = band * BandRows;
+		int bottom = std::min(RendererFrame::Height, top + BandRows);
+		RendererFrameBand target(frame, top, bottom);
+		// Sprites reach one cell row beyond their own on either side.
+		int firstRow = std::max(0, band * cellRowsPerBand - 1);
+		int lastRow = std::min(YCELLS - 1, (band + 1) * cellRowsPerBand);
+		for (int row = firstRow; row <= lastRow; row++)
 		{
-			continue;
-		}
-		for (int column = 0; column < XCELLS; column++)
-		{
-			int r = fireR[row][column];
-			int g = fireG[row][column];
-			int b = fireB[row][column];
-			if (r || g || b)
+			if (!lit[row])
 			{
+				continue;
+			}
+			for (int column = 0; column < XCELLS; column++)
+			{
+				int r = fireR[row][column];
+				int g = fireG[row][column];
+				int b = fireB[row][column];
+				if (!(r || g || b))
+				{
+					continue;
+				}
 				std::uint32_t rgb = PixelRGB(r, g, b);
 				int left = column * CELL - 4;
-				int top = row * CELL - 4;
-				// Whole sprites inside the frame need no test per pixel.
-				bool inside = left >= 0 && top >= 0 && left + FireSpriteSize <= RendererFrame::Width && top + FireSpriteSize <= RendererFrame::Height;
-				for (int dy = 0; dy < FireSpriteSize; dy++)
+				int spriteTop = row * CELL - 4;
+				int firstLine = std::max(0, top - spriteTop);
+				int endLine = std::min(FireSpriteSize, bottom - spriteTop);
+				// Sprites inside the frame's columns need no test per pixel.
+				bool inside = left >= 0 && left + FireSpriteSize <= RendererFrame::Width;
+				for (int dy = firstLine; dy < endLine; dy++)
 				{
 					for (int dx = 0; dx < FireSpriteSize; dx++)
 					{
@@ -110,21 +134,52 @@ void Renderer::RenderFire()
 						}
 						if (inside)
 						{
-							Pixel &pixel = frame(left + dx, top + dy);
-							pixel = AddPixelValue(pixel, rgb | alphaBits[dy][dx]);
+							target.AddInside(left + dx, spriteTop + dy, rgb | alphaBits[dy][dx]);
 						}
 						else
 						{
-							frame.AddPixel({ left + dx, top + dy }, rgb | alphaBits[dy][dx]);
+							target.AddPixel({ left + dx, spriteTop + dy }, rgb | alphaBits[dy][dx]);
 						}
 					}
 				}
 			}
-			DiffuseFireCell(fireR, row, column);
-			DiffuseFireCell(fireG, row, column);
-			DiffuseFireCell(fireB, row, column);
 		}
-		rowLit[row] = RowLit(row);
+	});
+	std::uint8_t (*maps[3])[YCELLS][XCELLS] = { &fireR, &fireG, &fireB };
+	WorkerPool::ForEach(3, [&](int k) {
+		DiffuseFireMap(*maps[k]);
+	});
+}
+
+void Renderer::DiffuseFireMap(std::uint8_t (&map)[YCELLS][XCELLS])
+{
+	// A row stays dark (and needs no work) while it and both its neighbours are.
+	auto rowLit = [&map](int row) {
+		for (int column = 0; column < XCELLS; column++)
+		{
+			if (map[row][column])
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+	bool lit[YCELLS];
+	for (int row = 0; row < YCELLS; row++)
+	{
+		lit[row] = rowLit(row);
+	}
+	for (int row = 0; row < YCELLS; row++)
+	{
+		if (!lit[row] && (row == 0 || !lit[row - 1]) && (row == YCELLS - 1 || !lit[row + 1]))
+		{
+			continue;
+		}
+		for (int column = 0; column < XCELLS; column++)
+		{
+			DiffuseFireCell(map, row, column);
+		}
+		lit[row] = rowLit(row);
 	}
 }
 
@@ -144,14 +199,18 @@ void Renderer::FadePersistentFrame()
 {
 	const Pixel *source = frame.Data();
 	Pixel *target = persistentFrame.Data();
-	for (int k = 0; k < RendererFrame::Width * RendererFrame::Height; k++)
-	{
-		// Each channel that is not 0 loses 1: bit 7 of (c | ((c & 0x7F) + 0x7F)) is set
-		// exactly when c is not 0, for the three channels at once.
-		Pixel channels = source[k] & 0xFFFFFF;
-		Pixel notZero = ((channels | ((channels & 0x7F7F7F) + 0x7F7F7F)) >> 7) & 0x010101;
-		target[k] = channels - notZero;
-	}
+	WorkerPool::ForEach(BandCount, [&](int band) {
+		int first = band * BandRows * RendererFrame::Width;
+		int end = std::min(RendererFrame::Height, (band + 1) * BandRows) * RendererFrame::Width;
+		for (int k = first; k < end; k++)
+		{
+			// Each channel that is not 0 loses 1: bit 7 of (c | ((c & 0x7F) + 0x7F)) is set
+			// exactly when c is not 0, for the three channels at once.
+			Pixel channels = source[k] & 0xFFFFFF;
+			Pixel notZero = ((channels | ((channels & 0x7F7F7F) + 0x7F7F7F)) >> 7) & 0x010101;
+			target[k] = channels - notZero;
+		}
+	});
 }
 
 void Renderer::GravityLensing()
@@ -159,8 +218,7 @@ void Renderer::GravityLensing()
 	auto inWorld = [](int x, int y) {
 		return x >= 0 && x < XRES && y >= 0 && y < YRES;
 	};
-	for (int y = 0; y < YRES; y++)
-	{
+	WorkerPool::ForEach(YRES, [&](int y) {
 		for (int x = 0; x < XRES; x++)
 		{
 			float gx = sim->gravityOutput.forceX[y / CELL][x / CELL];
@@ -179,5 +237,5 @@ void Renderer::GravityLensing()
 					PixelB(warpFrame(blue.x, blue.y)));
 			}
 		}
-	}
+	});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 template class RasterDrawMethods<RendererFrame>;
+template class RasterDrawMethods<RendererFrameBand>;
 
 RendererFrame::RendererFrame() : video(Width * Height, 0)
 {

@@ -59,4 +59,67 @@ private:
 	std::vector<Pixel> video;
 };
 
+// Rows [top, bottom) of a frame: the frame's pixels with every write kept inside those rows,
+// so that bands drawn at the same time never touch each other's pixels.
+class RendererFrameBand : public RasterDrawMethods<RendererFrameBand>
+{
+public:
+	RendererFrameBand(RendererFrame &frame, int top, int bottom) : pixels(frame.Data()), top(top), bottom(bottom)
+	{
+	}
+
+	// The band's own rows; callers keep 0 <= x < RendererFrame::Width.
+	bool HasRow(int y) const
+	{
+		return y >= top && y < bottom;
+	}
+
+	Pixel &operator()(int x, int y)
+	{
+		return pixels[y * RendererFrame::Width + x];
+	}
+
+	// Whether the square of the radius around the point lies wholly inside the band.
+	bool HasSquare(int x, int y, int radius) const
+	{
+		return y - radius >= top && y + radius < bottom && x - radius >= 0 && x + radius < RendererFrame::Width;
+	}
+
+	// The Add and Blend operations for points already known to lie inside the band.
+	void AddInside(int x, int y, std::uint32_t colour)
+	{
+		Pixel &pixel = (*this)(x, y);
+		pixel = AddPixelValue(pixel, colour);
+	}
+
+	void BlendInside(int x, int y, std::uint32_t colour)
+	{
+		Pixel &pixel = (*this)(x, y);
+		pixel = BlendPixelValue(pixel, colour);
+	}
+
+private:
+	friend class RasterDrawMethods<RendererFrameBand>;
+
+	Pixel *RasterData()
+	{
+		return pixels;
+	}
+
+	int RasterStride() const
+	{
+		return RendererFrame::Width;
+	}
+
+	Rect RasterClip() const
+	{
+		return { 0, top, RendererFrame::Width, bottom - top };
+	}
+
+	Pixel *pixels;
+	int top;
+	int bottom;
+};
+
 extern template class RasterDrawMethods<RendererFrame>;
+extern template class RasterDrawMethods<RendererFrameBand>;

@@ -1,71 +1,84 @@
 // Drawing one particle whose look is final, in every pixel mode it keeps, and pouring its
-// fire colour into the fire layer.
+// fire colour into the fire layer. What depends on the order of particles (the generator,
+// the ray budget and the fire layer) is done in order; the pixels of particles that reach
+// beyond their own are drawn afterwards on the worker pool in bands of rows, each band
+// drawing its rows' share of every particle in particle order, so that every pixel sees
+// the same operations in the same order as when the particles are drawn one by one.
 #include "graphics/ElementGraphicsContext.h"
 #include "simulation/ParticleMath.h"
 #include "graphics/Renderer.h"
+#include "common/WorkerPool.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-void Renderer::DrawParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context)
+namespace
 {
-	int pm = look.pixelMode;
-	int nx = look.nx;
-	int ny = look.ny;
-	if ((pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS)
+	constexpr float sparkFade = 0.6666667f;
+	constexpr float flareFade = 0.8333333f;
+	constexpr float longFlareFade = 0.990099f;
+
+	// How far each ray kind reaches: the steps its rays take before they fade or the budget
+	// runs out, taken from the budget.
+	int SparkSteps(float v, int &budget)
 	{
-		const Particle &next = sim->parts[part.tmp];
-		frame.BlendLine({ nx, ny }, { CellCoordinate(next.x), CellCoordinate(next.y) }, look.Colour(look.cola));
+		int steps = 0;
+		if (v > 0.5f)
+		{
+			while (budget > 0)
+			{
+				steps++;
+				budget--;
+				v *= sparkFade;
+				if (v <= 0.5f)
+				{
+					break;
+				}
+			}
+		}
+		return steps;
 	}
-	if ((pm & PSPEC_STICKMAN) && !DrawStickman(part, look))
+
+	// The additive glow of radius 5 through add(x, y, colour).
+	template<class Look, class Add>
+	void DrawGlow(const Look &look, Add add)
 	{
-		return;
-	}
-	if (pm & PMODE_FLAT)
-	{
-		frame(nx, ny) = look.Colour(0) & 0xFFFFFF;
-	}
-	if (pm & PMODE_BLEND)
-	{
-		frame.BlendPixel({ nx, ny }, look.Colour(look.cola));
-	}
-	if (pm & PMODE_ADD)
-	{
-		frame.AddPixel({ nx, ny }, look.Colour(look.cola));
-	}
-	if (pm & PMODE_BLOB)
-	{
-		frame(nx, ny) = look.Colour(0) & 0xFFFFFF;
-		BlendNeighbours({ nx, ny }, look.Colour(0), 223, 112);
-	}
-	if (pm & PMODE_GLOW)
-	{
-		frame.AddPixel({ nx, ny }, look.Colour(look.cola * 192 / 255));
+		int nx = look.nx;
+		int ny = look.ny;
+		add(nx, ny, look.Colour(look.cola * 192 / 255));
 		std::uint32_t near = look.Colour(look.cola * 96 / 255);
-		frame.AddPixel({ nx + 1, ny }, near);
-		frame.AddPixel({ nx - 1, ny }, near);
-		frame.AddPixel({ nx, ny + 1 }, near);
-		frame.AddPixel({ nx, ny - 1 }, near);
+		add(nx + 1, ny, near);
+		add(nx - 1, ny, near);
+		add(nx, ny + 1, near);
+		add(nx, ny - 1, near);
 		std::uint32_t far = look.Colour(look.cola * 5 / 255);
 		for (int d = 1; d <= 5; d++)
 		{
-			frame.AddPixel({ nx, ny - d }, far);
-			frame.AddPixel({ nx, ny + d }, far);
-			frame.AddPixel({ nx - d, ny }, far);
-			frame.AddPixel({ nx + d, ny }, far);
+			add(nx, ny - d, far);
+			add(nx, ny + d, far);
+			add(nx - d, ny, far);
+			add(nx + d, ny, far);
 			for (int e = 1; e <= 5 && d + e <= 7; e++)
 			{
-				frame.AddPixel({ nx + d, ny - e }, far);
-				frame.AddPixel({ nx - d, ny + e }, far);
-				frame.AddPixel({ nx + d, ny + e }, far);
-				frame.AddPixel({ nx - d, ny - e }, far);
+				add(nx + d, ny - e, far);
+				add(nx - d, ny + e, far);
+				add(nx + d, ny + e, far);
+				add(nx - d, ny - e, far);
 			}
 		}
 	}
-	if (pm & PMODE_BLUR)
+
+	// The blended diamond of radius 3 through blend(x, y, colour).
+	template<class Look, class Blend>
+	void DrawBlur(const Look &look, Blend blend)
 	{
+		int nx = look.nx;
+		int ny = look.ny;
+		std::uint32_t inner = look.Colour(30);
+		std::uint32_t middle = look.Colour(20);
+		std::uint32_t outer = look.Colour(10);
 		for (int x = nx - 3; x <= nx + 3; x++)
 		{
 			for (int y = ny - 3; y <= ny + 3; y++)
@@ -73,87 +86,313 @@ void Renderer::DrawParticle(int i, const Particle &part, ParticleLook &look, Ele
 				int d = std::abs(x - nx) + std::abs(y - ny);
 				if (d <= 1)
 				{
-					frame.BlendPixel({ x, y }, look.Colour(30));
+					blend(x, y, inner);
 				}
 				if (d >= 1 && d <= 3)
 				{
-					frame.BlendPixel({ x, y }, look.Colour(20));
+					blend(x, y, middle);
 				}
 				if (d == 2)
 				{
-					frame.BlendPixel({ x, y }, look.Colour(10));
+					blend(x, y, outer);
 				}
 			}
+		}
+	}
+
+	float FlareBrightness(const Particle &part, int jitter)
+	{
+		float speed = std::fabs(part.vx) + std::fabs(part.vy);
+		return speed * 17.0f + float(jitter);
+	}
+
+	int FlareSteps(float brightness, float fade, int &budget)
+	{
+		int steps = 0;
+		for (float c = std::min(brightness, 255.0f); c > 0.5f && budget > 0; c *= fade)
+		{
+			steps++;
+			budget--;
+		}
+		return steps;
+	}
+}
+
+const Stickman *Renderer::StickmanFigure(const Particle &part) const
+{
+	switch (part.type)
+	{
+	case PT_STKM:
+		return &sim->stickman1;
+	case PT_STKM2:
+		return &sim->stickman2;
+	case PT_FIGH:
+		// tmp is the fighter slot; any other value names no figure.
+		if (part.tmp >= 0 && part.tmp < MAX_FIGHTERS)
+		{
+			return &sim->fighters[part.tmp];
+		}
+		break;
+	}
+	return nullptr;
+}
+
+bool Renderer::DrawsDebugLines(int i, const ParticleLook &look) const
+{
+	if (!(look.pixelMode & EFFECT_DBGLINES) || (settings.displayMode & DISPLAY_PERS) || !settings.debugMode ||
+		look.nx != settings.mousePosition.x || look.ny != settings.mousePosition.y)
+	{
+		return false;
+	}
+	int entry = sim->pmap[look.ny][look.nx];
+	return entry && ID(entry) == i;
+}
+
+void Renderer::PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context)
+{
+	if ((look.pixelMode & PSPEC_STICKMAN) && !StickmanFigure(part))
+	{
+		return;
+	}
+	PaintRecord record = MakeRecord(i, part, look);
+	TakeRays(record, part, context);
+	Emit(record);
+	AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+}
+
+void Renderer::TakeRays(PaintRecord &record, const Particle &part, ElementGraphicsContext &context)
+{
+	int pm = record.pixelMode;
+	int reach = record.reach;
+	if (pm & PMODE_SPARK)
+	{
+		std::uint32_t r = context.rng();
+		record.sparkStart = float(r % 20) + float(std::int64_t(part.life) * 4);
+		record.sparkSteps = std::uint16_t(SparkSteps(record.sparkStart, rayBudget));
+		reach = std::max(reach, int(record.sparkSteps));
+	}
+	if (pm & PMODE_FLARE)
+	{
+		record.flareJitter = std::uint8_t(std::uint32_t(context.rng()) % 20);
+		record.flareSteps = std::uint16_t(FlareSteps(FlareBrightness(part, record.flareJitter), flareFade, rayBudget));
+		reach = std::max({ reach, 1, int(record.flareSteps) });
+	}
+	if (pm & PMODE_LFLARE)
+	{
+		record.longFlareJitter = std::uint8_t(std::uint32_t(context.rng()) % 20);
+		record.longFlareSteps = std::uint16_t(FlareSteps(FlareBrightness(part, record.longFlareJitter), longFlareFade, rayBudget));
+		reach = std::max({ reach, 1, int(record.longFlareSteps) });
+	}
+	// A record that may touch any row stays so.
+	if (record.reach >= 0)
+	{
+		record.reach = std::int16_t(reach);
+	}
+}
+
+Renderer::PaintRecord Renderer::MakeRecord(int i, const Particle &part, const ParticleLook &look) const
+{
+	int pm = look.pixelMode;
+	PaintRecord record{ i, std::int16_t(look.nx), std::int16_t(look.ny), pm, PixelRGB(look.colr, look.colg, look.colb),
+		std::uint8_t(look.cola), look.matched, 0, 0, 0.0f, 0, 0, 0, 0,
+		{ std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) } };
+	int reach = 0;
+	if (pm & PMODE_BLOB)
+	{
+		reach = 1;
+	}
+	if (pm & PMODE_BLUR)
+	{
+		reach = 3;
+	}
+	if (pm & PMODE_GLOW)
+	{
+		reach = 5;
+	}
+	if (pm & (EFFECT_GRAVIN | EFFECT_GRAVOUT))
+	{
+		// Orbit points lie at most 255 / 16 pixels away.
+		reach = std::max(reach, 16);
+	}
+	bool line = (pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS;
+	if (line || (pm & PSPEC_STICKMAN) || DrawsDebugLines(i, look))
+	{
+		reach = -1;
+	}
+	record.reach = std::int16_t(reach);
+	return record;
+}
+
+void Renderer::Emit(const PaintRecord &record)
+{
+	if (!recording && record.reach == 0)
+	{
+		RendererFrameBand whole(frame, 0, RendererFrame::Height);
+		PaintParticle(whole, record);
+		return;
+	}
+	recording = true;
+	Record(record);
+}
+
+void Renderer::Record(const PaintRecord &record)
+{
+	auto number = std::uint32_t(paintRecords.size());
+	paintRecords.push_back(record);
+	int reach = record.reach;
+	int first = reach < 0 ? 0 : std::max(0, record.ny - reach) / BandRows;
+	int last = reach < 0 ? BandCount - 1 : std::min(RendererFrame::Height - 1, record.ny + reach) / BandRows;
+	for (int band = first; band <= last; band++)
+	{
+		bandRecords[band].push_back(number);
+	}
+}
+
+void Renderer::PaintRecords()
+{
+	if (!recording)
+	{
+		return;
+	}
+	WorkerPool::ForEach(BandCount, [this](int band) {
+		RendererFrameBand target(frame, band * BandRows, std::min(RendererFrame::Height, (band + 1) * BandRows));
+		for (std::uint32_t number : bandRecords[band])
+		{
+			PaintParticle(target, paintRecords[number]);
+		}
+	});
+}
+
+void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &record)
+{
+	int pm = record.pixelMode;
+	int nx = record.nx;
+	int ny = record.ny;
+	ParticleLook look{};
+	look.nx = nx;
+	look.ny = ny;
+	look.pixelMode = pm;
+	look.cola = record.cola;
+	look.colr = int(PixelR(record.rgb));
+	look.colg = int(PixelG(record.rgb));
+	look.colb = int(PixelB(record.rgb));
+	look.matched = record.matched;
+	// Only some modes need the particle itself.
+	const Particle &part = sim->parts[record.index];
+	if ((pm & EFFECT_LINES) && part.type == PT_SOAP && (part.ctype & 3) == 3 && part.tmp >= 0 && part.tmp < MAX_PARTS)
+	{
+		const Particle &next = sim->parts[part.tmp];
+		target.BlendLine({ nx, ny }, { CellCoordinate(next.x), CellCoordinate(next.y) }, look.Colour(look.cola));
+	}
+	if (pm & PSPEC_STICKMAN)
+	{
+		DrawStickmanFigure(target, part, look, *StickmanFigure(part));
+	}
+	if (pm & PMODE_FLAT)
+	{
+		target.DrawPixel({ nx, ny }, record.rgb);
+	}
+	if (pm & PMODE_BLEND)
+	{
+		target.BlendPixel({ nx, ny }, look.Colour(look.cola));
+	}
+	if (pm & PMODE_ADD)
+	{
+		target.AddPixel({ nx, ny }, look.Colour(look.cola));
+	}
+	if (pm & PMODE_BLOB)
+	{
+		target.DrawPixel({ nx, ny }, record.rgb);
+		BlendNeighbours(target, { nx, ny }, record.rgb, 223, 112);
+	}
+	if (pm & PMODE_GLOW)
+	{
+		// Inside the band the points need no test.
+		if (target.HasSquare(nx, ny, 5))
+		{
+			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
+				target.AddInside(x, y, colour);
+			});
+		}
+		else
+		{
+			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
+				target.AddPixel({ x, y }, colour);
+			});
+		}
+	}
+	if (pm & PMODE_BLUR)
+	{
+		if (target.HasSquare(nx, ny, 3))
+		{
+			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
+				target.BlendInside(x, y, colour);
+			});
+		}
+		else
+		{
+			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
+				target.BlendPixel({ x, y }, colour);
+			});
 		}
 	}
 	if (pm & PMODE_SPARK)
 	{
-		std::uint32_t r = context.rng();
-		float v = float(r % 20) + float(std::int64_t(part.life) * 4);
-		if (v > 0.5f)
+		float v = record.sparkStart;
+		for (int k = 0; k < record.sparkSteps; k++)
 		{
-			for (int k = 0; rayBudget > 0; k++)
-			{
-				int n = int(v);
-				std::uint32_t colour = RGBA(std::min(255, n * look.colr / 255), std::min(255, n * look.colg / 255), std::min(255, n * look.colb / 255), 255).Pack();
-				frame.AddPixel({ nx + k, ny }, colour);
-				frame.AddPixel({ nx - k, ny }, colour);
-				frame.AddPixel({ nx, ny + k }, colour);
-				frame.AddPixel({ nx, ny - k }, colour);
-				rayBudget--;
-				v *= 0.6666667f;
-				if (v <= 0.5f)
-				{
-					break;
-				}
-			}
+			int n = int(v);
+			std::uint32_t colour = RGBA(std::min(255, n * look.colr / 255), std::min(255, n * look.colg / 255), std::min(255, n * look.colb / 255), 255).Pack();
+			target.AddPixel({ nx + k, ny }, colour);
+			target.AddPixel({ nx - k, ny }, colour);
+			target.AddPixel({ nx, ny + k }, colour);
+			target.AddPixel({ nx, ny - k }, colour);
+			v *= sparkFade;
 		}
 	}
 	if (pm & PMODE_FLARE)
 	{
-		DrawFlare(nx, ny, part, look, context, 0.8333333f);
+		DrawFlare(target, part, look, record.flareJitter, record.flareSteps, flareFade);
 	}
 	if (pm & PMODE_LFLARE)
 	{
-		DrawFlare(nx, ny, part, look, context, 0.990099f);
+		DrawFlare(target, part, look, record.longFlareJitter, record.longFlareSteps, longFlareFade);
 	}
 	if (pm & EFFECT_GRAVIN)
 	{
-		DrawOrbit(nx, ny, part, look, PT_PRTI);
+		DrawOrbit(target, part, look, PT_PRTI);
 	}
 	if (pm & EFFECT_GRAVOUT)
 	{
-		DrawOrbit(nx, ny, part, look, PT_PRTO);
+		DrawOrbit(target, part, look, PT_PRTO);
 	}
-	if ((pm & EFFECT_DBGLINES) && !(settings.displayMode & DISPLAY_PERS))
+	if (DrawsDebugLines(record.index, look))
 	{
-		DrawDebugLines(i, nx, ny, part);
+		DrawDebugLines(target, nx, ny, part);
 	}
-	AddFire(nx, ny, look);
 }
 
-void Renderer::DrawFlare(int nx, int ny, const Particle &part, const ParticleLook &look, ElementGraphicsContext &context, float fade)
+void Renderer::DrawFlare(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int jitter, int steps, float fade)
 {
-	std::uint32_t r = context.rng();
+	int nx = look.nx;
+	int ny = look.ny;
 	float speed = std::fabs(part.vx) + std::fabs(part.vy);
-	float jitter = float(r % 20);
-	float brightness = speed * 17.0f + jitter;
-	frame.BlendPixel({ nx, ny }, look.Colour(int(std::min(brightness * 4.0f, 255.0f))));
-	BlendNeighbours({ nx, ny }, look.Colour(0), int(std::min(speed * 34.0f + 2.0f * jitter, 255.0f)), int(std::min(brightness, 255.0f)));
+	float brightness = FlareBrightness(part, jitter);
+	target.BlendPixel({ nx, ny }, look.Colour(int(std::min(brightness * 4.0f, 255.0f))));
+	BlendNeighbours(target, { nx, ny }, look.Colour(0), int(std::min(speed * 34.0f + 2.0f * float(jitter), 255.0f)), int(std::min(brightness, 255.0f)));
 	float c = std::min(brightness, 255.0f);
-	for (int k = 1; c > 0.5f && rayBudget > 0; k++)
+	for (int k = 1; k <= steps; k++)
 	{
 		std::uint32_t colour = look.Colour(int(c));
-		frame.AddPixel({ nx + k, ny }, colour);
-		frame.AddPixel({ nx - k, ny }, colour);
-		frame.AddPixel({ nx, ny + k }, colour);
-		frame.AddPixel({ nx, ny - k }, colour);
-		rayBudget--;
+		target.AddPixel({ nx + k, ny }, colour);
+		target.AddPixel({ nx - k, ny }, colour);
+		target.AddPixel({ nx, ny + k }, colour);
+		target.AddPixel({ nx, ny - k }, colour);
 		c *= fade;
 	}
 }
 
-void Renderer::DrawOrbit(int nx, int ny, const Particle &part, const ParticleLook &look, int hiddenBy)
+void Renderer::DrawOrbit(RendererFrameBand &target, const Particle &part, const ParticleLook &look, int hiddenBy)
 {
 	for (int r = 0; r < 4; r++)
 	{
@@ -161,26 +400,17 @@ void Renderer::DrawOrbit(int nx, int ny, const Particle &part, const ParticleLoo
 		int angle = int(std::uint32_t(part.ctype) >> (8 * r) & 0xFF);
 		float d = float(distance) * 0.0625f;
 		float a = float(angle) * 0.024609145f;
-		int x = nx + int(std::cos(a) * d);
-		int y = ny + int(std::sin(a) * d);
+		int x = look.nx + int(std::cos(a) * d);
+		int y = look.ny + int(std::sin(a) * d);
 		if (x > 0 && x < XRES && y > 0 && y < YRES && TYP(sim->pmap[y][x]) != hiddenBy)
 		{
-			frame.AddPixel({ x, y }, look.Colour(255 - distance));
+			target.AddPixel({ x, y }, look.Colour(255 - distance));
 		}
 	}
 }
 
-void Renderer::DrawDebugLines(int i, int nx, int ny, const Particle &part)
+void Renderer::DrawDebugLines(RendererFrameBand &target, int nx, int ny, const Particle &part)
 {
-	if (!settings.debugMode || nx != settings.mousePosition.x || ny != settings.mousePosition.y)
-	{
-		return;
-	}
-	int entry = sim->pmap[ny][nx];
-	if (!entry || ID(entry) != i)
-	{
-		return;
-	}
 	int partner = part.type == PT_PRTI ? PT_PRTO : part.type == PT_PRTO ? PT_PRTI : part.type;
 	auto channel = [](float temp) {
 		return int((temp - 73.15f) * 0.01f + 1.0f);
@@ -191,24 +421,23 @@ void Renderer::DrawDebugLines(int i, int nx, int ny, const Particle &part)
 		const Particle &other = sim->parts[j];
 		if (other.type == partner && channel(other.temp) == own)
 		{
-			frame.XorLine({ nx, ny }, { CellCoordinate(other.x), CellCoordinate(other.y) });
+			target.XorLine({ nx, ny }, { CellCoordinate(other.x), CellCoordinate(other.y) });
 		}
 	}
 }
 
-void Renderer::AddFire(int nx, int ny, const ParticleLook &look)
+void Renderer::AddFire(int nx, int ny, int pixelMode, const std::uint8_t (&fire)[4])
 {
-	int f = look.firea;
+	int f = fire[0];
 	if (!f)
 	{
 		return;
 	}
-	int pm = look.pixelMode;
+	int pm = pixelMode;
 	int row = ny / CELL;
 	int column = nx / CELL;
 	std::uint8_t *maps[3] = { &fireR[row][column], &fireG[row][column], &fireB[row][column] };
-	int channels[3] = { look.firer, look.fireg, look.fireb };
-	auto blend = [&](int strength) {
+	int channels[3] = { fire[1], fire[2], fire[3] };	auto blend = [&](int strength) {
 		for (int k = 0; k < 3; k++)
 		{
 			*maps[k] = std::uint8_t((*maps[k] * (255 - strength) + strength * channels[k]) >> 8);

@@ -1,6 +1,7 @@
 // The particle pass: each particle's look from its element, changed by the render, colour
 // and decoration settings and the highlight query, then handed to the drawing.
 #include "graphics/ElementGraphicsContext.h"
+#include "common/WorkerPool.h"
 #include "simulation/ParticleMath.h"
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
@@ -140,6 +141,188 @@ std::uint8_t Renderer::ClassifyFlatLook(int type)
 	return 1;
 }
 
+// Inlined: it runs once per particle in the walk.
+[[gnu::always_inline]] inline void Renderer::FinishLook(const Element &element, const Particle &part, ParticleLook &look) const
+{
+	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	AddHotGlow(element, part, look.colr, look.colg, look.colb);
+	int &pm = look.pixelMode;
+	pm = MaskPixelMode(pm, settings.renderMode);
+
+	if (settings.colourMode & COLOUR_HEAT)
+	{
+		RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
+		look.colr = look.firer = heat.red;
+		look.colg = look.fireg = heat.green;
+		look.colb = look.fireb = heat.blue;
+		look.cola = 255;
+		look.firea = 255;
+		SimplifyPixelMode(pm);
+	}
+	else if (settings.colourMode & COLOUR_LIFE)
+	{
+		int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
+		int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
+		look.colr = look.colg = look.colb = grey;
+		look.cola = 255;
+		SimplifyPixelMode(pm);
+	}
+	else if (settings.colourMode & COLOUR_BASC)
+	{
+		look.colr = element.Colour.Red;
+		look.colg = element.Colour.Green;
+		look.colb = element.Colour.Blue;
+		pm = PMODE_FLAT;
+	}
+
+	if (decorations)
+	{
+		int deca = part.dcolour >> 24 & 0xFF;
+		int decr = part.dcolour >> 16 & 0xFF;
+		int decg = part.dcolour >> 8 & 0xFF;
+		int decb = part.dcolour & 0xFF;
+		if (settings.decorationLevel == 2)
+		{
+			if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
+			{
+				deca = 255;
+				decr = decg = decb = 0;
+			}
+			else
+			{
+				deca = 0;
+			}
+		}
+		if (deca)
+		{
+			// Alpha 255 replaces the colour: a = 256, b = 0.
+			int a = deca + 1;
+			int b = 256 - a;
+			if (!(pm & NO_DECO))
+			{
+				look.colr = (decr * a + look.colr * b) >> 8;
+				look.colg = (decg * a + look.colg * b) >> 8;
+				look.colb = (decb * a + look.colb * b) >> 8;
+			}
+			if (pm & DECO_FIRE)
+			{
+				look.firer = (look.firer * b + decr * a) >> 8;
+				look.fireg = (look.fireg * b + decg * a) >> 8;
+				look.fireb = (look.fireb * b + decb * a) >> 8;
+			}
+		}
+	}
+
+	if (settings.colourMode & COLOUR_GRAD)
+	{
+		float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
+		look.colr = int(float(look.colr) + shade);
+		look.colg = int(float(look.colg) + shade);
+		look.colb = int(float(look.colb) + shade);
+		if (pm & (FIREMODE | PMODE_GLOW))
+		{
+			pm &= ~(FIREMODE | PMODE_GLOW);
+			pm |= PMODE_BLUR;
+		}
+	}
+
+	look.colr = Clamp255(look.colr);
+	look.colg = Clamp255(look.colg);
+	look.colb = Clamp255(look.colb);
+	look.cola = Clamp255(look.cola);
+	look.firer = Clamp255(look.firer);
+	look.fireg = Clamp255(look.fireg);
+	look.fireb = Clamp255(look.fireb);
+	look.firea = Clamp255(look.firea);
+
+	if (settings.highlightQuery)
+	{
+		if (MatchesQuery(*settings.highlightQuery, part))
+		{
+			look.matched = true;
+			look.colr = look.firer = 255;
+			look.colg = look.fireg = 0;
+			look.colb = look.fireb = 0;
+		}
+		else
+		{
+			look.colr /= 10;
+			look.colg /= 10;
+			look.colb /= 10;
+			look.firer /= 5;
+			look.fireg /= 5;
+			look.fireb /= 5;
+		}
+	}
+}
+
+Renderer::ParticleLook Renderer::CachedLook(int nx, int ny, const GraphicsCacheEntry &cached)
+{
+	return { nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
+}
+
+std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass)
+{
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const Particle &part = sim->parts[i];
+	int nx, ny;
+	if (!Selected(part, nx, ny))
+	{
+		return slotSkipped;
+	}
+	int t = part.type;
+	if (!cachedAtStart[t])
+	{
+		return slotInOrder;
+	}
+	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+	if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
+	{
+		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
+		slotColours[std::size_t(i)] = flatLook[t];
+		return slotPlain;
+	}
+	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
+	FinishLook(catalog.elements[t], part, look);
+	// Sparks and flares draw from the pass's generator and budget, in particle order.
+	if (look.pixelMode & (PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE))
+	{
+		return slotInOrder;
+	}
+	if ((look.pixelMode & PSPEC_STICKMAN) && !StickmanFigure(part))
+	{
+		return slotSkipped;
+	}
+	// An opaque pixel alone that pours nothing into the fire layer.
+	if ((look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT && (!look.firea || !(look.pixelMode & FIREMODE)) && !look.matched)
+	{
+		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
+		slotColours[std::size_t(i)] = PixelRGB(look.colr, look.colg, look.colb);
+		return slotFlat;
+	}
+	slotRecords[std::size_t(i)] = MakeRecord(i, part, look);
+	return slotFinal;
+}
+
+// Inlined: it runs once per particle in the walk.
+[[gnu::always_inline]] inline bool Renderer::Selected(const Particle &part, int &nx, int &ny) const
+{
+	int t = part.type;
+	if (t < 1 || t >= PT_NUM)
+	{
+		return false;
+	}
+	nx = CellCoordinate(part.x);
+	ny = CellCoordinate(part.y);
+	if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
+	{
+		return false;
+	}
+	// An energy particle hides what lies under it.
+	const Element &element = SimulationCatalog::Ref().elements[t];
+	return !(TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t));
+}
+
 void Renderer::RenderParticles()
 {
 	SimulationCatalog &catalog = SimulationCatalog::Ref();
@@ -153,33 +336,64 @@ void Renderer::RenderParticles()
 	highlightCount = 0;
 	// The cache holds the looks of the live world's own types; copies and previews only read it.
 	bool fillCache = sim->useScriptCallbacks;
-	std::uint32_t renderMode = settings.renderMode;
 	std::uint32_t colourMode = settings.colourMode;
 	bool decorations = !(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
 	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
 	// just its pixel.
 	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
-	std::memset(flatLookState, 0, sizeof(flatLookState));
-	for (int i = 0; i <= sim->lastActiveIndex; i++)
+	recording = false;
+	paintRecords.clear();
+	for (auto &records : bandRecords)
 	{
-		const Particle &part = sim->parts[i];
-		int t = part.type;
-		if (t < 1 || t >= PT_NUM)
-		{
-			continue;
-		}
-		int nx = CellCoordinate(part.x);
-		int ny = CellCoordinate(part.y);
-		if (nx < 0 || nx >= XRES || ny < 0 || ny >= YRES)
-		{
-			continue;
-		}
-		const Element &element = catalog.elements[t];
-		if (TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t))
-		{
-			continue;
-		}
+		records.clear();
+	}
+	int count = sim->lastActiveIndex + 1;
+	if (count <= 0)
+	{
+		return;
+	}
 
+	// First, on the worker pool: the looks of the types whose cached look stands for the
+	// whole pass, which depend on nothing but the particle. Everything that depends on the
+	// order of particles (callbacks, which may draw from the generator, filling the cache,
+	// sparks and flares) is left for the walk in order below. This pays only when the last
+	// pass worked out many such looks beyond a plain pixel; otherwise the walk does all.
+	bool spread = WorkerPool::Workers() > 1 && costlyCachedLooks >= minSpreadLooks;
+	costlyCachedLooks = 0;
+	bool cachedAtStart[PT_NUM];
+	std::memset(flatLookState, 0, sizeof(flatLookState));
+	if (spread)
+	{
+		for (int t = 0; t < PT_NUM; t++)
+		{
+			cachedAtStart[t] = catalog.graphicsCache[t].isReady;
+			if (plainPass && cachedAtStart[t])
+			{
+				flatLookState[t] = ClassifyFlatLook(t);
+			}
+		}
+		if (slotStates.size() < std::size_t(count))
+		{
+			slotStates.resize(std::size_t(count));
+			slotRecords.resize(std::size_t(count));
+			slotPixels.resize(std::size_t(count));
+			slotColours.resize(std::size_t(count));
+		}
+		constexpr int slotsPerPart = 4096;
+		int parts = (count + slotsPerPart - 1) / slotsPerPart;
+		WorkerPool::ForEach(parts, [&](int piece) {
+			int end = std::min(count, (piece + 1) * slotsPerPart);
+			for (int i = piece * slotsPerPart; i < end; i++)
+			{
+				slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass);
+			}
+		});
+	}
+
+	// The rest of a selected particle's drawing, in particle order.
+	auto drawInOrder = [&](int i, const Particle &part, int nx, int ny) {
+		int t = part.type;
+		const Element &element = catalog.elements[t];
 		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
 		if (plainPass && cached.isReady)
 		{
@@ -190,28 +404,20 @@ void Renderer::RenderParticles()
 			}
 			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
 			{
-				frame(nx, ny) = flatLook[t];
-				continue;
+				if (recording)
+				{
+					Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+				}
+				else
+				{
+					frame(nx, ny) = flatLook[t];
+				}
+				return;
 			}
 		}
 
-		ParticleLook look;
-		look.nx = nx;
-		look.ny = ny;
-		look.matched = false;
-		if (cached.isReady)
-		{
-			look.pixelMode = cached.pixelMode;
-			look.cola = cached.colA;
-			look.colr = cached.colR;
-			look.colg = cached.colG;
-			look.colb = cached.colB;
-			look.firea = cached.fireA;
-			look.firer = cached.fireR;
-			look.fireg = cached.fireG;
-			look.fireb = cached.fireB;
-		}
-		else
+		ParticleLook look = CachedLook(nx, ny, cached);
+		if (!cached.isReady)
 		{
 			look.pixelMode = PMODE_FLAT;
 			look.cola = 255;
@@ -235,117 +441,95 @@ void Renderer::RenderParticles()
 				}
 			}
 		}
-		AddHotGlow(element, part, look.colr, look.colg, look.colb);
-		int &pm = look.pixelMode;
-		pm = MaskPixelMode(pm, renderMode);
+		else
+		{
+			costlyCachedLooks++;
+		}
+		FinishLook(element, part, look);
+		highlightCount += look.matched;
+		// An opaque pixel alone, drawn at once while nothing is recorded.
+		if (!recording && (look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT)
+		{
+			frame(nx, ny) = PixelRGB(look.colr, look.colg, look.colb);
+			AddFire(nx, ny, look.pixelMode, { std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) });
+			return;
+		}
+		PlanParticle(i, part, look, context);
+	};
 
-		if (colourMode & COLOUR_HEAT)
+	// A highlight value of the wrong kind throws out of the pass: the particles before it
+	// are drawn all the same.
+	try
+	{
+		if (!spread)
 		{
-			RGB heat = HeatGradientColour(part.temp, heatMin, heatMax);
-			look.colr = look.firer = heat.red;
-			look.colg = look.fireg = heat.green;
-			look.colb = look.fireb = heat.blue;
-			look.cola = 255;
-			look.firea = 255;
-			SimplifyPixelMode(pm);
-		}
-		else if (colourMode & COLOUR_LIFE)
-		{
-			int level = part.life >= 5 ? int(std::sqrt(double(part.life))) : part.life;
-			int grey = int(std::sin(float(level) * 0.4f) * 100.0f + 128.0f);
-			look.colr = look.colg = look.colb = grey;
-			look.cola = 255;
-			SimplifyPixelMode(pm);
-		}
-		else if (colourMode & COLOUR_BASC)
-		{
-			look.colr = element.Colour.Red;
-			look.colg = element.Colour.Green;
-			look.colb = element.Colour.Blue;
-			pm = PMODE_FLAT;
-		}
-
-		if (decorations)
-		{
-			int deca = part.dcolour >> 24 & 0xFF;
-			int decr = part.dcolour >> 16 & 0xFF;
-			int decg = part.dcolour >> 8 & 0xFF;
-			int decb = part.dcolour & 0xFF;
-			if (settings.decorationLevel == 2)
+			for (int i = 0; i < count; i++)
 			{
-				if (deca >= 250 && decr <= 5 && decg <= 5 && decb <= 5)
+				const Particle &part = sim->parts[i];
+				int nx, ny;
+				if (!Selected(part, nx, ny))
 				{
-					deca = 255;
-					decr = decg = decb = 0;
+					continue;
 				}
-				else
+				int t = part.type;
+				if (!recording && plainPass && catalog.graphicsCache[t].isReady)
 				{
-					deca = 0;
+					std::uint8_t &flat = flatLookState[t];
+					if (!flat)
+					{
+						flat = ClassifyFlatLook(t);
+					}
+					if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
+					{
+						frame(nx, ny) = flatLook[t];
+						continue;
+					}
 				}
-			}
-			if (deca)
-			{
-				// Alpha 255 replaces the colour: a = 256, b = 0.
-				int a = deca + 1;
-				int b = 256 - a;
-				if (!(pm & NO_DECO))
-				{
-					look.colr = (decr * a + look.colr * b) >> 8;
-					look.colg = (decg * a + look.colg * b) >> 8;
-					look.colb = (decb * a + look.colb * b) >> 8;
-				}
-				if (pm & DECO_FIRE)
-				{
-					look.firer = (look.firer * b + decr * a) >> 8;
-					look.fireg = (look.fireg * b + decg * a) >> 8;
-					look.fireb = (look.fireb * b + decb * a) >> 8;
-				}
+				drawInOrder(i, part, nx, ny);
 			}
 		}
-
-		if (colourMode & COLOUR_GRAD)
+		else
 		{
-			float shade = std::sin(float(int(part.temp - 40.0f)) * 0.05f) * 16.0f;
-			look.colr = int(float(look.colr) + shade);
-			look.colg = int(float(look.colg) + shade);
-			look.colb = int(float(look.colb) + shade);
-			if (pm & (FIREMODE | PMODE_GLOW))
+			for (int i = 0; i < count; i++)
 			{
-				pm &= ~(FIREMODE | PMODE_GLOW);
-				pm |= PMODE_BLUR;
+				std::uint8_t slotState = slotStates[std::size_t(i)];
+				if (slotState == slotSkipped)
+				{
+					continue;
+				}
+				if (slotState == slotFlat || slotState == slotPlain)
+				{
+					costlyCachedLooks += slotState == slotFlat;
+					std::uint32_t pixel = slotPixels[std::size_t(i)];
+					if (recording)
+					{
+						Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
+							slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+					}
+					else
+					{
+						frame.Data()[pixel] = slotColours[std::size_t(i)];
+					}
+					continue;
+				}
+				if (slotState == slotFinal)
+				{
+					costlyCachedLooks++;
+					const PaintRecord &record = slotRecords[std::size_t(i)];
+					highlightCount += record.matched;
+					Emit(record);
+					AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+					continue;
+				}
+				const Particle &part = sim->parts[i];
+				drawInOrder(i, part, CellCoordinate(part.x), CellCoordinate(part.y));
 			}
 		}
-
-		look.colr = Clamp255(look.colr);
-		look.colg = Clamp255(look.colg);
-		look.colb = Clamp255(look.colb);
-		look.cola = Clamp255(look.cola);
-		look.firer = Clamp255(look.firer);
-		look.fireg = Clamp255(look.fireg);
-		look.fireb = Clamp255(look.fireb);
-		look.firea = Clamp255(look.firea);
-
-		if (settings.highlightQuery)
-		{
-			if (MatchesQuery(*settings.highlightQuery, part))
-			{
-				look.matched = true;
-				look.colr = look.firer = 255;
-				look.colg = look.fireg = 0;
-				look.colb = look.fireb = 0;
-				highlightCount++;
-			}
-			else
-			{
-				look.colr /= 10;
-				look.colg /= 10;
-				look.colb /= 10;
-				look.firer /= 5;
-				look.fireg /= 5;
-				look.fireb /= 5;
-			}
-		}
-
-		DrawParticle(i, part, look, context);
 	}
+	catch (...)
+	{
+		PaintRecords();
+		throw;
+	}
+	PaintRecords();
 }

@@ -29,34 +29,7 @@ namespace
 	}
 }
 
-bool Renderer::DrawStickman(const Particle &part, const ParticleLook &look)
-{
-	const Stickman *figure = nullptr;
-	switch (part.type)
-	{
-	case PT_STKM:
-		figure = &sim->stickman1;
-		break;
-	case PT_STKM2:
-		figure = &sim->stickman2;
-		break;
-	case PT_FIGH:
-		// tmp is the fighter slot; any other value names no figure.
-		if (part.tmp >= 0 && part.tmp < MAX_FIGHTERS)
-		{
-			figure = &sim->fighters[part.tmp];
-		}
-		break;
-	}
-	if (!figure)
-	{
-		return false;
-	}
-	DrawStickmanFigure(part, look, *figure);
-	return true;
-}
-
-void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look, const Stickman &figure)
+void Renderer::DrawStickmanFigure(RendererFrameBand &target, const Particle &part, const ParticleLook &look, const Stickman &figure)
 {
 	int nx = look.nx;
 	int ny = look.ny;
@@ -69,7 +42,7 @@ void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look
 		Vec2<int> pen{ mouse.x + offset, mouse.y - 12 };
 		for (int k = 0; k < length; k++)
 		{
-			pen.x += frame.BlendChar(pen, std::uint32_t(digits[k]), 0xFFFFFFFF);
+			pen.x += target.BlendChar(pen, std::uint32_t(digits[k]), 0xFFFFFFFF);
 		}
 	}
 
@@ -99,17 +72,17 @@ void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look
 
 	if (part.type == PT_FIGH)
 	{
-		frame.DrawLine({ nx, ny + 2 }, { nx + 2, ny }, head);
-		frame.DrawLine({ nx + 2, ny }, { nx, ny - 2 }, head);
-		frame.DrawLine({ nx, ny - 2 }, { nx - 2, ny }, head);
-		frame.DrawLine({ nx - 2, ny }, { nx, ny + 2 }, head);
+		target.DrawLine({ nx, ny + 2 }, { nx + 2, ny }, head);
+		target.DrawLine({ nx + 2, ny }, { nx, ny - 2 }, head);
+		target.DrawLine({ nx, ny - 2 }, { nx - 2, ny }, head);
+		target.DrawLine({ nx - 2, ny }, { nx, ny + 2 }, head);
 	}
 	else
 	{
-		frame.DrawLine({ nx - 2, ny + 2 }, { nx + 2, ny + 2 }, head);
-		frame.DrawLine({ nx - 2, ny - 2 }, { nx + 2, ny - 2 }, head);
-		frame.DrawLine({ nx - 2, ny - 2 }, { nx - 2, ny + 2 }, head);
-		frame.DrawLine({ nx + 2, ny - 2 }, { nx + 2, ny + 2 }, head);
+		target.DrawLine({ nx - 2, ny + 2 }, { nx + 2, ny + 2 }, head);
+		target.DrawLine({ nx - 2, ny - 2 }, { nx + 2, ny - 2 }, head);
+		target.DrawLine({ nx - 2, ny - 2 }, { nx - 2, ny + 2 }, head);
+		target.DrawLine({ nx + 2, ny - 2 }, { nx + 2, ny + 2 }, head);
 	}
 
 	const float *points = figure.legPoints;
@@ -121,10 +94,10 @@ void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look
 	Vec2<int> foot1 = point(4);
 	Vec2<int> knee2 = point(8);
 	Vec2<int> foot2 = point(12);
-	frame.DrawLine(hip, knee1, legs);
-	frame.DrawLine(knee1, foot1, legs);
-	frame.DrawLine(hip, knee2, legs);
-	frame.DrawLine(knee2, foot2, legs);
+	target.DrawLine(hip, knee1, legs);
+	target.DrawLine(knee1, foot1, legs);
+	target.DrawLine(hip, knee2, legs);
+	target.DrawLine(knee2, foot2, legs);
 
 	if (figure.rocketBoots)
 	{
@@ -132,8 +105,8 @@ void Renderer::DrawStickmanFigure(const Particle &part, const ParticleLook &look
 		{
 			Vec2<int> f = foot == 0 ? foot1 : foot2;
 			bool firing = (figure.command & 4) || (figure.command & (foot == 0 ? 1 : 2));
-			frame.DrawPixel(f, firing ? PixelRGB(0, 255, 0) : PixelRGB(255, 0, 0));
-			BlendNeighbours(f, PixelRGB(255, 0, 255), 223, 112);
+			target.DrawPixel(f, firing ? PixelRGB(0, 255, 0) : PixelRGB(255, 0, 0));
+			BlendNeighbours(target, f, PixelRGB(255, 0, 255), 223, 112);
 		}
 	}
 }

@@ -12,24 +12,25 @@ namespace
 
 void Renderer::BlobWallPixel(Vec2<int> position, std::uint32_t colour)
 {
-	BlendNeighbours(position, colour, 112, 64);
+	RendererFrameBand whole(frame, 0, RendererFrame::Height);
+	BlendNeighbours(whole, position, colour, 112, 64);
 }
 
-void Renderer::BlendNeighbours(Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha)
+void Renderer::BlendNeighbours(RendererFrameBand &target, Vec2<int> position, std::uint32_t colour, int sideAlpha, int cornerAlpha)
 {
 	std::uint32_t rgb = colour & 0xFFFFFF;
 	std::uint32_t side = rgb | std::uint32_t(sideAlpha) << 24;
 	std::uint32_t corner = rgb | std::uint32_t(cornerAlpha) << 24;
 	int x = position.x;
 	int y = position.y;
-	frame.BlendPixel({ x + 1, y }, side);
-	frame.BlendPixel({ x - 1, y }, side);
-	frame.BlendPixel({ x, y + 1 }, side);
-	frame.BlendPixel({ x, y - 1 }, side);
-	frame.BlendPixel({ x + 1, y - 1 }, corner);
-	frame.BlendPixel({ x - 1, y - 1 }, corner);
-	frame.BlendPixel({ x + 1, y + 1 }, corner);
-	frame.BlendPixel({ x - 1, y + 1 }, corner);
+	target.BlendPixel({ x + 1, y }, side);
+	target.BlendPixel({ x - 1, y }, side);
+	target.BlendPixel({ x, y + 1 }, side);
+	target.BlendPixel({ x, y - 1 }, side);
+	target.BlendPixel({ x + 1, y - 1 }, corner);
+	target.BlendPixel({ x - 1, y - 1 }, corner);
+	target.BlendPixel({ x + 1, y + 1 }, corner);
+	target.BlendPixel({ x - 1, y + 1 }, corner);
 }
 
 namespace

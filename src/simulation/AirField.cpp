@@ -1,4 +1,5 @@
 #include "simulation/AirField.h"
+#include "common/WorkerPool.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
@@ -13,6 +14,10 @@
 
 namespace
 {
+// Rows of air blocks per part of the work spread over the worker pool.
+constexpr int rowsPerPart = 8;
+static_assert(YCELLS % rowsPerPart == 0);
+
 // The smaller of value and high first, so that a NaN ends as high.
 float Clamp(float value, float low, float high)
 {
@@ -492,31 +497,34 @@ void AirField::SmoothAndAdvect()
 		nextVelocityY[y][x] = keepVelocity ? dy : 0.0f;
 		nextPressure[y][x] = keepPressure ? dp : 0.0f;
 	};
-	for (int y = 0; y < YCELLS; y++)
-	{
-		// The work maps take the sums of the row, then each block replaces its own with the
-		// result; the sums of later rows read only the maps, which stay as they were until
-		// the end.
-		KernelSumRow<3, YCELLS - 2, XCELLS - 2>(weights, { &vx, &vy, &p }, { &nextVelocityX, &nextVelocityY, &nextPressure },
-		                                        airBlockMap, 0xFF, y);
-		int x = 0;
-#ifdef __SSE2__
-		for (; x + 4 <= XCELLS; x += 4)
+	// Rows on the worker pool: each row's blocks read only the maps, which stay as they
+	// were until the end, and write only their own cells of the work maps.
+	WorkerPool::ForEach(YCELLS / rowsPerPart, [&](int part) {
+		for (int y = part * rowsPerPart; y < (part + 1) * rowsPerPart; y++)
 		{
-			if (!AdvectFour(y, x, keepVelocity, keepPressure))
+			// The work maps take the sums of the row, then each block replaces its own with the
+			// result.
+			KernelSumRow<3, YCELLS - 2, XCELLS - 2>(weights, { &vx, &vy, &p }, { &nextVelocityX, &nextVelocityY, &nextPressure },
+			                                        airBlockMap, 0xFF, y);
+			int x = 0;
+#ifdef __SSE2__
+			for (; x + 4 <= XCELLS; x += 4)
 			{
-				for (int k = 0; k < 4; k++)
+				if (!AdvectFour(y, x, keepVelocity, keepPressure))
 				{
-					advectBlock(y, x + k);
+					for (int k = 0; k < 4; k++)
+					{
+						advectBlock(y, x + k);
+					}
 				}
 			}
-		}
 #endif
-		for (; x < XCELLS; x++)
-		{
-			advectBlock(y, x);
+			for (; x < XCELLS; x++)
+			{
+				advectBlock(y, x);
+			}
 		}
-	}
+	});
 	std::memcpy(vx, nextVelocityX, sizeof(nextVelocityX));
 	std::memcpy(vy, nextVelocityY, sizeof(nextVelocityY));
 	std::memcpy(p, nextPressure, sizeof(nextPressure));
@@ -622,10 +630,13 @@ void AirField::UpdateHeat()
 	// A local copy that the stores into the maps cannot alias.
 	float weights[3][3];
 	std::memcpy(weights, kernel, sizeof(weights));
-	for (int y = 0; y < YCELLS; y++)
-	{
-		KernelSumRow<1, YCELLS - 3, XCELLS - 3>(weights, { &h }, { &nextAmbientHeat }, heatBlockMap, HEAT_BLOCKED, y);
-	}
+	// The heat sums read only the heat map: rows on the worker pool.
+	WorkerPool::ForEach(YCELLS / rowsPerPart, [&](int part) {
+		for (int y = part * rowsPerPart; y < (part + 1) * rowsPerPart; y++)
+		{
+			KernelSumRow<1, YCELLS - 3, XCELLS - 3>(weights, { &h }, { &nextAmbientHeat }, heatBlockMap, HEAT_BLOCKED, y);
+		}
+	});
 	for (int y = 0; y < YCELLS; y++)
 	{
 		for (int x = 0; x < XCELLS; x++)

@@ -1,4 +1,5 @@
 #include "simulation/Simulation.h"
+#include "common/WorkerPool.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/AirField.h"
 #include "simulation/CoordStack.h"
@@ -492,18 +493,31 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	// Movement writes photons for the types that are energy types when it runs.
 	bool sameEnergyTypes = std::equal(std::begin(energy), std::end(energy), std::begin(energyTypes));
 	std::copy(std::begin(energy), std::end(energy), std::begin(energyTypes));
-	if (!mapsClear)
-	{
-		std::memset(pmap, 0, sizeof(pmap));
-		if (!photonsClear || !sameEnergyTypes)
+	// The maps are cleared in bands of rows on the worker pool.
+	bool clearPmap = !mapsClear;
+	bool clearPhotons = !mapsClear && (!photonsClear || !sameEnergyTypes);
+	int firstCounted = countRowFirst;
+	int lastCounted = countRowLast;
+	constexpr int clearBandRows = 32;
+	static_assert(YRES % clearBandRows == 0);
+	WorkerPool::ForEach(YRES / clearBandRows, [&](int band) {
+		int top = band * clearBandRows;
+		int bottom = top + clearBandRows;
+		if (clearPmap)
 		{
-			std::memset(photons, 0, sizeof(photons));
+			std::memset(pmap[top], 0, sizeof(pmap[0]) * clearBandRows);
 		}
-	}
-	if (countRowFirst <= countRowLast)
-	{
-		std::memset(pmapCount[countRowFirst], 0, sizeof(pmapCount[0]) * std::size_t(countRowLast - countRowFirst + 1));
-	}
+		if (clearPhotons)
+		{
+			std::memset(photons[top], 0, sizeof(photons[0]) * clearBandRows);
+		}
+		int first = std::max(top, firstCounted);
+		int last = std::min(bottom - 1, lastCounted);
+		if (first <= last)
+		{
+			std::memset(pmapCount[first], 0, sizeof(pmapCount[0]) * std::size_t(last - first + 1));
+		}
+	});
 	mapsClear = true;
 	photonsClear = true;
 	bool anyEnergy = false;

@@ -1,0 +1,261 @@
+#include "client/Bzip2Blocks.h"
+#include "common/WorkerPool.h"
+#include <algorithm>
+
+namespace
+{
+	constexpr std::uint64_t blockMagic = 0x314159265359ULL;
+	constexpr std::uint64_t endMagic = 0x177245385090ULL;
+	constexpr std::size_t headerBits = 32;
+	// Magic, then the 32-bit CRC.
+	constexpr std::size_t endMarkerBits = 48 + 32;
+
+	// Appends bits most significant first, as the format stores them.
+	class BitWriter
+	{
+	public:
+		std::vector<char> bytes;
+
+		// At most 32 bits.
+		void Put(std::uint64_t value, int count)
+		{
+			pending = pending << count | (value & ((std::uint64_t(1) << count) - 1));
+			pendingBits += count;
+			while (pendingBits >= 8)
+			{
+				pendingBits -= 8;
+				bytes.push_back(char(pending >> pendingBits));
+			}
+			pending &= (std::uint64_t(1) << pendingBits) - 1;
+		}
+
+		// The bits [first, end) of data.
+		void PutRange(const unsigned char *data, std::size_t first, std::size_t end)
+		{
+			while (first < end)
+			{
+				int count = int(std::min<std::size_t>(end - first, 32));
+				Put(bz2blocks::ReadBits(data, first, count), count);
+				first += std::size_t(count);
+			}
+		}
+
+		void PadToByte()
+		{
+			if (pendingBits)
+			{
+				Put(0, 8 - pendingBits);
+			}
+		}
+
+	private:
+		std::uint64_t pending = 0;
+		int pendingBits = 0;
+	};
+}
+
+std::vector<std::size_t> bz2blocks::BlockStarts(const unsigned char *input, std::size_t size)
+{
+	// The library's first stage replaces runs of 4 to 255 equal bytes by 4 bytes and a
+	// count; a block closes once that form has reached its capacity, and the run that has
+	// just begun (always of one byte then) opens the next block.
+	constexpr int capacity = 100000 * level - 19;
+	std::vector<std::size_t> starts;
+	int filled = 0;
+	int runByte = 256;
+	int runLength = 0;
+	for (std::size_t position = 0; position < size; position++)
+	{
+		if (filled >= capacity)
+		{
+			starts.push_back(position - 1);
+			filled = 0;
+		}
+		int byte = input[position];
+		if (byte != runByte || runLength == 255)
+		{
+			if (runByte < 256)
+			{
+				filled += runLength < 4 ? runLength : 5;
+			}
+			runByte = byte;
+			runLength = 1;
+		}
+		else
+		{
+			runLength++;
+		}
+	}
+	return starts;
+}
+
+std::uint64_t bz2blocks::ReadBits(const unsigned char *data, std::size_t bitOffset, int count)
+{
+	std::uint64_t value = 0;
+	std::size_t byte = bitOffset / 8;
+	int skip = int(bitOffset % 8);
+	int needed = skip + count;
+	int loaded = 0;
+	while (loaded < needed)
+	{
+		value = value << 8 | data[byte++];
+		loaded += 8;
+	}
+	value >>= loaded - needed;
+	return count == 64 ? value : value & ((std::uint64_t(1) << count) - 1);
+}
+
+bool bz2blocks::SingleBlock(const std::vector<char> &stream, Block &block)
+{
+	auto *data = reinterpret_cast<const unsigned char *>(stream.data());
+	std::size_t totalBits = stream.size() * 8;
+	if (totalBits < headerBits + 48 + 32 + endMarkerBits || ReadBits(data, headerBits, 48) != blockMagic)
+	{
+		return false;
+	}
+	auto crc = std::uint32_t(ReadBits(data, headerBits + 48, 32));
+	// The end marker is followed by up to 7 zero bits; exactly one padding must fit.
+	int found = 0;
+	for (std::size_t padding = 0; padding < 8; padding++)
+	{
+		std::size_t marker = totalBits - padding - endMarkerBits;
+		if (ReadBits(data, marker, 48) == endMagic && ReadBits(data, marker + 48, 32) == crc &&
+			(!padding || ReadBits(data, totalBits - padding, int(padding)) == 0))
+		{
+			block = { data, headerBits, marker, crc };
+			found++;
+		}
+	}
+	return found == 1;
+}
+
+std::uint32_t bz2blocks::CombineCrcs(const std::vector<Block> &blocks)
+{
+	std::uint32_t combined = 0;
+	for (auto &block : blocks)
+	{
+		combined = (combined << 1 | combined >> 31) ^ block.crc;
+	}
+	return combined;
+}
+
+std::vector<char> bz2blocks::JoinBlocks(const std::vector<Block> &blocks, char levelDigit)
+{
+	BitWriter writer;
+	std::size_t bits = 0;
+	for (auto &block : blocks)
+	{
+		bits += block.endBit - block.firstBit;
+	}
+	writer.bytes.reserve((bits + headerBits + endMarkerBits) / 8 + 1);
+	for (char c : { 'B', 'Z', 'h', levelDigit })
+	{
+		writer.Put(std::uint8_t(c), 8);
+	}
+	for (auto &block : blocks)
+	{
+		writer.PutRange(block.stream, block.firstBit, block.endBit);
+	}
+	writer.Put(endMagic >> 24, 24);
+	writer.Put(endMagic & 0xFFFFFF, 24);
+	writer.Put(CombineCrcs(blocks), 32);
+	writer.PadToByte();
+	return std::move(writer.bytes);
+}
+
+namespace
+{
+	// The block and end markers starting in bytes [first, end) of the data, at any bit.
+	void ScanMarkers(const unsigned char *data, std::size_t size, std::size_t first, std::size_t end,
+		std::vector<std::size_t> &starts, std::vector<std::size_t> &ends)
+	{
+		std::size_t totalBits = size * 8;
+		for (std::size_t byte = first; byte < end && byte * 8 + 48 <= totalBits; byte++)
+		{
+			// Eight bit positions from one 64-bit load.
+			std::uint64_t window = 0;
+			std::size_t available = std::min<std::size_t>(8, size - byte);
+			for (std::size_t k = 0; k < 8; k++)
+			{
+				window = window << 8 | (k < available ? data[byte + k] : 0);
+			}
+			for (int shift = 0; shift < 8; shift++)
+			{
+				std::size_t bit = byte * 8 + std::size_t(shift);
+				if (bit + 48 > totalBits)
+				{
+					break;
+				}
+				std::uint64_t candidate = (window >> (16 - shift)) & 0xFFFFFFFFFFFFULL;
+				if (candidate == blockMagic)
+				{
+					starts.push_back(bit);
+				}
+				else if (candidate == endMagic)
+				{
+					ends.push_back(bit);
+				}
+			}
+		}
+	}
+}
+
+bool bz2blocks::FindBlocks(const unsigned char *data, std::size_t size, std::vector<Block> &blocks, std::uint32_t &combinedCrc, char &levelDigit)
+{
+	blocks.clear();
+	if (size < 4 || data[0] != 'B' || data[1] != 'Z' || data[2] != 'h' || data[3] < '1' || data[3] > '9')
+	{
+		return false;
+	}
+	levelDigit = char(data[3]);
+	std::size_t totalBits = size * 8;
+	// The scan in pieces on the pool; the markers come back in order, piece after piece.
+	constexpr std::size_t pieceSize = 1 << 16;
+	std::size_t first = headerBits / 8;
+	std::size_t pieceCount = (size - first + pieceSize - 1) / pieceSize;
+	std::vector<std::vector<std::size_t>> pieceStarts(pieceCount);
+	std::vector<std::vector<std::size_t>> pieceEnds(pieceCount);
+	WorkerPool::ForEach(int(pieceCount), [&](int part) {
+		std::size_t k = std::size_t(part);
+		std::size_t from = first + k * pieceSize;
+		ScanMarkers(data, size, from, std::min(size, from + pieceSize), pieceStarts[k], pieceEnds[k]);
+	});
+	// The blocks run up to the first end marker that follows a block marker.
+	std::vector<std::size_t> starts;
+	std::size_t end = 0;
+	for (std::size_t k = 0; k < pieceCount && !end; k++)
+	{
+		auto nextStart = pieceStarts[k].begin();
+		for (std::size_t marker : pieceEnds[k])
+		{
+			for (; nextStart != pieceStarts[k].end() && *nextStart < marker; ++nextStart)
+			{
+				starts.push_back(*nextStart);
+			}
+			if (!starts.empty())
+			{
+				end = marker;
+				break;
+			}
+		}
+		if (!end)
+		{
+			starts.insert(starts.end(), nextStart, pieceStarts[k].end());
+		}
+	}
+	if (starts.empty() || starts.front() != headerBits || !end || end + endMarkerBits > totalBits)
+	{
+		return false;
+	}
+	for (std::size_t k = 0; k < starts.size(); k++)
+	{
+		std::size_t blockEnd = k + 1 < starts.size() ? starts[k + 1] : end;
+		if (blockEnd - starts[k] < 48 + 32)
+		{
+			return false;
+		}
+		blocks.push_back({ data, starts[k], blockEnd, std::uint32_t(ReadBits(data, starts[k] + 48, 32)) });
+	}
+	combinedCrc = std::uint32_t(ReadBits(data, end + 48, 32));
+	return true;
+}

@@ -1,0 +1,167 @@
+// The pool on oneTBB: one shared set of threads for every calling thread, with an arena
+// that caps how many of them take part. This file is built without ThreadSanitizer's
+// instrumentation in such builds, since the library's own synchronisation is invisible to
+// it; the calls below tell it what the library orders: everything before ForEach happens
+// before each part, and each part before ForEach returns.
+#include "common/WorkerPool.h"
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#ifdef VORLIX_TSAN_ANNOTATIONS
+#include <sanitizer/tsan_interface.h>
+#endif
+
+#ifdef VORLIX_TSAN_ANNOTATIONS
+// The library itself is not instrumented either; the sanitizer is told to overlook the
+// memory calls it makes (its own buffers, which only it touches).
+extern "C" const char *__tsan_default_suppressions()
+{
+	return "called_from_lib:libtbb.so\n";
+}
+#endif
+
+namespace
+{
+	// What happened on this thread before Publish happens before what follows Receive of
+	// the same address on another thread.
+	void Publish([[maybe_unused]] void *address)
+	{
+#ifdef VORLIX_TSAN_ANNOTATIONS
+		__tsan_release(address);
+#endif
+	}
+
+	void Receive([[maybe_unused]] void *address)
+	{
+#ifdef VORLIX_TSAN_ANNOTATIONS
+		__tsan_acquire(address);
+#endif
+	}
+
+	// Publishes when it goes out of scope, also when a part throws.
+	struct PublishAtEnd
+	{
+		void *address;
+		~PublishAtEnd()
+		{
+			Publish(address);
+		}
+	};
+
+	struct ReceiveAtEnd
+	{
+		void *address;
+		~ReceiveAtEnd()
+		{
+			Receive(address);
+		}
+	};
+
+	struct Pool
+	{
+		std::mutex mutex;
+		int workers = 0;
+		// Null with one worker: the parts then run on the caller without the library.
+		std::shared_ptr<tbb::task_arena> arena;
+
+		Pool()
+		{
+			Configure(0);
+		}
+
+		void Configure(int count)
+		{
+			int machine = std::max(1, tbb::info::default_concurrency());
+			workers = count > 0 ? count : machine;
+			arena = workers > 1 ? std::make_shared<tbb::task_arena>(workers) : nullptr;
+			if (arena)
+			{
+				StartThreads(std::min(workers, machine));
+			}
+		}
+
+		// The library starts its threads when work first asks for them, each allocating as
+		// it starts; the pool has them all start now, so that later calls (inside a frame)
+		// allocate nothing. Each of the parts waits for the others, for a second at most.
+		void StartThreads(int threads)
+		{
+			std::atomic<int> arrived{ 0 };
+			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+			arena->execute([&] {
+				tbb::parallel_for(0, threads, [&](int) {
+					arrived++;
+					while (arrived < threads && std::chrono::steady_clock::now() < deadline)
+					{
+						std::this_thread::yield();
+					}
+				}, tbb::simple_partitioner());
+			});
+		}
+	};
+
+	Pool &Instance()
+	{
+		static Pool pool;
+		return pool;
+	}
+}
+
+int WorkerPool::Workers()
+{
+	Pool &pool = Instance();
+	std::lock_guard lock(pool.mutex);
+	return pool.workers;
+}
+
+void WorkerPool::SetWorkers(int count)
+{
+	Pool &pool = Instance();
+	std::lock_guard lock(pool.mutex);
+	pool.Configure(std::max(0, count));
+}
+
+void WorkerPool::ForEach(int count, PartFunction part)
+{
+	if (count <= 0)
+	{
+		return;
+	}
+	std::shared_ptr<tbb::task_arena> arena;
+	{
+		Pool &pool = Instance();
+		std::lock_guard lock(pool.mutex);
+		arena = pool.arena;
+	}
+	if (!arena || count == 1)
+	{
+		for (int k = 0; k < count; k++)
+		{
+			part(k);
+		}
+		return;
+	}
+	// Two distinct addresses, so that the parts are ordered after the start and before the
+	// end, but not among themselves.
+	char started = 0;
+	char finished = 0;
+	Publish(&started);
+	ReceiveAtEnd end{ &finished };
+	// Isolated, so that while the caller waits for its parts it takes up no other caller's
+	// (a frame never waits for a save's compression).
+	arena->execute([&] {
+		tbb::this_task_arena::isolate([&] {
+			tbb::parallel_for(0, count, [&](int k) {
+				Receive(&started);
+				PublishAtEnd partEnd{ &finished };
+				part(k);
+			}, tbb::simple_partitioner());
+		});
+	});
+}
