@@ -1,6 +1,5 @@
 #include "screens/OptionScreens.h"
 #include "graphics/Renderer.h"
-#include "lua/ScriptEvents.h"
 #include "screens/colourpicker/ColourPickerActivity.h"
 #include "screens/elementsearch/ElementSearchActivity.h"
 #include "screens/game/GameController.h"
@@ -16,21 +15,14 @@ void RegisterOptionScreens(GameController &controller, PreferencesStore &prefs, 
 		return std::make_unique<OptionsController>(model, prefs, client, options, std::move(done));
 	};
 	screens.renderOptions = [&controller](Simulation &sim, Renderer &renderer, RenderSettings &settings, ScreenMakers::Done done) {
-		// The game screen's own frame: its render thread parked, the script draw events raised.
-		auto drawWorld = [&controller](Simulation &world, Renderer &worldRenderer, const RenderSettings &worldSettings) {
+		// The game screen's own frame: its render thread parked, the script draw events raised
+		// as the game view raises them (the renderer and settings are the game model's).
+		auto drawWorld = [&controller](Simulation &world, Renderer &, const RenderSettings &) {
 			if (auto *view = controller.GetView())
 			{
 				view->WaitForRenderThread();
-			}
-			DrawSimulationFrame(worldRenderer, worldSettings, world, [&controller] {
-				if (controller.scriptHost)
-				{
-					controller.scriptHost->HandleEvent(BeforeSimDrawEvent{});
-				}
-			});
-			if (controller.scriptHost)
-			{
-				controller.scriptHost->HandleEvent(AfterSimDrawEvent{});
+				view->RenderSimulation(world, true);
+				view->FinishSimulationRender(world);
 			}
 		};
 		return std::make_unique<RenderController>(&sim, &renderer, &settings, std::move(done), std::move(drawWorld));
