@@ -6,6 +6,7 @@
 #include "common/WorkerPool.h"
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 #include <algorithm>
 #include <atomic>
@@ -127,18 +128,23 @@ void WorkerPool::SetWorkers(int count)
 	pool.Configure(std::max(0, count));
 }
 
+namespace
+{
+	std::shared_ptr<tbb::task_arena> CurrentArena()
+	{
+		Pool &pool = Instance();
+		std::lock_guard lock(pool.mutex);
+		return pool.arena;
+	}
+}
+
 void WorkerPool::ForEach(int count, PartFunction part)
 {
 	if (count <= 0)
 	{
 		return;
 	}
-	std::shared_ptr<tbb::task_arena> arena;
-	{
-		Pool &pool = Instance();
-		std::lock_guard lock(pool.mutex);
-		arena = pool.arena;
-	}
+	auto arena = CurrentArena();
 	if (!arena || count == 1)
 	{
 		for (int k = 0; k < count; k++)
@@ -162,6 +168,54 @@ void WorkerPool::ForEach(int count, PartFunction part)
 				PublishAtEnd partEnd{ &finished };
 				part(k);
 			}, tbb::simple_partitioner());
+		});
+	});
+}
+
+void WorkerPool::ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<void()> start)> feed)
+{
+	auto arena = CurrentArena();
+	if (!arena)
+	{
+		int next = 0;
+		auto start = [&] {
+			part(next++);
+		};
+		feed(start);
+		return;
+	}
+	// Published again before each start, so that each part sees what feed did up to it.
+	char started = 0;
+	char finished = 0;
+	ReceiveAtEnd end{ &finished };
+	// Each task runs the earliest part no task has taken yet, whichever task the library
+	// runs first (a thread runs its own newest first), so that a part started early never
+	// waits behind later ones. A task always finds one: there are as many as parts.
+	std::atomic<int> taken{ 0 };
+	arena->execute([&] {
+		tbb::this_task_arena::isolate([&] {
+			tbb::task_group group;
+			auto start = [&] {
+				Publish(&started);
+				group.run([&] {
+					// Received once the part is known: its start is then surely published.
+					int k = taken++;
+					Receive(&started);
+					PublishAtEnd partEnd{ &finished };
+					part(k);
+				});
+			};
+			try
+			{
+				feed(start);
+			}
+			catch (...)
+			{
+				group.cancel();
+				group.wait();
+				throw;
+			}
+			group.wait();
 		});
 	});
 }

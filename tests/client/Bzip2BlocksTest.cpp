@@ -103,6 +103,21 @@ TEST_F(Bzip2BlocksTest, TheStreamIsOneCompressionsWhateverTheWorkers)
 	}
 }
 
+TEST_F(Bzip2BlocksTest, ABoundBelowTheJoinedStreamIsTheLimitWhateverTheWorkers)
+{
+	auto &data = FourBlocks();
+	auto expected = OneCompression(data);
+	for (int workers : { 1, 3, 8 })
+	{
+		WorkerPool::SetWorkers(workers);
+		SCOPED_TRACE(std::to_string(workers) + " workers");
+		std::vector<char> output;
+		EXPECT_EQ(Bz2Compress(output, data.data(), data.size(), expected.size() - 1), Bz2CompressResult::COMPRESS_LIMIT);
+		EXPECT_EQ(Bz2Compress(output, data.data(), data.size(), expected.size()), Bz2CompressResult::COMPRESS_OK);
+		EXPECT_EQ(output, expected);
+	}
+}
+
 TEST_F(Bzip2BlocksTest, TheLibrarysOneCallDecoderAndOursReadIt)
 {
 	auto &data = FourBlocks();
