@@ -1,6 +1,7 @@
 #include "client/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -9,6 +10,9 @@ namespace
 	constexpr std::size_t headerBits = 32;
 	// Magic, then the 32-bit CRC.
 	constexpr std::size_t endMarkerBits = 48 + 32;
+	// The library's first stage replaces runs of 4 to 255 equal bytes by 4 bytes and a
+	// count; a block closes once that form has reached this many bytes.
+	constexpr int blockCapacity = 100000 * bz2blocks::level - 19;
 
 	// Writes count bits (at most 57) of value, most significant first, at bit destBit of
 	// dest, whose bits from destBit on are still zero.
@@ -58,13 +62,6 @@ namespace
 			PutBits(out, bytes * 8, bz2blocks::ReadBits(src, srcBit + bytes * 8, tail), tail);
 		}
 	}
-}
-
-namespace
-{
-	// The library's first stage replaces runs of 4 to 255 equal bytes by 4 bytes and a
-	// count; a block closes once that form has reached this many bytes.
-	constexpr int blockCapacity = 100000 * bz2blocks::level - 19;
 }
 
 bool bz2blocks::BlockCutter::Next(std::size_t &start)
@@ -186,9 +183,27 @@ namespace
 	void ScanMarkers(const unsigned char *data, std::size_t size, std::size_t first, std::size_t end,
 		std::vector<std::size_t> &starts, std::vector<std::size_t> &ends)
 	{
+		// The values the byte after the one a marker starts in takes, for either marker and
+		// each bit it may start at: most bytes are ruled out by that one look.
+		static const auto follows = [] {
+			std::array<bool, 256> values{};
+			for (std::uint64_t magic : { blockMagic, endMagic })
+			{
+				for (int shift = 0; shift < 8; shift++)
+				{
+					values[(magic >> (32 + shift)) & 0xFF] = true;
+				}
+			}
+			return values;
+		}();
 		std::size_t totalBits = size * 8;
+		// A marker needs six bytes, so the next byte is there whenever one may start.
 		for (std::size_t byte = first; byte < end && byte * 8 + 48 <= totalBits; byte++)
 		{
+			if (!follows[data[byte + 1]])
+			{
+				continue;
+			}
 			// Eight bit positions from one 64-bit load.
 			std::uint64_t window = 0;
 			std::size_t available = std::min<std::size_t>(8, size - byte);

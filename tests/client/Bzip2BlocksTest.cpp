@@ -3,6 +3,7 @@
 // by the library's own one-call decoder and the bzip2 tool, and the same failures as one
 // pass over the stream.
 #include "client/Bzip2.h"
+#include "client/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <bzlib.h>
 #include <gtest/gtest.h>
@@ -200,5 +201,61 @@ TEST_F(Bzip2BlocksTest, FailuresAreThoseOfOnePassOverTheStream)
 				EXPECT_EQ(output, data);
 			}
 		}
+	}
+}
+
+// One block joined to itself many times: its length in bits is odd, so the copies start at
+// every bit within a byte. The joined stream is found block by block at the right bits and
+// read by the library as the data that many times.
+TEST_F(Bzip2BlocksTest, BlocksJoinAndAreFoundAtEveryBitOfAByte)
+{
+	std::vector<char> data;
+	bz2blocks::Block block{};
+	std::vector<char> single;
+	for (size_t size = 2000; size < 2100; size++)
+	{
+		data = RunsOfBytes(size, 5);
+		single = OneCompression(data);
+		ASSERT_TRUE(bz2blocks::SingleBlock(single, block));
+		if ((block.endBit - block.firstBit) % 2 == 1)
+		{
+			break;
+		}
+	}
+	size_t length = block.endBit - block.firstBit;
+	ASSERT_EQ(length % 2, 1u);
+	constexpr size_t copies = 11;
+	auto stream = bz2blocks::JoinBlocks(std::vector<bz2blocks::Block>(copies, block), '9');
+
+	std::vector<char> expected;
+	for (size_t k = 0; k < copies; k++)
+	{
+		expected.insert(expected.end(), data.begin(), data.end());
+	}
+	unsigned int size = unsigned(expected.size());
+	std::vector<char> decoded(size);
+	ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, stream.data(), unsigned(stream.size()), 0, 0), BZ_OK);
+	EXPECT_EQ(size, expected.size());
+	EXPECT_EQ(decoded, expected);
+
+	for (int workers : { 1, 8 })
+	{
+		WorkerPool::SetWorkers(workers);
+		std::vector<bz2blocks::Block> found;
+		std::uint32_t combinedCrc = 0;
+		char levelDigit = 0;
+		ASSERT_TRUE(bz2blocks::FindBlocks(reinterpret_cast<const unsigned char *>(stream.data()), stream.size(), found, combinedCrc, levelDigit));
+		EXPECT_EQ(levelDigit, '9');
+		ASSERT_EQ(found.size(), copies) << workers << " workers";
+		for (size_t k = 0; k < copies; k++)
+		{
+			EXPECT_EQ(found[k].firstBit, 32 + k * length) << "copy " << k;
+			EXPECT_EQ(found[k].endBit, 32 + (k + 1) * length) << "copy " << k;
+			EXPECT_EQ(found[k].crc, block.crc) << "copy " << k;
+		}
+		EXPECT_EQ(bz2blocks::CombineCrcs(found), combinedCrc);
+		std::vector<char> output;
+		EXPECT_EQ(Bz2Decompress(output, stream.data(), stream.size()), Bz2DecompressResult::DECOMPRESS_OK);
+		EXPECT_EQ(output, expected) << workers << " workers";
 	}
 }
