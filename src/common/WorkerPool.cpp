@@ -184,15 +184,20 @@ void WorkerPool::ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<
 		feed(start);
 		return;
 	}
-	// Published again before each start, so that each part sees what feed did up to it.
+	// Published before the call, since feed itself runs on one of the pool's threads when
+	// the arena has no room for the caller, and again before each start, so that each part
+	// sees what feed did up to it.
 	char started = 0;
 	char finished = 0;
+	Publish(&started);
 	ReceiveAtEnd end{ &finished };
 	// Each task runs the earliest part no task has taken yet, whichever task the library
 	// runs first (a thread runs its own newest first), so that a part started early never
 	// waits behind later ones. A task always finds one: there are as many as parts.
 	std::atomic<int> taken{ 0 };
 	arena->execute([&] {
+		Receive(&started);
+		PublishAtEnd feedEnd{ &finished };
 		tbb::this_task_arena::isolate([&] {
 			tbb::task_group group;
 			auto start = [&] {

@@ -238,3 +238,47 @@ TEST_F(WorkerPoolTest, AnExceptionOfTheFeedOrAStartedPartReachesTheCallerOnceThe
 			}), std::runtime_error);
 	}
 }
+
+// Callers on several threads at once, more than the pool has room for: a caller that finds
+// no room has its feed run by one of the pool's threads, and still gets every part once,
+// each seeing what its feed wrote.
+TEST_F(WorkerPoolTest, StartedPartsOfCallersOnSeveralThreadsAtOnce)
+{
+	WorkerPool::SetWorkers(2);
+	constexpr int callers = 6;
+	constexpr int parts = 8;
+	std::vector<std::thread> threads;
+	std::atomic<int> wrong{ 0 };
+	for (int caller = 0; caller < callers; caller++)
+	{
+		threads.emplace_back([&wrong, caller] {
+			for (int round = 0; round < 200; round++)
+			{
+				std::vector<int> inputs(parts, -1);
+				std::vector<int> seen(parts, -1);
+				int fed = 0;
+				WorkerPool::ForEachStarted(
+					[&](int part) {
+						seen[std::size_t(part)] = inputs[std::size_t(part)];
+					},
+					[&](WorkerPool::FunctionRef<void()> start) {
+						for (; fed < parts; fed++)
+						{
+							inputs[std::size_t(fed)] = caller * 100 + fed;
+							start();
+						}
+					});
+				for (int k = 0; k < parts; k++)
+				{
+					wrong += seen[std::size_t(k)] != caller * 100 + k;
+				}
+				wrong += fed != parts;
+			}
+		});
+	}
+	for (auto &thread : threads)
+	{
+		thread.join();
+	}
+	EXPECT_EQ(wrong, 0);
+}
