@@ -251,3 +251,17 @@ local modes = ren.displayModes()
 assert(#modes == 1 and modes[1] == ren.displayMode())
 ren.displayModes({})
 assert(ren.displayMode() == 0)
+
+-- The old constructors build the component of their class, called and through new, and
+-- refuse new fields where the assignment is.
+for _, row in ipairs({
+	{ "Slider", "slider", 5 }, { "Textbox", "textbox", "t" }, { "ProgressBar", "progressBar", 5 },
+	{ "Window", "window" }, { "Button", "button", "t" }, { "Label", "label", "t" }, { "Checkbox", "checkbox", "t" },
+}) do
+	local constructor = _G[row[1]]
+	for _, made in ipairs({ constructor(1, 2, 30, 40, row[3]), constructor:new(1, 2, 30, 40, row[3]) }) do
+		assert(tostring(made):find(row[2] .. " (", 1, true) == 1, row[1] .. " made " .. tostring(made))
+	end
+	local ok, err = pcall(function() constructor.extra = 1 end)
+	assert(not ok and err:find("compat_aliases.lua:%d+: table is read%-only"), tostring(err))
+end

@@ -1,6 +1,6 @@
 -- The legacy key helper: characters, Shift on a US keyboard, the older numbers of the
 -- modifier and arrow keys, repeats, modifiers, and registering and unregistering; and the
--- mouse helper's held button reported on every tick.
+-- mouse helper's held button reported on every tick and the step helper.
 local seen = {}
 local function onKey(character, key, modifiers, kind)
 	seen[#seen + 1] = { character, key, modifiers, kind }
@@ -120,3 +120,16 @@ local afterUp = #clicks
 wait(2)
 assert(#clicks == afterUp, "ticks went on after the button came up")
 vlx.unregister_mouseevent(onMouse)
+
+-- register_step is a TICK handler; unregister_step removes it.
+local steps = 0
+local function onStep()
+	steps = steps + 1
+end
+vlx.register_step(onStep)
+wait(3)
+assert(steps >= 2, steps)
+vlx.unregister_step(onStep)
+local stepped = steps
+wait(2)
+assert(steps == stepped, "the step handler stayed registered")
