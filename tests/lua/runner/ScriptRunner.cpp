@@ -215,6 +215,21 @@ namespace
 		SetFunctions(L, functions);
 		PublishTable(L, { "harness" });
 		luaL_dostring(L, "function wait(frames) for _ = 1, frames or 1 do coroutine.yield() end end");
+		// raises(text, f, ...) -> the error of f(...), which must hold the text; a failure
+		// names the test's line.
+		luaL_dostring(L, R"lua(
+			function raises(text, f, ...)
+				local ok, err = pcall(f, ...)
+				if ok then
+					error("no error, expected " .. text, 2)
+				end
+				err = tostring(err)
+				if not err:find(text, 1, true) then
+					error(err .. " (expected " .. text .. ")", 2)
+				end
+				return err
+			end
+		)lua");
 	}
 
 	[[noreturn]] void Finish(int status, const std::string &message)

@@ -1,11 +1,5 @@
 -- The legacy constant and function names are the current values themselves, and the
 -- argument adapters call the current functions with the arguments older scripts meant.
-local function raises(text, f, ...)
-	local ok, err = pcall(f, ...)
-	assert(not ok, "no error, expected " .. text)
-	assert(tostring(err):find(text, 1, true), tostring(err))
-end
-
 -- Each row: the legacy table and name, the current table and name. A missing current name
 -- would make both nil and pass unnoticed, so the current value must exist as well.
 for _, row in ipairs({

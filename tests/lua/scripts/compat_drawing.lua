@@ -2,12 +2,6 @@
 -- a fill of the inside of that outline, and a text width one pixel narrower.
 local RED, GREEN, BLACK = 0xFF0000, 0x00FF00, 0
 
-local function raises(text, f, ...)
-	local ok, err = pcall(f, ...)
-	assert(not ok, "no error, expected " .. text)
-	assert(tostring(err):find(text, 1, true), tostring(err))
-end
-
 -- Outside a graphics context the current functions' error comes through.
 raises("this functionality is restricted to graphics events", vlx.drawrect, 10, 10, 5, 5)
 raises("this functionality is restricted to graphics events", vlx.fillrect, 10, 10, 5, 5)

@@ -1,12 +1,5 @@
 -- The legacy element helpers over the elements table: names, creating and deleting by
 -- name, the property proxies, and the update and graphics callbacks.
-local function raises(text, f, ...)
-	local ok, err = pcall(f, ...)
-	assert(not ok, "no error, expected " .. text)
-	assert(tostring(err):find(text, 1, true), tostring(err))
-	return err
-end
-
 local DUST, WATR, CLNE = elem.DEFAULT_PT_DUST, elem.DEFAULT_PT_WATR, elem.DEFAULT_PT_CLNE
 sim.clearSim()
 sim.paused(true)
@@ -52,36 +45,51 @@ for id = 1, sim.PT_NUM do
 end
 assert(count == expected and vlx.el.none == nil, count .. " proxies for " .. expected .. " elements")
 
--- Every legacy key reads the property it stands for.
-local elementKeys = { name = "Name", colour = "Colour", color = "Color", menu = "MenuVisible",
-	menusection = "MenuSection", enabled = "Enabled", advection = "Advection", airdrag = "AirDrag",
-	airloss = "AirLoss", loss = "Loss", collision = "Collision", gravity = "Gravity",
-	newtoniangravity = "NewtonianGravity", diffusion = "Diffusion", hotair = "HotAir", falldown = "Falldown",
-	flammable = "Flammable", explosive = "Explosive", meltable = "Meltable", hardness = "Hardness",
-	weight = "Weight", heat = "Temperature", hconduct = "HeatConduct", description = "Description",
-	state = "State", properties = "Properties" }
+-- Every legacy key reads the property it stands for: most keys are the property's name in
+-- lower case, three are not.
+local elementKeys = { menu = "MenuVisible", heat = "Temperature", hconduct = "HeatConduct" }
+for _, property in ipairs({ "Name", "Colour", "Color", "MenuSection", "Enabled", "Advection", "AirDrag",
+	"AirLoss", "Loss", "Collision", "Gravity", "NewtonianGravity", "Diffusion", "HotAir", "Falldown",
+	"Flammable", "Explosive", "Meltable", "Hardness", "Weight", "Description", "State", "Properties" }) do
+	elementKeys[property:lower()] = property
+end
 for key, property in pairs(elementKeys) do
 	assert(vlx.el.watr[key] == elem.property(WATR, property), key)
 end
-local transitionKeys = { presLowValue = "LowPressure", presLowType = "LowPressureTransition",
-	presHighValue = "HighPressure", presHighType = "HighPressureTransition",
-	tempLowValue = "LowTemperature", tempLowType = "LowTemperatureTransition",
-	tempHighValue = "HighTemperature", tempHighType = "HighTemperatureTransition" }
-for key, property in pairs(transitionKeys) do
-	assert(vlx.eltransition.watr[key] == elem.property(WATR, property), key)
+-- The transition keys: pressure or temperature, low or high, value or type.
+for _, quantity in ipairs({ { "pres", "Pressure" }, { "temp", "Temperature" } }) do
+	for _, side in ipairs({ "Low", "High" }) do
+		local property = side .. quantity[2]
+		assert(vlx.eltransition.watr[quantity[1] .. side .. "Value"] == elem.property(WATR, property), property)
+		assert(vlx.eltransition.watr[quantity[1] .. side .. "Type"] == elem.property(WATR, property .. "Transition"), property)
+	end
 end
 -- Water's transitions are not all zero, so the reads above compared real values.
 assert(vlx.eltransition.watr.tempHighType == elem.DEFAULT_PT_WTRV and vlx.el.watr.name == "WATR")
 
--- Writes go to the element's definition; an invalid one fails as the elements table fails.
-vlx.el.dust.weight = 7
-vlx.el.dust.heat = 400
+-- Writes go to the element's definition: a different number through each numeric key
+-- lands in its own property only.
+local numericKeys = { "advection", "airdrag", "airloss", "loss", "collision", "gravity", "newtoniangravity",
+	"diffusion", "hotair", "falldown", "flammable", "explosive", "meltable", "hardness", "weight", "heat", "hconduct" }
+for n, key in ipairs(numericKeys) do
+	vlx.el.dust[key] = n
+end
+for n, key in ipairs(numericKeys) do
+	assert(elem.property(DUST, elementKeys[key]) == n, key)
+end
 vlx.el.dust.color = 0x00FF00
-assert(elem.property(DUST, "Weight") == 7 and elem.property(DUST, "Temperature") == 400)
 assert(elem.property(DUST, "Colour") == 0x00FF00 and vlx.el.dust.colour == 0x00FF00)
-vlx.eltransition.dust.tempHighValue = 500
-vlx.eltransition.dust.tempHighType = WATR
-assert(elem.property(DUST, "HighTemperature") == 500 and elem.property(DUST, "HighTemperatureTransition") == WATR)
+local transitionWrites = { presLowValue = { "LowPressure", -7 }, presHighValue = { "HighPressure", 7 },
+	tempLowValue = { "LowTemperature", 70 }, tempHighValue = { "HighTemperature", 700 },
+	presLowType = { "LowPressureTransition", WATR }, presHighType = { "HighPressureTransition", CLNE },
+	tempLowType = { "LowTemperatureTransition", elem.DEFAULT_PT_GLAS }, tempHighType = { "HighTemperatureTransition", elem.DEFAULT_PT_STNE } }
+for key, write in pairs(transitionWrites) do
+	vlx.eltransition.dust[key] = write[2]
+end
+for key, write in pairs(transitionWrites) do
+	assert(elem.property(DUST, write[1]) == write[2], key)
+end
+-- An invalid write fails as the elements table fails.
 raises("Invalid element", function() vlx.eltransition.dust.tempHighType = 9999 end)
 raises("bad argument", function() return vlx.el.dust.nosuchkey end)
 elem.loadDefault(DUST)

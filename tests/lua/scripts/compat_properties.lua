@@ -1,12 +1,5 @@
 -- The legacy particle property functions: set_property by index, cell, area and element
 -- filter; get_property; and the particle proxies of vlx.parts.
-local function raises(text, f, ...)
-	local ok, err = pcall(f, ...)
-	assert(not ok, "no error, expected " .. text)
-	assert(tostring(err):find(text, 1, true), tostring(err))
-	return err
-end
-
 local DUST, WATR, PHOT, GLAS = elem.DEFAULT_PT_DUST, elem.DEFAULT_PT_WATR, elem.DEFAULT_PT_PHOT, elem.DEFAULT_PT_GLAS
 sim.paused(true)
 
