@@ -1,6 +1,6 @@
 -- The legacy key helper: characters, Shift on a US keyboard, the older numbers of the
 -- modifier and arrow keys, repeats, modifiers, and registering and unregistering; and the
--- mouse helper's held button reported on every tick and the step helper.
+-- mouse helper's held button on every tick and its blur; the step helper.
 local seen = {}
 local function onKey(character, key, modifiers, kind)
 	seen[#seen + 1] = { character, key, modifiers, kind }
@@ -119,6 +119,19 @@ assert(clicks[#clicks]:match(" 1 2 0$"), clicks[#clicks])
 local afterUp = #clicks
 wait(2)
 assert(#clicks == afterUp, "ticks went on after the button came up")
+
+-- A window over the game screen blurs it: with a button held that is an up of type 4 (and
+-- the button is forgotten), with none held it is not reported.
+clicks = {}
+harness.mouseDown(100, 100, 3)
+local cover = Window(10, 10, 50, 50)
+for _ = 1, 2 do
+	ui.showWindow(cover)
+	wait(1)
+	ui.closeWindow(cover)
+	wait(1)
+end
+assert(table.concat(clicks, "; ") == "100 100 4 1 0; 0 0 0 4 0", table.concat(clicks, "; "))
 vlx.unregister_mouseevent(onMouse)
 
 -- register_step is a TICK handler; unregister_step removes it.
