@@ -56,13 +56,26 @@ namespace
 		}
 	};
 
-	struct ReceiveAtEnd
+	// One call's two addresses, distinct so that its parts are ordered after the start of
+	// the call and before its end, but not among themselves: the start is published as the
+	// call begins, the end received as it returns.
+	struct CallOrder
 	{
-		void *address;
-		~ReceiveAtEnd()
+		char started = 0;
+		char finished = 0;
+
+		CallOrder()
 		{
-			Receive(address);
+			Publish(&started);
 		}
+
+		~CallOrder()
+		{
+			Receive(&finished);
+		}
+
+		CallOrder(const CallOrder &) = delete;
+		CallOrder &operator=(const CallOrder &) = delete;
 	};
 
 	struct Pool
@@ -153,19 +166,14 @@ void WorkerPool::ForEach(int count, PartFunction part)
 		}
 		return;
 	}
-	// Two distinct addresses, so that the parts are ordered after the start and before the
-	// end, but not among themselves.
-	char started = 0;
-	char finished = 0;
-	Publish(&started);
-	ReceiveAtEnd end{ &finished };
+	CallOrder order;
 	// Isolated, so that while the caller waits for its parts it takes up no other caller's
 	// (a frame never waits for a save's compression).
 	arena->execute([&] {
 		tbb::this_task_arena::isolate([&] {
 			tbb::parallel_for(0, count, [&](int k) {
-				Receive(&started);
-				PublishAtEnd partEnd{ &finished };
+				Receive(&order.started);
+				PublishAtEnd partEnd{ &order.finished };
 				part(k);
 			}, tbb::simple_partitioner());
 		});
@@ -184,29 +192,26 @@ void WorkerPool::ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<
 		feed(start);
 		return;
 	}
-	// Published before the call, since feed itself runs on one of the pool's threads when
-	// the arena has no room for the caller, and again before each start, so that each part
-	// sees what feed did up to it.
-	char started = 0;
-	char finished = 0;
-	Publish(&started);
-	ReceiveAtEnd end{ &finished };
+	// The start is published again before each start of a part, so that each part sees
+	// what feed did up to it. Feed itself runs on one of the pool's threads when the arena
+	// has no room for the caller.
+	CallOrder order;
 	// Each task runs the earliest part no task has taken yet, whichever task the library
 	// runs first (a thread runs its own newest first), so that a part started early never
 	// waits behind later ones. A task always finds one: there are as many as parts.
 	std::atomic<int> taken{ 0 };
 	arena->execute([&] {
-		Receive(&started);
-		PublishAtEnd feedEnd{ &finished };
+		Receive(&order.started);
+		PublishAtEnd feedEnd{ &order.finished };
 		tbb::this_task_arena::isolate([&] {
 			tbb::task_group group;
 			auto start = [&] {
-				Publish(&started);
+				Publish(&order.started);
 				group.run([&] {
 					// Received once the part is known: its start is then surely published.
 					int k = taken++;
-					Receive(&started);
-					PublishAtEnd partEnd{ &finished };
+					Receive(&order.started);
+					PublishAtEnd partEnd{ &order.finished };
 					part(k);
 				});
 			};

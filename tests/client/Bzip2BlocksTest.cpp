@@ -54,6 +54,16 @@ namespace
 		return output;
 	}
 
+	// The library's one-call decoder reads the stream as exactly the data.
+	void ExpectTheLibraryReads(const std::vector<char> &stream, const std::vector<char> &data)
+	{
+		unsigned int size = unsigned(data.size());
+		std::vector<char> decoded(size);
+		ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, const_cast<char *>(stream.data()), unsigned(stream.size()), 0, 0), BZ_OK);
+		EXPECT_EQ(size, data.size());
+		EXPECT_EQ(decoded, data);
+	}
+
 	std::vector<char> Compressed(const std::vector<char> &data)
 	{
 		std::vector<char> output;
@@ -124,11 +134,7 @@ TEST_F(Bzip2BlocksTest, TheLibrarysOneCallDecoderAndOursReadIt)
 	auto &data = FourBlocks();
 	WorkerPool::SetWorkers(8);
 	auto stream = Compressed(data);
-	unsigned int size = unsigned(data.size());
-	std::vector<char> decoded(size);
-	ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, stream.data(), unsigned(stream.size()), 0, 0), BZ_OK);
-	EXPECT_EQ(size, data.size());
-	EXPECT_EQ(decoded, data);
+	ExpectTheLibraryReads(stream, data);
 	for (int workers : { 1, 8 })
 	{
 		WorkerPool::SetWorkers(workers);
@@ -232,11 +238,7 @@ TEST_F(Bzip2BlocksTest, BlocksJoinAndAreFoundAtEveryBitOfAByte)
 	{
 		expected.insert(expected.end(), data.begin(), data.end());
 	}
-	unsigned int size = unsigned(expected.size());
-	std::vector<char> decoded(size);
-	ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, stream.data(), unsigned(stream.size()), 0, 0), BZ_OK);
-	EXPECT_EQ(size, expected.size());
-	EXPECT_EQ(decoded, expected);
+	ExpectTheLibraryReads(stream, expected);
 
 	for (int workers : { 1, 8 })
 	{
