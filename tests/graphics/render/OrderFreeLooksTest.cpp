@@ -102,13 +102,7 @@ protected:
 		const int types[] = { PT_DUST, PT_DUST, PT_DUST, PT_GOO, PT_GOO, PT_STNE, PT_GLOW, PT_GOLD, PT_LITH, PT_PIPE, PT_PPIP,
 			PT_FIRE, PT_PLSM, PT_SPRK, PT_ELEC, PT_PHOT, PT_LIFE, PT_WATR, PT_LAVA, PT_EMBR, PT_FILT, PT_WOOD, PT_BRAY };
 		const int carried[] = { PT_DUST, PT_GOO, PT_STNE, PT_GLOW, PT_FIRE, 0 };
-		std::uint32_t seed = 88172645U;
-		auto next = [&seed] {
-			seed ^= seed << 13;
-			seed ^= seed >> 17;
-			seed ^= seed << 5;
-			return seed;
-		};
+		TestSequence next(88172645U);
 		for (int y = 0; y < YRES; y++)
 		{
 			for (int x = 0; x < XRES; x++)
