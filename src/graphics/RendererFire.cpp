@@ -137,6 +137,8 @@ void Renderer::RenderFire()
 						{
 							continue;
 						}
+						// Marked: the compiler otherwise takes it for the rare case and builds
+						// it small, with a division for every channel.
 						if (inside) [[likely]]
 						{
 							target.AddInside(left + dx, spriteTop + dy, rgb | alpha[dy][dx]);
