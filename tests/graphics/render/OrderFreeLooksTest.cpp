@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "common/WorkerPool.h"
 #include "graphics/RenderPresets.h"
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace
 	std::vector<int> orderedCalls;
 	bool orderedCallOffThread = false;
 	std::thread::id drawingThread;
-	int switchingCalls = 0;
+	// Counted atomically: the pool calls the switching look from several threads.
+	std::atomic<int> switchingCalls = 0;
 
 	// Order-free: a look from the particle's fields, now and then with blur and fire.
 	int ShadeLook(ElementGraphicsContext &, const Particle *part, int, int, int &pixelMode, int &cola, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)
