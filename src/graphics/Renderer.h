@@ -232,6 +232,14 @@ private:
 	// the pass and for types whose callback is order-free. The context is the piece's own.
 	std::uint8_t LookOnPool(int i, const bool *cachedAtStart, bool plainPass, bool fillCache, ElementGraphicsContext &context);
 
+	struct ParticlePass;
+	// The rest of a selected particle's drawing, in particle order.
+	void DrawInOrder(int i, const Particle &part, int nx, int ny, ParticlePass &pass);
+	// The walks of the particle pass: every particle in order, or in order after the pool
+	// worked out the slots' looks.
+	void WalkInOrder(int count, ParticlePass &pass);
+	void WalkAfterPool(int count, const bool *cachedAtStart, ParticlePass &pass);
+
 	// The steps of the particle pass after the look is final: the order-bound part (the
 	// generator, the ray budget, the fire layer), then the drawing.
 	void PlanParticle(int i, const Particle &part, ParticleLook &look, ElementGraphicsContext &context);
