@@ -165,6 +165,21 @@ void Renderer::DrawEmpFlash()
 	}
 }
 
+RGB Renderer::HeatGradientColour(float temperature, float low, float high)
+{
+	if (low == high)
+	{
+		return heatGradient[0];
+	}
+	float position = (temperature - low) / (high - low) * 1024.0f;
+	if (std::isnan(position))
+	{
+		return heatGradient[0];
+	}
+	int entry = int(std::clamp(position, 0.0f, 1023.0f));
+	return heatGradient[entry];
+}
+
 Pixel Renderer::HeatColour(float temperature, float low, float high)
 {
 	RGB colour = HeatGradientColour(temperature, low, high);

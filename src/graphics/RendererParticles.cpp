@@ -130,22 +130,6 @@ void Renderer::DrawGrid()
 	}
 }
 
-// Here, beside the particle pass, so that the pass can inline it.
-RGB Renderer::HeatGradientColour(float temperature, float low, float high)
-{
-	if (low == high)
-	{
-		return heatGradient[0];
-	}
-	float position = (temperature - low) / (high - low) * 1024.0f;
-	if (std::isnan(position))
-	{
-		return heatGradient[0];
-	}
-	int entry = int(std::clamp(position, 0.0f, 1023.0f));
-	return heatGradient[entry];
-}
-
 std::uint8_t Renderer::ClassifyFlatLook(int type)
 {
 	const GraphicsCacheEntry &cached = SimulationCatalog::Ref().graphicsCache[type];
