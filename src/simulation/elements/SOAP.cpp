@@ -40,6 +40,7 @@ void Element::Element_SOAP()
 
 	Update = &Element_SOAP_Update;
 	Graphics = &Element_SOAP_Graphics;
+	OrderFreeGraphics = &Element_SOAP_Graphics;
 	ChangeType = &Element_SOAP_ChangeType;
 
 	Element_SOAP_Detach = &DetachSoap;
