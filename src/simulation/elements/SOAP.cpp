@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/RenderSettings.h"
+#include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SecondHalfSeams.h"
@@ -381,6 +382,82 @@ namespace
 		self.tmp = tmp;
 	}
 
+	// Asks the cache for both cache lines a particle record may span. Always inlined, as is
+	// FetchAhead: the compiler takes a function that only prefetches for one without effect
+	// and drops the calls.
+	[[gnu::always_inline]] inline void FetchRecord(const Particle *parts, int index)
+	{
+		const char *record = reinterpret_cast<const char *>(&parts[index]);
+		__builtin_prefetch(record);
+		__builtin_prefetch(record + sizeof(Particle) - 1);
+	}
+
+	// The cell of slot k when it holds soap in the live area.
+	[[gnu::always_inline]] inline bool SoapCell(const Simulation *sim, int k, int &x, int &y)
+	{
+		if (k >= MAX_PARTS || sim->parts[k].type != PT_SOAP)
+		{
+			return false;
+		}
+		x = CellCoordinate(sim->parts[k].x);
+		y = CellCoordinate(sim->parts[k].y);
+		return InLiveArea(x, y);
+	}
+
+	// Once bubbles have joined and split a while, links lead anywhere in the bath, and the
+	// update of linked soap mostly waits for the records they lead to. Slots are updated in
+	// order, so this fetches, for the soap a few slots further on, what its update will
+	// read first: its scan meets new particles in the column two cells beyond it and splices
+	// in their backward neighbours, and its springs pull the neighbour next-but-one of the
+	// last particle of that column. Each record is fetched in a step of its own before the
+	// record that leads to it is read. Reads only: nothing changes.
+	[[gnu::always_inline]] inline void FetchAhead(const Simulation *sim, int i)
+	{
+		constexpr int ahead = 8;
+		const Particle *parts = sim->parts;
+		int x;
+		int y;
+		if (SoapCell(sim, i + 2 * ahead, x, y))
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				FetchRecord(parts, ID(sim->pmap[y + ry][x + 2]));
+			}
+		}
+		if (SoapCell(sim, i + ahead, x, y))
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + 2];
+				if (TYP(r) != PT_SOAP)
+				{
+					continue;
+				}
+				const Particle &part = parts[ID(r)];
+				if (ValidIndex(part.tmp2))
+				{
+					FetchRecord(parts, part.tmp2);
+				}
+				if (ry == 2 && ValidIndex(part.tmp))
+				{
+					FetchRecord(parts, part.tmp);
+				}
+			}
+		}
+		if (SoapCell(sim, i + ahead / 2, x, y))
+		{
+			int r = sim->pmap[y + 2][x + 2];
+			if (TYP(r) == PT_SOAP)
+			{
+				int between = parts[ID(r)].tmp;
+				if (ValidIndex(between) && ValidIndex(parts[between].tmp))
+				{
+					FetchRecord(parts, parts[between].tmp);
+				}
+			}
+		}
+	}
+
 	void GrowChain(Simulation *sim, int i, int x, int y)
 	{
 		bool thawed = sim->parts[i].temp > frozenBelow;
@@ -459,6 +536,7 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 		}
 		return 0;
 	}
+	FetchAhead(sim, i);
 	if (!ValidIndex(self.tmp) || !ValidIndex(self.tmp2))
 	{
 		self.ctype = 0;
