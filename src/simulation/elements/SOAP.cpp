@@ -1,6 +1,5 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/RenderSettings.h"
-#include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SecondHalfSeams.h"
@@ -392,43 +391,29 @@ namespace
 		__builtin_prefetch(record + sizeof(Particle) - 1);
 	}
 
-	// The cell of slot k when it holds soap in the live area.
-	[[gnu::always_inline]] inline bool SoapCell(const Simulation *sim, int k, int &x, int &y)
-	{
-		if (k >= MAX_PARTS || sim->parts[k].type != PT_SOAP)
-		{
-			return false;
-		}
-		x = CellCoordinate(sim->parts[k].x);
-		y = CellCoordinate(sim->parts[k].y);
-		return InLiveArea(x, y);
-	}
-
 	// Once bubbles have joined and split a while, links lead anywhere in the bath, and the
 	// update of linked soap mostly waits for the records they lead to. Slots are updated in
-	// order, so this fetches, for the soap a few slots further on, what its update will
-	// read first: its scan meets new particles in the column two cells beyond it and splices
-	// in their backward neighbours, and its springs pull the neighbour next-but-one of the
-	// last particle of that column. Each record is fetched in a step of its own before the
-	// record that leads to it is read. Reads only: nothing changes.
-	[[gnu::always_inline]] inline void FetchAhead(const Simulation *sim, int i)
+	// order, and soap slots mostly lie along rows, so the soap of the slots a few further on
+	// mostly lies a few columns further on. This fetches the records its update will wait
+	// for: its own next particle, which the loop test and the scan read; the backward
+	// neighbours of the particles its scan first meets, in the column two cells beyond it,
+	// which the scan splices in; and the neighbour next-but-one of the bottom particle of
+	// that column, the last one the scan splices in, which its springs pull. That last
+	// record is found through a record fetched some updates before. Reads only: nothing
+	// changes.
+	[[gnu::always_inline]] inline void FetchAhead(const Simulation *sim, int i, int x, int y)
 	{
 		constexpr int ahead = 8;
 		const Particle *parts = sim->parts;
-		int x;
-		int y;
-		if (SoapCell(sim, i + 2 * ahead, x, y))
+		if (i + ahead < MAX_PARTS && ValidIndex(parts[i + ahead].tmp))
 		{
-			for (int ry = -2; ry <= 2; ry++)
-			{
-				FetchRecord(parts, ID(sim->pmap[y + ry][x + 2]));
-			}
+			FetchRecord(parts, parts[i + ahead].tmp);
 		}
-		if (SoapCell(sim, i + ahead, x, y))
+		if (x + 2 + ahead < XRES)
 		{
 			for (int ry = -2; ry <= 2; ry++)
 			{
-				int r = sim->pmap[y + ry][x + 2];
+				int r = sim->pmap[y + ry][x + 2 + ahead];
 				if (TYP(r) != PT_SOAP)
 				{
 					continue;
@@ -444,16 +429,13 @@ namespace
 				}
 			}
 		}
-		if (SoapCell(sim, i + ahead / 2, x, y))
+		int r = x + 2 + ahead / 2 < XRES ? sim->pmap[y + 2][x + 2 + ahead / 2] : 0;
+		if (TYP(r) == PT_SOAP)
 		{
-			int r = sim->pmap[y + 2][x + 2];
-			if (TYP(r) == PT_SOAP)
+			int between = parts[ID(r)].tmp;
+			if (ValidIndex(between) && ValidIndex(parts[between].tmp))
 			{
-				int between = parts[ID(r)].tmp;
-				if (ValidIndex(between) && ValidIndex(parts[between].tmp))
-				{
-					FetchRecord(parts, parts[between].tmp);
-				}
+				FetchRecord(parts, parts[between].tmp);
 			}
 		}
 	}
@@ -536,7 +518,7 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 		}
 		return 0;
 	}
-	FetchAhead(sim, i);
+	FetchAhead(sim, i, x, y);
 	if (!ValidIndex(self.tmp) || !ValidIndex(self.tmp2))
 	{
 		self.ctype = 0;
