@@ -1,6 +1,7 @@
 // Save encode and decode: an empty save, a full world of minimal records and a full world
 // with every particle field and map set. Counters: document and compressed sizes in bytes.
-// bzip2 alone on the same documents shows how much of each time is the codec's own. Saves
+// bzip2 alone on the same documents shows how much of each time is the codec's own, and the
+// library's own one-call functions on them what one plain pass of the codec costs. Saves
 // of the older layout are read from the same two kinds of full world. The full worlds run
 // with 1, 2, 4 and 8 workers (the argument "workers").
 #include "BenchWorkers.h"
@@ -12,6 +13,7 @@
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
 #include <benchmark/benchmark.h>
+#include <bzlib.h>
 #include <cstdint>
 #include <memory>
 
@@ -174,6 +176,37 @@ namespace
 		state.counters["document_bytes"] = double(document.size());
 		state.counters["compressed_bytes"] = double(compressed.size());
 	}
+
+	// The library's one-call compression and decompression at the save format's level, for
+	// comparison with the one-worker figures above.
+	void LibraryCompressOnly(benchmark::State &state, World world)
+	{
+		auto document = Document(world);
+		std::vector<char> compressed(document.size() + document.size() / 100 + 600);
+		unsigned int size = 0;
+		for (auto _ : state)
+		{
+			size = unsigned(compressed.size());
+			BZ2_bzBuffToBuffCompress(compressed.data(), &size, document.data(), unsigned(document.size()), 9, 0, 0);
+			benchmark::DoNotOptimize(compressed.data());
+		}
+		state.counters["compressed_bytes"] = double(size);
+	}
+
+	void LibraryDecompressOnly(benchmark::State &state, World world)
+	{
+		auto document = Document(world);
+		std::vector<char> compressed;
+		Bz2Compress(compressed, document.data(), document.size());
+		std::vector<char> output(document.size());
+		for (auto _ : state)
+		{
+			unsigned int size = unsigned(output.size());
+			BZ2_bzBuffToBuffDecompress(output.data(), &size, compressed.data(), unsigned(compressed.size()), 0, 0);
+			benchmark::DoNotOptimize(output.data());
+		}
+		state.counters["document_bytes"] = double(document.size());
+	}
 }
 
 namespace
@@ -270,6 +303,10 @@ BENCHMARK_CAPTURE(CompressOnly, MinimalFullWorld, World::Minimal)->Apply(ForWork
 BENCHMARK_CAPTURE(CompressOnly, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressOnly, MinimalFullWorld, World::Minimal)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressOnly, EveryFieldFullWorld, World::Full)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibraryCompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibraryCompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibraryDecompressOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibraryDecompressOnly, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseLegacy, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseLegacy, EveryFieldFullWorld, World::Full)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecompressLegacyOnly, MinimalFullWorld, World::Minimal)->Unit(benchmark::kMillisecond);

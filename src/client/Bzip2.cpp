@@ -1,5 +1,6 @@
-// Streams of several blocks are compressed and decompressed block by block on the worker
-// pool. The compression cuts the input where the library itself would end its blocks, so
+// With several workers, streams of several blocks are compressed and decompressed block by
+// block on the worker pool; with one, the library makes one pass over the whole input on the
+// caller. The compression cuts the input where the library itself would end its blocks, so
 // the joined stream is the very stream one compression of the whole input gives, whatever
 // the number of workers. The decompression falls back to one pass over the whole stream on
 // anything unexpected, so that every failure is reported as before.
@@ -140,32 +141,62 @@ namespace
 		}
 	}
 
-	// Each block compressed as a stream of its own, then the blocks joined.
-	Bz2CompressResult CompressBlocks(std::vector<char> &output, const char *input, size_t inputSize, size_t bound, const std::vector<size_t> &starts)
+	// Each block compressed as a stream of its own, started on the pool as soon as the cutter
+	// has found where it ends, then the blocks joined. A single block is the stream itself.
+	Bz2CompressResult CompressBlocks(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
 	{
-		size_t count = starts.size() + 1;
-		std::vector<std::vector<char>> pieces(count);
-		std::vector<Bz2CompressResult> results(count, Bz2CompressResult::COMPRESS_OK);
-		WorkerPool::ForEach(int(count), [&](int part) {
-			size_t k = size_t(part);
-			size_t first = k ? starts[k - 1] : 0;
-			size_t end = k < starts.size() ? starts[k] : inputSize;
-			results[k] = CompressStream(pieces[k], input + first, end - first, 0);
-		});
-		std::vector<bz2blocks::Block> blocks(count);
+		size_t most = bz2blocks::MostBlocks(inputSize);
+		// Block k is [starts[k], starts[k + 1]); each entry is written before the parts that
+		// read it start, and never again.
+		std::vector<size_t> starts(most + 1, 0);
+		std::vector<std::vector<char>> pieces(most);
+		std::vector<Bz2CompressResult> results(most, Bz2CompressResult::COMPRESS_OK);
+		size_t count = 0;
+		WorkerPool::ForEachStarted(
+			[&](int part) {
+				size_t k = size_t(part);
+				results[k] = CompressStream(pieces[k], input + starts[k], starts[k + 1] - starts[k], 0);
+			},
+			[&](WorkerPool::FunctionRef<void()> start) {
+				bz2blocks::BlockCutter cutter(reinterpret_cast<const unsigned char *>(input), inputSize);
+				size_t next = 0;
+				while (cutter.Next(next))
+				{
+					starts[++count] = next;
+					start();
+				}
+				starts[++count] = inputSize;
+				start();
+			});
 		for (size_t k = 0; k < count; k++)
 		{
 			if (results[k] != Bz2CompressResult::COMPRESS_OK)
 			{
 				return results[k];
 			}
-			if (!bz2blocks::SingleBlock(pieces[k], blocks[k]))
-			{
-				return CompressStream(output, input, inputSize, bound);
-			}
 		}
-		output = bz2blocks::JoinBlocks(blocks, char('0' + bz2blocks::level));
-		return bound && output.size() > bound ? Bz2CompressResult::COMPRESS_LIMIT : Bz2CompressResult::COMPRESS_OK;
+		if (count == 1)
+		{
+			output = std::move(pieces[0]);
+		}
+		else
+		{
+			std::vector<bz2blocks::Block> blocks(count);
+			for (size_t k = 0; k < count; k++)
+			{
+				if (!bz2blocks::SingleBlock(pieces[k], blocks[k]))
+				{
+					return CompressStream(output, input, inputSize, bound);
+				}
+			}
+			output = bz2blocks::JoinBlocks(blocks, char('0' + bz2blocks::level));
+		}
+		if (bound && output.size() > bound)
+		{
+			output.clear();
+			return Bz2CompressResult::COMPRESS_LIMIT;
+		}
+		return Bz2CompressResult::COMPRESS_OK;
 	}
 
 	// The blocks decompressed apart and their data joined; false when anything is not as
@@ -196,58 +227,60 @@ namespace
 				decoded[k] = 0;
 			}
 		});
-		size_t total = 0;
+		std::vector<size_t> offsets(count + 1, 0);
 		for (size_t k = 0; k < count; k++)
 		{
 			if (!decoded[k])
 			{
 				return false;
 			}
-			total += pieces[k].size();
+			offsets[k + 1] = offsets[k] + pieces[k].size();
 		}
-		if (bound && total > bound)
+		if (bound && offsets[count] > bound)
 		{
 			return false;
 		}
-		output.clear();
-		output.reserve(total);
-		for (auto &piece : pieces)
-		{
-			output.insert(output.end(), piece.begin(), piece.end());
-		}
+		output.resize(offsets[count]);
+		WorkerPool::ForEach(int(count), [&](int part) {
+			size_t k = size_t(part);
+			std::copy(pieces[k].begin(), pieces[k].end(), output.begin() + std::ptrdiff_t(offsets[k]));
+		});
 		return true;
 	}
 }
 
+// With one worker the library's own single pass does everything, on the caller.
 Bz2CompressResult Bz2Compress(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
 {
-	try
+	if (WorkerPool::Workers() > 1)
 	{
-		auto starts = bz2blocks::BlockStarts(reinterpret_cast<const unsigned char *>(input), inputSize);
-		if (!starts.empty())
+		try
 		{
-			return CompressBlocks(output, input, inputSize, bound, starts);
+			return CompressBlocks(output, input, inputSize, bound);
 		}
-	}
-	catch (const std::bad_alloc &)
-	{
-		output.clear();
-		return Bz2CompressResult::COMPRESS_NOMEM;
+		catch (const std::bad_alloc &)
+		{
+			output.clear();
+			return Bz2CompressResult::COMPRESS_NOMEM;
+		}
 	}
 	return CompressStream(output, input, inputSize, bound);
 }
 
 Bz2DecompressResult Bz2Decompress(std::vector<char> &output, const char *input, size_t inputSize, size_t bound)
 {
-	try
+	if (WorkerPool::Workers() > 1)
 	{
-		if (DecompressBlocks(output, input, inputSize, bound))
+		try
 		{
-			return Bz2DecompressResult::DECOMPRESS_OK;
+			if (DecompressBlocks(output, input, inputSize, bound))
+			{
+				return Bz2DecompressResult::DECOMPRESS_OK;
+			}
 		}
-	}
-	catch (const std::bad_alloc &)
-	{
+		catch (const std::bad_alloc &)
+		{
+		}
 	}
 	return DecompressStream(output, input, inputSize, bound);
 }

@@ -1,6 +1,7 @@
 #include "client/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -9,67 +10,71 @@ namespace
 	constexpr std::size_t headerBits = 32;
 	// Magic, then the 32-bit CRC.
 	constexpr std::size_t endMarkerBits = 48 + 32;
+	// The library's first stage replaces runs of 4 to 255 equal bytes by 4 bytes and a
+	// count; a block closes once that form has reached this many bytes.
+	constexpr int blockCapacity = 100000 * bz2blocks::level - 19;
 
-	// Appends bits most significant first, as the format stores them.
-	class BitWriter
+	// Writes count bits (at most 57) of value, most significant first, at bit destBit of
+	// dest, whose bits from destBit on are still zero.
+	void PutBits(unsigned char *dest, std::size_t destBit, std::uint64_t value, int count)
 	{
-	public:
-		std::vector<char> bytes;
-
-		// At most 32 bits.
-		void Put(std::uint64_t value, int count)
+		while (count > 0)
 		{
-			pending = pending << count | (value & ((std::uint64_t(1) << count) - 1));
-			pendingBits += count;
-			while (pendingBits >= 8)
-			{
-				pendingBits -= 8;
-				bytes.push_back(char(pending >> pendingBits));
-			}
-			pending &= (std::uint64_t(1) << pendingBits) - 1;
+			int room = 8 - int(destBit % 8);
+			int taken = std::min(room, count);
+			auto bits = unsigned((value >> (count - taken)) & ((1u << taken) - 1));
+			dest[destBit / 8] = static_cast<unsigned char>(dest[destBit / 8] | bits << (room - taken));
+			destBit += std::size_t(taken);
+			count -= taken;
 		}
+	}
 
-		// The bits [first, end) of data.
-		void PutRange(const unsigned char *data, std::size_t first, std::size_t end)
+	// Copies the bits [srcBit, srcBit + count) of src to bit destBit of dest, whose bits
+	// from destBit on are still zero: whole bytes at a time once the destination is at a
+	// byte boundary.
+	void CopyBits(unsigned char *dest, std::size_t destBit, const unsigned char *src, std::size_t srcBit, std::size_t count)
+	{
+		if (std::size_t head = std::min<std::size_t>((8 - destBit % 8) % 8, count))
 		{
-			while (first < end)
-			{
-				int count = int(std::min<std::size_t>(end - first, 32));
-				Put(bz2blocks::ReadBits(data, first, count), count);
-				first += std::size_t(count);
-			}
+			PutBits(dest, destBit, bz2blocks::ReadBits(src, srcBit, int(head)), int(head));
+			destBit += head;
+			srcBit += head;
+			count -= head;
 		}
-
-		void PadToByte()
+		unsigned char *out = dest + destBit / 8;
+		const unsigned char *in = src + srcBit / 8;
+		std::size_t bytes = count / 8;
+		int shift = int(srcBit % 8);
+		if (shift == 0)
 		{
-			if (pendingBits)
+			std::copy(in, in + bytes, out);
+		}
+		else
+		{
+			// The last byte read still holds wanted bits, since the source is not aligned.
+			for (std::size_t k = 0; k < bytes; k++)
 			{
-				Put(0, 8 - pendingBits);
+				out[k] = static_cast<unsigned char>(in[k] << shift | in[k + 1] >> (8 - shift));
 			}
 		}
-
-	private:
-		std::uint64_t pending = 0;
-		int pendingBits = 0;
-	};
+		if (int tail = int(count % 8))
+		{
+			PutBits(out, bytes * 8, bz2blocks::ReadBits(src, srcBit + bytes * 8, tail), tail);
+		}
+	}
 }
 
-std::vector<std::size_t> bz2blocks::BlockStarts(const unsigned char *input, std::size_t size)
+bool bz2blocks::BlockCutter::Next(std::size_t &start)
 {
-	// The library's first stage replaces runs of 4 to 255 equal bytes by 4 bytes and a
-	// count; a block closes once that form has reached its capacity, and the run that has
-	// just begun (always of one byte then) opens the next block.
-	constexpr int capacity = 100000 * level - 19;
-	std::vector<std::size_t> starts;
-	int filled = 0;
-	int runByte = 256;
-	int runLength = 0;
-	for (std::size_t position = 0; position < size; position++)
+	// A block closes once its runs have filled it, and the run that has just begun (always
+	// of one byte then) opens the next block.
+	while (position < size)
 	{
-		if (filled >= capacity)
+		if (filled >= blockCapacity)
 		{
-			starts.push_back(position - 1);
 			filled = 0;
+			start = position - 1;
+			return true;
 		}
 		int byte = input[position];
 		if (byte != runByte || runLength == 255)
@@ -85,8 +90,16 @@ std::vector<std::size_t> bz2blocks::BlockStarts(const unsigned char *input, std:
 		{
 			runLength++;
 		}
+		position++;
 	}
-	return starts;
+	return false;
+}
+
+std::size_t bz2blocks::MostBlocks(std::size_t size)
+{
+	// Every block but the last fills its capacity, and 4 input bytes fill 5 bytes at most (a
+	// run of 4), so every block but the last holds more than 4/5 of the capacity in input.
+	return size / (std::size_t(blockCapacity) * 4 / 5) + 1;
 }
 
 std::uint64_t bz2blocks::ReadBits(const unsigned char *data, std::size_t bitOffset, int count)
@@ -141,26 +154,27 @@ std::uint32_t bz2blocks::CombineCrcs(const std::vector<Block> &blocks)
 
 std::vector<char> bz2blocks::JoinBlocks(const std::vector<Block> &blocks, char levelDigit)
 {
-	BitWriter writer;
-	std::size_t bits = 0;
+	std::size_t bits = headerBits + endMarkerBits;
 	for (auto &block : blocks)
 	{
 		bits += block.endBit - block.firstBit;
 	}
-	writer.bytes.reserve((bits + headerBits + endMarkerBits) / 8 + 1);
+	std::vector<char> stream((bits + 7) / 8, 0);
+	auto *data = reinterpret_cast<unsigned char *>(stream.data());
+	std::size_t at = 0;
 	for (char c : { 'B', 'Z', 'h', levelDigit })
 	{
-		writer.Put(std::uint8_t(c), 8);
+		data[at++] = static_cast<unsigned char>(c);
 	}
+	at *= 8;
 	for (auto &block : blocks)
 	{
-		writer.PutRange(block.stream, block.firstBit, block.endBit);
+		CopyBits(data, at, block.stream, block.firstBit, block.endBit - block.firstBit);
+		at += block.endBit - block.firstBit;
 	}
-	writer.Put(endMagic >> 24, 24);
-	writer.Put(endMagic & 0xFFFFFF, 24);
-	writer.Put(CombineCrcs(blocks), 32);
-	writer.PadToByte();
-	return std::move(writer.bytes);
+	PutBits(data, at, endMagic, 48);
+	PutBits(data, at + 48, CombineCrcs(blocks), 32);
+	return stream;
 }
 
 namespace
@@ -169,9 +183,27 @@ namespace
 	void ScanMarkers(const unsigned char *data, std::size_t size, std::size_t first, std::size_t end,
 		std::vector<std::size_t> &starts, std::vector<std::size_t> &ends)
 	{
+		// The values the byte after the one a marker starts in takes, for either marker and
+		// each bit it may start at: most bytes are ruled out by that one look.
+		static const auto follows = [] {
+			std::array<bool, 256> values{};
+			for (std::uint64_t magic : { blockMagic, endMagic })
+			{
+				for (int shift = 0; shift < 8; shift++)
+				{
+					values[(magic >> (32 + shift)) & 0xFF] = true;
+				}
+			}
+			return values;
+		}();
 		std::size_t totalBits = size * 8;
+		// A marker needs six bytes, so the next byte is there whenever one may start.
 		for (std::size_t byte = first; byte < end && byte * 8 + 48 <= totalBits; byte++)
 		{
+			if (!follows[data[byte + 1]])
+			{
+				continue;
+			}
 			// Eight bit positions from one 64-bit load.
 			std::uint64_t window = 0;
 			std::size_t available = std::min<std::size_t>(8, size - byte);

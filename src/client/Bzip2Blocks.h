@@ -11,9 +11,31 @@ namespace bz2blocks
 	// The block size level the save format and every writer here use (900,000-byte blocks).
 	constexpr int level = 9;
 
-	// Offsets into the input at which the library, compressing it in one stream at the
-	// level, starts a new block; the first block starts at 0 and is not listed.
-	std::vector<std::size_t> BlockStarts(const unsigned char *input, std::size_t size);
+	// Finds, one after another, the offsets into the input at which the library,
+	// compressing it in one stream at the level, starts a new block.
+	class BlockCutter
+	{
+	public:
+		BlockCutter(const unsigned char *input, std::size_t size) :
+			input(input), size(size)
+		{
+		}
+
+		// The start of the next block after the one found last (the first block starts at 0
+		// and is not found); false when the input ends within the current block.
+		bool Next(std::size_t &start);
+
+	private:
+		const unsigned char *input;
+		std::size_t size;
+		std::size_t position = 0;
+		int filled = 0;
+		int runByte = 256;
+		int runLength = 0;
+	};
+
+	// The most blocks an input of this size can make at the level.
+	std::size_t MostBlocks(std::size_t size);
 
 	// Bits counted from the most significant bit of byte 0.
 	std::uint64_t ReadBits(const unsigned char *data, std::size_t bitOffset, int count);

@@ -6,6 +6,7 @@
 #include "common/WorkerPool.h"
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 #include <tbb/task_arena.h>
 #include <algorithm>
 #include <atomic>
@@ -55,13 +56,26 @@ namespace
 		}
 	};
 
-	struct ReceiveAtEnd
+	// One call's two addresses, distinct so that its parts are ordered after the start of
+	// the call and before its end, but not among themselves: the start is published as the
+	// call begins, the end received as it returns.
+	struct CallOrder
 	{
-		void *address;
-		~ReceiveAtEnd()
+		char started = 0;
+		char finished = 0;
+
+		CallOrder()
 		{
-			Receive(address);
+			Publish(&started);
 		}
+
+		~CallOrder()
+		{
+			Receive(&finished);
+		}
+
+		CallOrder(const CallOrder &) = delete;
+		CallOrder &operator=(const CallOrder &) = delete;
 	};
 
 	struct Pool
@@ -127,18 +141,23 @@ void WorkerPool::SetWorkers(int count)
 	pool.Configure(std::max(0, count));
 }
 
+namespace
+{
+	std::shared_ptr<tbb::task_arena> CurrentArena()
+	{
+		Pool &pool = Instance();
+		std::lock_guard lock(pool.mutex);
+		return pool.arena;
+	}
+}
+
 void WorkerPool::ForEach(int count, PartFunction part)
 {
 	if (count <= 0)
 	{
 		return;
 	}
-	std::shared_ptr<tbb::task_arena> arena;
-	{
-		Pool &pool = Instance();
-		std::lock_guard lock(pool.mutex);
-		arena = pool.arena;
-	}
+	auto arena = CurrentArena();
 	if (!arena || count == 1)
 	{
 		for (int k = 0; k < count; k++)
@@ -147,21 +166,66 @@ void WorkerPool::ForEach(int count, PartFunction part)
 		}
 		return;
 	}
-	// Two distinct addresses, so that the parts are ordered after the start and before the
-	// end, but not among themselves.
-	char started = 0;
-	char finished = 0;
-	Publish(&started);
-	ReceiveAtEnd end{ &finished };
+	CallOrder order;
 	// Isolated, so that while the caller waits for its parts it takes up no other caller's
 	// (a frame never waits for a save's compression).
 	arena->execute([&] {
 		tbb::this_task_arena::isolate([&] {
 			tbb::parallel_for(0, count, [&](int k) {
-				Receive(&started);
-				PublishAtEnd partEnd{ &finished };
+				Receive(&order.started);
+				PublishAtEnd partEnd{ &order.finished };
 				part(k);
 			}, tbb::simple_partitioner());
+		});
+	});
+}
+
+void WorkerPool::ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<void()> start)> feed)
+{
+	auto arena = CurrentArena();
+	if (!arena)
+	{
+		int next = 0;
+		auto start = [&] {
+			part(next++);
+		};
+		feed(start);
+		return;
+	}
+	// The start is published again before each start of a part, so that each part sees
+	// what feed did up to it. Feed itself runs on one of the pool's threads when the arena
+	// has no room for the caller.
+	CallOrder order;
+	// Each task runs the earliest part no task has taken yet, whichever task the library
+	// runs first (a thread runs its own newest first), so that a part started early never
+	// waits behind later ones. A task always finds one: there are as many as parts.
+	std::atomic<int> taken{ 0 };
+	arena->execute([&] {
+		Receive(&order.started);
+		PublishAtEnd feedEnd{ &order.finished };
+		tbb::this_task_arena::isolate([&] {
+			tbb::task_group group;
+			auto start = [&] {
+				Publish(&order.started);
+				group.run([&] {
+					// Received once the part is known: its start is then surely published.
+					int k = taken++;
+					Receive(&order.started);
+					PublishAtEnd partEnd{ &order.finished };
+					part(k);
+				});
+			};
+			try
+			{
+				feed(start);
+			}
+			catch (...)
+			{
+				group.cancel();
+				group.wait();
+				throw;
+			}
+			group.wait();
 		});
 	});
 }

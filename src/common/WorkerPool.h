@@ -6,29 +6,36 @@
 
 namespace WorkerPool
 {
-	// A borrowed callable taking the part number; it must outlive the call it is passed to.
-	// Passing it allocates nothing.
-	class PartFunction
+	// A borrowed callable; it must outlive the call it is passed to. Passing it allocates
+	// nothing.
+	template<class Signature>
+	class FunctionRef;
+
+	template<class Result, class... Arguments>
+	class FunctionRef<Result(Arguments...)>
 	{
 	public:
-		template<class Callable, class = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, PartFunction>>>
-		PartFunction(Callable &&callable) :
+		template<class Callable, class = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, FunctionRef>>>
+		FunctionRef(Callable &&callable) :
 			object(const_cast<void *>(static_cast<const void *>(&callable))),
-			call([](void *object, int part) {
-				(*static_cast<std::remove_reference_t<Callable> *>(object))(part);
+			call([](void *object, Arguments... arguments) -> Result {
+				return (*static_cast<std::remove_reference_t<Callable> *>(object))(std::forward<Arguments>(arguments)...);
 			})
 		{
 		}
 
-		void operator()(int part) const
+		Result operator()(Arguments... arguments) const
 		{
-			call(object, part);
+			return call(object, std::forward<Arguments>(arguments)...);
 		}
 
 	private:
 		void *object;
-		void (*call)(void *, int);
+		Result (*call)(void *, Arguments...);
 	};
+
+	// Takes the part number.
+	using PartFunction = FunctionRef<void(int)>;
 
 	// How many threads work on one ForEach at most, the calling thread included: the
 	// machine's processors unless SetWorkers chose otherwise.
@@ -42,4 +49,13 @@ namespace WorkerPool
 	// part is rethrown here once the others are done or cancelled. Parts must not run
 	// script callbacks or touch the interface, and must not wait for the calling thread.
 	void ForEach(int count, PartFunction part);
+	// Runs feed on the calling thread, which hands the parts over one by one as it works out
+	// what they need: each call start() has the next part, numbered 0, 1, 2... in the order
+	// of the calls, run on the pool's threads while feed goes on, and the caller joins in
+	// once feed has returned. The parts begin in that order. Returns when feed has returned
+	// and every started part has finished. What feed did before a start happens before the
+	// part it starts. With one worker, start() runs the part on the caller before it
+	// returns. An exception thrown by feed or a part is rethrown here once the started parts
+	// are done or cancelled. The same rules as for ForEach hold for the parts.
+	void ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<void()> start)> feed);
 }

@@ -3,6 +3,7 @@
 // by the library's own one-call decoder and the bzip2 tool, and the same failures as one
 // pass over the stream.
 #include "client/Bzip2.h"
+#include "client/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <bzlib.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ namespace
 		EXPECT_EQ(BZ2_bzBuffToBuffCompress(output.data(), &size, const_cast<char *>(data.data()), unsigned(data.size()), 9, 0, 0), BZ_OK);
 		output.resize(size);
 		return output;
+	}
+
+	// The library's one-call decoder reads the stream as exactly the data.
+	void ExpectTheLibraryReads(const std::vector<char> &stream, const std::vector<char> &data)
+	{
+		unsigned int size = unsigned(data.size());
+		std::vector<char> decoded(size);
+		ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, const_cast<char *>(stream.data()), unsigned(stream.size()), 0, 0), BZ_OK);
+		EXPECT_EQ(size, data.size());
+		EXPECT_EQ(decoded, data);
 	}
 
 	std::vector<char> Compressed(const std::vector<char> &data)
@@ -103,16 +114,27 @@ TEST_F(Bzip2BlocksTest, TheStreamIsOneCompressionsWhateverTheWorkers)
 	}
 }
 
+TEST_F(Bzip2BlocksTest, ABoundBelowTheJoinedStreamIsTheLimitWhateverTheWorkers)
+{
+	auto &data = FourBlocks();
+	auto expected = OneCompression(data);
+	for (int workers : { 1, 3, 8 })
+	{
+		WorkerPool::SetWorkers(workers);
+		SCOPED_TRACE(std::to_string(workers) + " workers");
+		std::vector<char> output;
+		EXPECT_EQ(Bz2Compress(output, data.data(), data.size(), expected.size() - 1), Bz2CompressResult::COMPRESS_LIMIT);
+		EXPECT_EQ(Bz2Compress(output, data.data(), data.size(), expected.size()), Bz2CompressResult::COMPRESS_OK);
+		EXPECT_EQ(output, expected);
+	}
+}
+
 TEST_F(Bzip2BlocksTest, TheLibrarysOneCallDecoderAndOursReadIt)
 {
 	auto &data = FourBlocks();
 	WorkerPool::SetWorkers(8);
 	auto stream = Compressed(data);
-	unsigned int size = unsigned(data.size());
-	std::vector<char> decoded(size);
-	ASSERT_EQ(BZ2_bzBuffToBuffDecompress(decoded.data(), &size, stream.data(), unsigned(stream.size()), 0, 0), BZ_OK);
-	EXPECT_EQ(size, data.size());
-	EXPECT_EQ(decoded, data);
+	ExpectTheLibraryReads(stream, data);
 	for (int workers : { 1, 8 })
 	{
 		WorkerPool::SetWorkers(workers);
@@ -185,5 +207,57 @@ TEST_F(Bzip2BlocksTest, FailuresAreThoseOfOnePassOverTheStream)
 				EXPECT_EQ(output, data);
 			}
 		}
+	}
+}
+
+// One block joined to itself many times: its length in bits is odd, so the copies start at
+// every bit within a byte. The joined stream is found block by block at the right bits and
+// read by the library as the data that many times.
+TEST_F(Bzip2BlocksTest, BlocksJoinAndAreFoundAtEveryBitOfAByte)
+{
+	std::vector<char> data;
+	bz2blocks::Block block{};
+	std::vector<char> single;
+	for (size_t size = 2000; size < 2100; size++)
+	{
+		data = RunsOfBytes(size, 5);
+		single = OneCompression(data);
+		ASSERT_TRUE(bz2blocks::SingleBlock(single, block));
+		if ((block.endBit - block.firstBit) % 2 == 1)
+		{
+			break;
+		}
+	}
+	size_t length = block.endBit - block.firstBit;
+	ASSERT_EQ(length % 2, 1u);
+	constexpr size_t copies = 11;
+	auto stream = bz2blocks::JoinBlocks(std::vector<bz2blocks::Block>(copies, block), '9');
+
+	std::vector<char> expected;
+	for (size_t k = 0; k < copies; k++)
+	{
+		expected.insert(expected.end(), data.begin(), data.end());
+	}
+	ExpectTheLibraryReads(stream, expected);
+
+	for (int workers : { 1, 8 })
+	{
+		WorkerPool::SetWorkers(workers);
+		std::vector<bz2blocks::Block> found;
+		std::uint32_t combinedCrc = 0;
+		char levelDigit = 0;
+		ASSERT_TRUE(bz2blocks::FindBlocks(reinterpret_cast<const unsigned char *>(stream.data()), stream.size(), found, combinedCrc, levelDigit));
+		EXPECT_EQ(levelDigit, '9');
+		ASSERT_EQ(found.size(), copies) << workers << " workers";
+		for (size_t k = 0; k < copies; k++)
+		{
+			EXPECT_EQ(found[k].firstBit, 32 + k * length) << "copy " << k;
+			EXPECT_EQ(found[k].endBit, 32 + (k + 1) * length) << "copy " << k;
+			EXPECT_EQ(found[k].crc, block.crc) << "copy " << k;
+		}
+		EXPECT_EQ(bz2blocks::CombineCrcs(found), combinedCrc);
+		std::vector<char> output;
+		EXPECT_EQ(Bz2Decompress(output, stream.data(), stream.size()), Bz2DecompressResult::DECOMPRESS_OK);
+		EXPECT_EQ(output, expected) << workers << " workers";
 	}
 }
