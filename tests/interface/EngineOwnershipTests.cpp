@@ -96,6 +96,34 @@ namespace interface_test
 			return new CountedWindow(name, deletions, true);
 		}
 
+		CountedWindow *ShowOwned(const std::string &name)
+		{
+			auto *window = Owned(name);
+			engine.ShowWindow(window);
+			return window;
+		}
+
+		CountedWindow *ShowSelfOwned(const std::string &name)
+		{
+			auto *window = SelfOwned(name);
+			engine.ShowWindow(window);
+			return window;
+		}
+
+		// From the bottom: an owned view, a self-owned dialogue, owned middle and top.
+		struct FourHigh
+		{
+			CountedWindow *view, *dialogue, *middle, *top;
+		};
+
+		FourHigh ShowFourHigh()
+		{
+			auto *view = ShowOwned("view");
+			auto *dialogue = ShowSelfOwned("dialogue");
+			auto *middle = ShowOwned("middle");
+			return { view, dialogue, middle, ShowOwned("top") };
+		}
+
 		// Declared before the engine, which may still delete windows as it goes.
 		Deletions deletions;
 		TextInputLog textInput;
@@ -112,6 +140,26 @@ namespace interface_test
 		// After one more interface frame.
 		Deletions afterTick;
 	};
+
+	// A dialogue over a view whose key handler closes the view and, with thenItself, then
+	// the dialogue the usual way. Either way the rest of the key's dispatch runs on a live
+	// window.
+	void KeyClosesTheViewBelow(OwnershipTest &t, bool thenItself)
+	{
+		auto *view = t.ShowOwned("view");
+		auto *dialogue = t.ShowSelfOwned("dialogue");
+		dialogue->onKey = [&t, view, dialogue, thenItself] {
+			t.engine.CloseWindow(view);
+			EXPECT_EQ(t.deletions["dialogue"], 0);
+			if (thenItself)
+			{
+				// Deleted by its own Do operation, so not by the engine as well.
+				ui::CloseSelf(*dialogue);
+			}
+		};
+		t.engine.Tick();
+		t.engine.KeyPress('a', 4, false, false, false, false);
+	}
 
 	class EngineOwnershipCases : public OwnershipTest, public ::testing::WithParamInterface<OwnershipCase>
 	{
@@ -130,9 +178,8 @@ namespace interface_test
 		OwnershipCase{
 			"SelfOwnedDialogueAboveAClosedView",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				t.engine.ShowWindow(t.SelfOwned("dialogue"));
+				auto *view = t.ShowOwned("view");
+				t.ShowSelfOwned("dialogue");
 				t.engine.CloseWindow(view);
 				EXPECT_EQ(t.engine.activeWindow, nullptr);
 			},
@@ -142,11 +189,10 @@ namespace interface_test
 		OwnershipCase{
 			"ControllerOwnedWindowsAboveAreOnlyClosed",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				t.engine.ShowWindow(t.Owned("options"));
-				t.engine.ShowWindow(t.SelfOwned("dialogue"));
-				t.engine.ShowWindow(t.Owned("preview"));
+				auto *view = t.ShowOwned("view");
+				t.ShowOwned("options");
+				t.ShowSelfOwned("dialogue");
+				t.ShowOwned("preview");
 				t.engine.CloseWindow(view);
 			},
 			{ { "view", 0 }, { "options", 0 }, { "dialogue", 1 }, { "preview", 0 } },
@@ -155,9 +201,8 @@ namespace interface_test
 		OwnershipCase{
 			"ClosingTheSelfOwnedWindowItselfDeletesNothing",
 			[](OwnershipTest &t) {
-				t.engine.ShowWindow(t.Owned("view"));
-				auto *activity = t.SelfOwned("activity");
-				t.engine.ShowWindow(activity);
+				t.ShowOwned("view");
+				auto *activity = t.ShowSelfOwned("activity");
 				// Hidden, not ended: it may be shown again.
 				t.engine.CloseWindow(activity);
 				t.engine.ShowWindow(activity);
@@ -167,46 +212,20 @@ namespace interface_test
 		},
 		OwnershipCase{
 			"HandlerClosesTheViewBelowThenItsOwnWindow",
-			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				auto *dialogue = t.SelfOwned("dialogue");
-				t.engine.ShowWindow(dialogue);
-				dialogue->onKey = [&t, view, dialogue] {
-					t.engine.CloseWindow(view);
-					EXPECT_EQ(t.deletions["dialogue"], 0);
-					// Deleted by its own Do operation, so not by the engine as well.
-					ui::CloseSelf(*dialogue);
-				};
-				t.engine.Tick();
-				t.engine.KeyPress('a', 4, false, false, false, false);
-			},
+			[](OwnershipTest &t) { KeyClosesTheViewBelow(t, true); },
 			{ { "view", 0 }, { "dialogue", 1 } },
 			{ { "view", 0 }, { "dialogue", 1 } },
 		},
 		OwnershipCase{
 			"HandlerClosesOnlyTheViewBelow",
-			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				auto *dialogue = t.SelfOwned("dialogue");
-				t.engine.ShowWindow(dialogue);
-				dialogue->onKey = [&t, view] {
-					t.engine.CloseWindow(view);
-					EXPECT_EQ(t.deletions["dialogue"], 0);
-				};
-				t.engine.Tick();
-				// The rest of the key's dispatch still runs on a live window.
-				t.engine.KeyPress('a', 4, false, false, false, false);
-			},
+			[](OwnershipTest &t) { KeyClosesTheViewBelow(t, false); },
 			{ { "view", 0 }, { "dialogue", 1 } },
 			{ { "view", 0 }, { "dialogue", 1 } },
 		},
 		OwnershipCase{
 			"ClosingButtonWhoseAnswerClosesTheViewBelow",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
+				auto *view = t.ShowOwned("view");
 				auto *dialogue = t.SelfOwned("dialogue");
 				ui::AddClosingButton(*dialogue, { 0, 84 }, { 100, 16 }, "OK", [&t, view] { t.engine.CloseWindow(view); });
 				t.engine.ShowWindow(dialogue);
@@ -221,15 +240,9 @@ namespace interface_test
 		OwnershipCase{
 			"FocusHookBelowClosesTheView",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				t.engine.ShowWindow(t.SelfOwned("dialogue"));
-				auto *middle = t.Owned("middle");
-				t.engine.ShowWindow(middle);
-				auto *top = t.Owned("top");
-				t.engine.ShowWindow(top);
-				middle->onFocus = [&t, view] { t.engine.CloseWindow(view); };
-				t.engine.CloseWindow(top);
+				auto stack = t.ShowFourHigh();
+				stack.middle->onFocus = [&t, view = stack.view] { t.engine.CloseWindow(view); };
+				t.engine.CloseWindow(stack.top);
 				EXPECT_EQ(t.engine.activeWindow, nullptr);
 			},
 			{ { "view", 0 }, { "dialogue", 1 }, { "middle", 0 }, { "top", 0 } },
@@ -238,12 +251,11 @@ namespace interface_test
 		OwnershipCase{
 			"BlurHookClosesTheViewUnderANewDialogue",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
+				auto *view = t.ShowOwned("view");
 				view->onBlur = [&t, view] { t.engine.CloseWindow(view); };
 				// The dialogue's constructor would still be running when the show returns,
 				// so it is deleted by the next call into the windows.
-				t.engine.ShowWindow(t.SelfOwned("dialogue"));
+				t.ShowSelfOwned("dialogue");
 				EXPECT_EQ(t.engine.activeWindow, nullptr);
 			},
 			{ { "view", 0 }, { "dialogue", 0 } },
@@ -252,20 +264,13 @@ namespace interface_test
 		OwnershipCase{
 			"DialogueShownAgainBeforeTheDispatchEnds",
 			[](OwnershipTest &t) {
-				auto *view = t.Owned("view");
-				t.engine.ShowWindow(view);
-				auto *dialogue = t.SelfOwned("dialogue");
-				t.engine.ShowWindow(dialogue);
-				auto *middle = t.Owned("middle");
-				t.engine.ShowWindow(middle);
-				auto *top = t.Owned("top");
-				t.engine.ShowWindow(top);
-				middle->onFocus = [&t, view, dialogue] {
-					t.engine.CloseWindow(view);
-					t.engine.ShowWindow(dialogue);
+				auto stack = t.ShowFourHigh();
+				stack.middle->onFocus = [&t, stack] {
+					t.engine.CloseWindow(stack.view);
+					t.engine.ShowWindow(stack.dialogue);
 				};
-				t.engine.CloseWindow(top);
-				EXPECT_EQ(t.engine.activeWindow, dialogue);
+				t.engine.CloseWindow(stack.top);
+				EXPECT_EQ(t.engine.activeWindow, stack.dialogue);
 			},
 			{ { "view", 0 }, { "dialogue", 0 }, { "middle", 0 }, { "top", 0 } },
 			{ { "view", 0 }, { "dialogue", 0 }, { "middle", 0 }, { "top", 0 } },
@@ -294,8 +299,7 @@ namespace interface_test
 
 	TEST_F(OwnershipTest, ConfirmPromptClosedFromBelowIsFreedWithoutAnswering)
 	{
-		auto *view = Owned("view");
-		engine.ShowWindow(view);
+		auto *view = ShowOwned("view");
 		int answers = 0;
 		auto token = std::make_shared<int>(0);
 		new ConfirmPrompt("Title", "Message", {
