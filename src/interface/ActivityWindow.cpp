@@ -3,6 +3,7 @@
 
 ActivityWindow::ActivityWindow(Vec2<int> position, Vec2<int> size) : ui::Window(position, size)
 {
+	selfOwned = true;
 	// Not through the virtual Show: a subclass is not constructed yet.
 	ActivityWindow::Show();
 }

@@ -8,6 +8,7 @@
 ConfirmPrompt::ConfirmPrompt(const String &title, const String &message, ResultCallback resultCallback, const String &buttonText) :
 	ui::Window({ -1, -1 }, { 250, 50 }), callback(std::move(resultCallback))
 {
+	selfOwned = true;
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { size.x - 8, 15 }, title, 0xFFFFD820));
 	auto *panel = ui::AddMessagePanel(*this, { 4, 24 }, { size.x - 8, 206 }, size.x - 28, message, true);
 	size.y += panel->size.y + 12;

@@ -92,6 +92,7 @@ namespace ui
 		Window({ 0, 0 }, { dropDown->size.x + 2, optionHeight * int(dropDown->options.size()) + 2 }),
 		dropDown(dropDown), style(dropDown->style)
 	{
+		selfOwned = true;
 		auto screen = dropDown->ParentOrigin() + dropDown->position;
 		// The chosen option opens over the drop-down, unless the list would then start
 		// above the buffer; then the first option does.

@@ -17,18 +17,24 @@ namespace ui
 	class Engine::DispatchScope
 	{
 	public:
-		explicit DispatchScope(Engine &engine) : engine(engine)
+		// spared: a window whose own code may still run after this call returns (the
+		// constructor of a window that shows itself), so it is not deleted here.
+		explicit DispatchScope(Engine &engine, Window *spared = nullptr) : engine(engine), spared(spared)
 		{
 			engine.dispatchDepth++;
 		}
 
 		~DispatchScope()
 		{
-			// Still counted while afterDispatch runs: what it sets off is itself a call into
-			// the windows and must not run it again.
-			if (engine.dispatchDepth == 1 && engine.afterDispatch)
+			// Still counted while afterDispatch and the deletions run: what they set off is
+			// itself a call into the windows and must not run them again.
+			if (engine.dispatchDepth == 1)
 			{
-				engine.afterDispatch();
+				if (engine.afterDispatch)
+				{
+					engine.afterDispatch();
+				}
+				engine.DeleteOrphanedWindows(spared);
 			}
 			engine.dispatchDepth--;
 		}
@@ -38,6 +44,7 @@ namespace ui
 
 	private:
 		Engine &engine;
+		Window *spared;
 	};
 
 	std::uint32_t Engine::SystemMilliseconds()
@@ -66,11 +73,41 @@ namespace ui
 			coveredWindows.pop_back();
 			delete window;
 		}
+		DeleteOrphanedWindows(nullptr);
+	}
+
+	void Engine::ForgetWindow(Window *window)
+	{
+		std::erase(orphanedWindows, window);
+	}
+
+	void Engine::DeleteOrphanedWindows(Window *spared)
+	{
+		bool keepSpared = false;
+		while (!orphanedWindows.empty())
+		{
+			auto *window = orphanedWindows.back();
+			orphanedWindows.pop_back();
+			if (window == spared)
+			{
+				keepSpared = true;
+				continue;
+			}
+			// Its destructor may close or orphan windows in turn; those join the list.
+			delete window;
+		}
+		if (keepSpared)
+		{
+			orphanedWindows.push_back(spared);
+		}
 	}
 
 	void Engine::ShowWindow(Window *window)
 	{
-		DispatchScope scope(*this);
+		// Windows show themselves from their constructors: one that a hook below orphans
+		// during this call is deleted by a later call, once its constructor is done.
+		DispatchScope scope(*this, window);
+		ForgetWindow(window);
 		CloseWindow(window);
 		if (activeWindow)
 		{
@@ -111,8 +148,19 @@ namespace ui
 		};
 		// One window at a time from the top, so that a focus hook of an uncovered window
 		// that closes windows itself cannot make this close too many.
-		while (onStack() && !CloseTopWindow())
+		while (onStack())
 		{
+			auto *top = activeWindow;
+			if (top != window && top->selfOwned)
+			{
+				// Nobody else will delete it, and it may be running the handler that
+				// closes window: deleted once the outermost call has returned.
+				orphanedWindows.push_back(top);
+			}
+			if (CloseTopWindow())
+			{
+				break;
+			}
 		}
 	}
 
@@ -226,6 +274,7 @@ namespace ui
 
 	void Engine::Exit()
 	{
+		DispatchScope scope(*this);
 		if (activeWindow)
 		{
 			activeWindow->DoExit();
@@ -242,6 +291,15 @@ namespace ui
 		}
 		tickMs = clock();
 		windowChangePending = false;
+	}
+
+	void Engine::SimTick()
+	{
+		DispatchScope scope(*this);
+		if (activeWindow)
+		{
+			activeWindow->DoSimTick();
+		}
 	}
 
 	bool Engine::InputAllowed() const

@@ -48,7 +48,8 @@ namespace ui
 		explicit Engine(MillisecondClock clock = SystemMilliseconds,
 		                std::unique_ptr<TextInputControl> textInputControl = nullptr,
 		                std::unique_ptr<Clipboard> clipboard = nullptr);
-		// Deletes the windows still on the stack, the active one first.
+		// Deletes the windows still on the stack, the active one first, then the
+		// self-owned windows still waiting to be deleted.
 		~Engine();
 
 		// Makes window the active window; a window already on the stack is first closed
@@ -57,8 +58,11 @@ namespace ui
 		// the stack.
 		void ShowWindow(Window *window);
 		// Closes window and every window above it; a window not on the stack is ignored.
-		// Closed windows are not deleted. A hook that closes windows while this runs is
-		// allowed: closing stops once window is off the stack.
+		// window itself and the windows above it that have an owner are not deleted; a
+		// self-owned window above it (selfOwned) is deleted once the outermost call into
+		// the windows has returned, without hearing of it, unless it is shown again or
+		// deletes itself first. A hook that closes windows while this runs is allowed:
+		// closing stops once window is off the stack.
 		void CloseWindow(Window *window);
 		// Pops the active window; true when no covered window was left (the stack is
 		// then empty). The uncovered window gets focus and a mouse move from the position
@@ -84,6 +88,8 @@ namespace ui
 		// One interface frame's tick: the active window's DoTick, then tickMs from the
 		// clock; input flows again.
 		void Tick();
+		// One simulation tick of the active window (DoSimTick).
+		void SimTick();
 
 		// Pointer, key and text input reaches the active window only when there is one and
 		// the stack has not changed since the last interface frame.
@@ -110,6 +116,9 @@ namespace ui
 		// Run each time the outermost such call returns, when nothing of the toolkit is
 		// dispatching any more, so that what a handler retired during the call can go.
 		std::function<void()> afterDispatch;
+		// A self-owned window that is being deleted no longer waits to be deleted by the
+		// engine; run by the window's destructor.
+		void ForgetWindow(Window *window);
 
 		DrawLimit drawLimit;
 		std::unique_ptr<Graphics> graphics;
@@ -156,7 +165,15 @@ namespace ui
 		// Counts one call into the windows for as long as it lives.
 		class DispatchScope;
 
+		// Deletes the self-owned windows that closing left behind, except spared, which
+		// keeps waiting.
+		void DeleteOrphanedWindows(Window *spared);
+
 		int dispatchDepth = 0;
+		// Self-owned windows that left the stack because a window below them was closed,
+		// none of them on the stack; deleted when the outermost call into the windows
+		// returns.
+		std::vector<Window *> orphanedWindows;
 		// The picture of the screen at the moment a window was covered.
 		struct Backdrop
 		{

@@ -7,6 +7,7 @@
 ErrorMessage::ErrorMessage(const String &title, const String &message, DismissCallback dismissCallback) :
 	ui::Window({ -1, -1 }, { 200, 35 }), callback(std::move(dismissCallback))
 {
+	selfOwned = true;
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { size.x - 8, 16 }, title, 0xFFFF4020));
 	auto *label = ui::MakeMessageLabel({ 4, 24 }, size.x - 8, message);
 	AddComponent(label);

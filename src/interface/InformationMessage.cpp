@@ -8,6 +8,7 @@
 InformationMessage::InformationMessage(const String &title, const String &message, bool large, DismissCallback dismissCallback) :
 	ui::Window({ -1, -1 }, { 200, 35 }), callback(std::move(dismissCallback))
 {
+	selfOwned = true;
 	if (large)
 	{
 		size += Vec2<int>(200, 215);

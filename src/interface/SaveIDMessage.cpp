@@ -13,6 +13,7 @@ static int WidthOf(const String &text)
 
 SaveIDMessage::SaveIDMessage(int saveID) : ui::Window({ 184, 147 }, { 244, 90 })
 {
+	selfOwned = true;
 	String title = "Save ID";
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { WidthOf(title) + 19, 16 }, title, 0xFF8C8CFF));
 

@@ -10,6 +10,7 @@
 TaskWindow::TaskWindow(const String &title, std::unique_ptr<Task> newTask, bool closeWhenDone) :
 	ui::Window({ -1, -1 }, { 240, 60 }), task(std::move(newTask)), title(title), closeWhenDone(closeWhenDone)
 {
+	selfOwned = true;
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { 232, 15 }, title, 0xFFFFD820));
 	statusLabel = ui::MakeTitleLabel({ 4, 23 }, { 232, 15 }, String(), 0xFFFFFFFF);
 	AddComponent(statusLabel);

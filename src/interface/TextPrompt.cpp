@@ -7,6 +7,7 @@
 TextPrompt::TextPrompt(const String &title, const String &message, const String &text, const String &placeholder, bool multiline, TextDialogueCallback dialogueCallback) :
 	ui::Window({ -1, -1 }, { multiline ? 300 : 200, 65 }), callback(std::move(dialogueCallback))
 {
+	selfOwned = true;
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { size.x - 8, 18 }, title, 0xFFFFD820));
 	auto *messageLabel = ui::MakeMessageLabel({ 4, 25 }, size.x - 8, message);
 	AddComponent(messageLabel);

@@ -13,6 +13,10 @@ namespace ui
 
 	Window::~Window()
 	{
+		if (selfOwned && Engine::Exists())
+		{
+			Engine::Ref().ForgetWindow(this);
+		}
 		for (auto *c : components)
 		{
 			delete c;

@@ -117,6 +117,11 @@ namespace ui
 		bool halt = false;
 		// Delete this window at the end of the current Do operation.
 		bool destruct = false;
+		// The window belongs to nobody but itself: it deletes itself when it closes
+		// (destruct), and the engine deletes it when it leaves the stack because a window
+		// below it was closed, or at shutdown. Windows that an owner holds and deletes leave
+		// it false, and the engine never deletes those on its own.
+		bool selfOwned = false;
 		// Skip this window's own On hooks; cleared by the next DoTick.
 		bool stopEvents = false;
 		// Measured simulation ticks per second, written by the front end.

@@ -54,10 +54,7 @@ std::optional<std::uint64_t> MainLoop::StepFrame()
 		// The tick above may have closed the window.
 		bool measured = engine.activeWindow && engine.activeWindow->measureTickRate;
 		pacer.TickDone(now, measured);
-		if (engine.activeWindow)
-		{
-			engine.activeWindow->DoSimTick();
-		}
+		engine.SimTick();
 	}
 	if (due.frame)
 	{

@@ -298,11 +298,7 @@ void SdlFrontEnd::HandleSdlEvent(const SDL_Event &event)
 	case SDL_QUIT:
 		if (engine.fastQuit || engine.CloseTopWindow())
 		{
-			if (engine.activeWindow)
-			{
-				engine.activeWindow->DoExit();
-			}
-			engine.running = false;
+			engine.Exit();
 		}
 		break;
 

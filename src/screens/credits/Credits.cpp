@@ -55,6 +55,7 @@ Credits::Credits() : Credits(ByteString(reinterpret_cast<const char *>(creditsDo
 Credits::Credits(const ByteString &document, const ByteString &mainServer) :
 	ui::Window({ -1, -1 }, { Graphics::Width, Graphics::Height })
 {
+	selfOwned = true;
 	Build(document, mainServer);
 }
 

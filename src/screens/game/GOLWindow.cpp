@@ -43,6 +43,7 @@ namespace
 GOLWindow::GOLWindow(GameModel &model, int toolSelection, int rule, RGB first, RGB second) :
 	ui::Window({ -1, -1 }, { 200, 108 }), colour1(first.WithAlpha(255)), colour2(second.WithAlpha(255)), model(model), toolSelection(toolSelection)
 {
+	selfOwned = true;
 	AddComponent(TopTitleLabel({ 4, 5 }, { 192, 14 }, "Edit custom GOL type"));
 
 	okButton = AddOkButton(*this, { 0, 91 }, { 200, 17 }, [this] { Confirm(); });

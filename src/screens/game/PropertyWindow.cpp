@@ -40,6 +40,7 @@ String PropertyValueText(const StructProperty &property, PropertyValue value, in
 PropertyWindow::PropertyWindow(PropertyTool &tool, Simulation &sim, std::optional<int> particle) :
 	ui::Window({ -1, -1 }, { 200, 87 }), tool(tool), sim(sim)
 {
+	selfOwned = true;
 	AddComponent(TopTitleLabel({ 4, 5 }, { 192, 14 }, "Edit property"));
 
 	okButton = AddOkButton(*this, { 0, 70 }, { 200, 17 }, [this] { Apply(); });

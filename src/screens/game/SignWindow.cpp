@@ -23,6 +23,7 @@ namespace
 SignWindow::SignWindow(SignTool &tool, Simulation &sim, int signIndex, Vec2<int> position) :
 	ui::Window({ -1, -1 }, { 250, 87 }), tool(tool), sim(sim), signIndex(signIndex), signPosition(position)
 {
+	selfOwned = true;
 	bool editing = signIndex >= 0;
 	AddComponent(ui::MakeTitleLabel({ 4, 5 }, { 242, 15 }, editing ? String("Edit sign") : String("New sign"), 0xFF8C8CFF));
 

@@ -40,6 +40,7 @@ Vec2<int> GravityPadOffset(float x, float y, float scale, int radius)
 GravityWindow::GravityWindow(Vec2<int> position, float x, float y, OptionsModel &model) :
 	ui::Window(position, { 120, 175 }), model(model)
 {
+	selfOwned = true;
 	int w = size.x;
 	int h = size.y;
 	AddComponent(ui::MakeTitleLabel({ 4, 1 }, { w - 8, 22 }, "Custom Gravity", 0xFF8C8CFF));

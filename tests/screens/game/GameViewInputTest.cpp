@@ -286,7 +286,8 @@ namespace
 			auto shown = DialogueTexts();
 			if (engine.activeWindow != &View())
 			{
-				engine.CloseWindow(engine.activeWindow);
+				// Dismissed like the user would: the dialogue closes and deletes itself.
+				engine.activeWindow->DoKeyPress(ui::KeyReturn, 0, false, false, false, false);
 			}
 			return shown;
 		};
