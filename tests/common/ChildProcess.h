@@ -89,9 +89,13 @@ inline ForkedChild SpawnTestWithChannel(const std::string &gtestFilter, const st
 }
 
 // Under the address sanitizer freed memory waits in a quarantine, so the resident peak also
-// counts much of what a run allocated and released: memory bounds are widened by this.
+// counts much of what a run allocated and released; under the thread sanitizer each page
+// the program touches has shadow pages of two to three times its size beside it: memory
+// bounds are widened by this.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long residentAllowanceFactor = 3;
+#elif defined(__SANITIZE_THREAD__)
+constexpr long residentAllowanceFactor = 4;
 #else
 constexpr long residentAllowanceFactor = 1;
 #endif
