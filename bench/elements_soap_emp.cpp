@@ -1,6 +1,9 @@
 // Per-frame costs of worlds kept busy by the soap, EMP and bomb callbacks, beside the world
 // full of dust as the yardstick of the same run: a bath of soap after a pressure kick, the
 // sparked metal grid with an EMP at the end of every wire, and bombs falling on a floor.
+// All of them run with one worker (the argument "workers"): the pool would otherwise speed
+// up the frame preparation of the yardstick and not the element callbacks.
+#include "BenchWorkers.h"
 #include "BenchWorld.h"
 
 namespace
@@ -43,6 +46,13 @@ namespace
 		}
 	}
 
+	void RunFramesWithWorkers(benchmark::State &state, void (*build)(Simulation &), void (*everyFrame)(Simulation &, int),
+		int rebuildEvery)
+	{
+		UseWorkers workers(state);
+		RunFrames(state, build, everyFrame, rebuildEvery);
+	}
+
 	// A stone floor with rows of bombs above it.
 	void BombRain(Simulation &sim)
 	{
@@ -57,7 +67,7 @@ namespace
 	}
 }
 
-BENCHMARK(RunFullDust)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrames, SoapBath, &SoapBath, nullptr, 120)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrames, EmpGrid, &EmpGrid, &SparkWires, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunFrames, BombRain, &BombRain, nullptr, 150)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFramesWithWorkers, FullDust, &FullDust, nullptr, 0)->ArgName("workers")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFramesWithWorkers, SoapBath, &SoapBath, nullptr, 120)->ArgName("workers")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFramesWithWorkers, EmpGrid, &EmpGrid, &SparkWires, 0)->ArgName("workers")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunFramesWithWorkers, BombRain, &BombRain, nullptr, 150)->ArgName("workers")->Arg(1)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,9 @@
 
 namespace
 {
-	// A look that depends on the particle, so it is asked for every particle in every frame.
+	// A look that depends on the particle, so it is asked for every particle in every frame;
+	// it draws nothing from the generator, so it is marked order-free as the built-in looks
+	// of its kind are.
 	int TemperatureLook(ElementGraphicsContext &, const Particle *part, int, int, int &, int &, int &colr, int &colg, int &colb, int &, int &, int &, int &)
 	{
 		colr = int(part->temp) & 0xFF;
@@ -102,6 +104,7 @@ namespace
 			if (world == World::PerParticleFull)
 			{
 				catalog.elements[PT_DUST].Graphics = TemperatureLook;
+				catalog.elements[PT_DUST].OrderFreeGraphics = TemperatureLook;
 			}
 			if (world == World::GlowBlurFull)
 			{

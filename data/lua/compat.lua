@@ -1,18 +1,13 @@
 -- The names older scripts use, rebuilt on top of the current script tables. Run once when
 -- the script host starts, with no call context; every function here runs in its caller's.
--- A group whose table this build does not have is left out.
 
 local function alias(target, name, source, sourceName)
-	if target and source then
-		target[name] = source[sourceName]
-	end
+	target[name] = source[sourceName]
 end
 
 local function constants(target, names, source, sourceNames)
-	if target and source then
-		for i, name in ipairs(names) do
-			target[name] = source[sourceNames and sourceNames[i] or name:upper()]
-		end
+	for i, name in ipairs(names) do
+		target[name] = source[sourceNames and sourceNames[i] or name:upper()]
 	end
 end
 
@@ -20,11 +15,9 @@ end
 constants(bz2, { "compressLimit", "compressNomem", "decompressBad", "decompressEof", "decompressLimit",
 	"decompressNomem", "decompressType" }, bz2, { "COMPRESS_LIMIT", "COMPRESS_NOMEM", "DECOMPRESS_BAD",
 	"DECOMPRESS_EOF", "DECOMPRESS_LIMIT", "DECOMPRESS_NOMEM", "DECOMPRESS_TYPE" })
-if elem then
-	constants(elem, { "FLAG_MOVABLE", "FLAG_PHOTDECO", "FLAG_SKIPMOVE", "FLAG_STAGNANT" }, sim)
-	for _, name in ipairs({ "PROP_BLACK", "PROP_DRAWONCTYPE", "ST_GAS", "ST_LIQUID", "ST_NONE", "ST_SOLID" }) do
-		elem[name] = 0
-	end
+constants(elem, { "FLAG_MOVABLE", "FLAG_PHOTDECO", "FLAG_SKIPMOVE", "FLAG_STAGNANT" }, sim)
+for _, name in ipairs({ "PROP_BLACK", "PROP_DRAWONCTYPE", "ST_GAS", "ST_LIQUID", "ST_NONE", "ST_SOLID" }) do
+	elem[name] = 0
 end
 constants(event, { "aftersimdraw", "aftersim", "beforesimdraw", "beforesim", "blur", "close", "keypress",
 	"keyrelease", "mousedown", "mousemove", "mouseup", "mousewheel", "textediting", "textinput", "tick" }, event)
@@ -86,12 +79,12 @@ function vlx.setdebug(flags)
 	return vlx.debug(flags or 0)
 end
 
-function sim.gravMap(x, y, ...)
-	if select("#", ...) == 0 then
-		local gx, gy = sim.gravityField(x, y)
+function sim.gravMap(...)
+	if select("#", ...) == 2 then
+		local gx, gy = sim.gravityField(...)
 		return math.sqrt(gx * gx + gy * gy)
 	end
-	return sim.gravityMass(x, y, ...)
+	return sim.gravityMass(...)
 end
 
 function vlx.set_wallmap(x, y, ...)
@@ -293,11 +286,9 @@ function vlx.getscript(id, name, run)
 end
 
 -- Drawing in the older conventions.
-if gfx then
-	vlx.drawpixel = gfx.drawPixel
-	vlx.drawline = gfx.drawLine
-	vlx.drawtext = gfx.drawText
-end
+vlx.drawpixel = gfx.drawPixel
+vlx.drawline = gfx.drawLine
+vlx.drawtext = gfx.drawText
 
 function vlx.drawrect(x, y, w, h, r, g, b, a)
 	return gfx.drawRect(x, y, w + 1, h + 1, r, g, b, a)
@@ -401,13 +392,11 @@ end
 
 vlx.el = {}
 vlx.eltransition = {}
-if elem then
-	for id = 1, sim.PT_NUM do
-		if elem.exists(id) then
-			local name = elem.property(id, "Name"):lower()
-			vlx.el[name] = elementProxy(id, elementKeys)
-			vlx.eltransition[name] = elementProxy(id, transitionKeys)
-		end
+for id = 1, sim.PT_NUM do
+	if elem.exists(id) then
+		local name = elem.property(id, "Name"):lower()
+		vlx.el[name] = elementProxy(id, elementKeys)
+		vlx.eltransition[name] = elementProxy(id, transitionKeys)
 	end
 end
 

@@ -193,6 +193,9 @@ private:
 	// then on and the bands draw the records afterwards, each the records that reach its
 	// rows, in particle order; until then the pass draws single pixels itself.
 	bool recording = false;
+	// Whether the pass may record at all: with one worker the bands would only replay the
+	// records in the order they were made, so every particle is drawn at once.
+	bool paintInBands = false;
 	std::vector<PaintRecord> paintRecords;
 	std::vector<std::uint32_t> bandRecords[BandCount];
 	// Per slot, what the look pass on the pool made of it.
@@ -203,9 +206,10 @@ private:
 	static constexpr std::uint8_t slotFlat = 3;
 	// The same for a type whose cached look is its plain pixel.
 	static constexpr std::uint8_t slotPlain = 4;
-	// Looks of cached types beyond their plain pixel that the last pass worked out, and how
-	// many make working them out on the pool worth its cost.
-	int costlyCachedLooks = 0;
+	// Looks the last pass worked out that the pool could have worked out (cached looks beyond
+	// their plain pixel and looks of order-free callbacks), and how many make working them
+	// out on the pool worth its cost.
+	int spreadableLooks = 0;
 	static constexpr int minSpreadLooks = 16384;
 	std::vector<std::uint8_t> slotStates;
 	std::vector<PaintRecord> slotRecords;
@@ -220,8 +224,21 @@ private:
 	// The look steps after the nine outputs: glow of hot types, render mode masking, colour
 	// modes, decorations, shading, limits and the highlight query (look.matched).
 	void FinishLook(const Element &element, const Particle &part, ParticleLook &look) const;
-	// The slot's state and what goes with it, for types cached before the pass.
-	std::uint8_t LookFromCache(int i, const bool *cachedAtStart, bool plainPass);
+	// The look of a type whose cache is not ready: its colour as an opaque pixel, then its
+	// Graphics callback unless basic colours are shown. True when the callback calls the
+	// look the type's alone, so that it may fill the cache.
+	bool UncachedLook(const Element &element, const Particle &part, ParticleLook &look, ElementGraphicsContext &context) const;
+	// The slot's state and what goes with it, worked out on the pool: for types cached before
+	// the pass and for types whose callback is order-free. The context is the piece's own.
+	std::uint8_t LookOnPool(int i, const bool *cachedAtStart, bool plainPass, bool fillCache, ElementGraphicsContext &context);
+
+	struct ParticlePass;
+	// The rest of a selected particle's drawing, in particle order.
+	void DrawInOrder(int i, const Particle &part, int nx, int ny, ParticlePass &pass);
+	// The walks of the particle pass: every particle in order, or in order after the pool
+	// worked out the slots' looks.
+	void WalkInOrder(int count, ParticlePass &pass);
+	void WalkAfterPool(int count, const bool *cachedAtStart, ParticlePass &pass);
 
 	// The steps of the particle pass after the look is final: the order-bound part (the
 	// generator, the ray budget, the fire layer), then the drawing.
@@ -230,8 +247,8 @@ private:
 	PaintRecord MakeRecord(int i, const Particle &part, const ParticleLook &look) const;
 	// The draws of sparks and flares from the pass's generator and ray budget, in order.
 	void TakeRays(PaintRecord &record, const Particle &part, ElementGraphicsContext &context);
-	// Draws the record at once while nothing is recorded and it keeps to its pixel, else
-	// records it for the bands.
+	// Draws the record at once while nothing is recorded and it keeps to its pixel (or the
+	// bands are not used), else records it for the bands.
 	void Emit(const PaintRecord &record);
 	void Record(const PaintRecord &record);
 	void PaintRecords();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "simulation/Simulation.h"
 #include <cmath>
+#include <cstring>
 
 void Renderer::BuildFireSprite()
 {
@@ -99,6 +100,10 @@ void Renderer::RenderFire()
 		int top = band * BandRows;
 		int bottom = std::min(RendererFrame::Height, top + BandRows);
 		RendererFrameBand target(frame, top, bottom);
+		// The band's own copy: pixel stores could otherwise change the shared one as far as
+		// the compiler knows, so that it would read it again for every pixel.
+		std::uint32_t alpha[FireSpriteSize][FireSpriteSize];
+		std::memcpy(alpha, alphaBits, sizeof(alpha));
 		// Sprites reach one cell row beyond their own on either side.
 		int firstRow = std::max(0, band * cellRowsPerBand - 1);
 		int lastRow = std::min(YCELLS - 1, (band + 1) * cellRowsPerBand);
@@ -128,17 +133,19 @@ void Renderer::RenderFire()
 				{
 					for (int dx = 0; dx < FireSpriteSize; dx++)
 					{
-						if (!alphaBits[dy][dx])
+						if (!alpha[dy][dx])
 						{
 							continue;
 						}
-						if (inside)
+						// Marked: the compiler otherwise takes it for the rare case and builds
+						// it small, with a division for every channel.
+						if (inside) [[likely]]
 						{
-							target.AddInside(left + dx, spriteTop + dy, rgb | alphaBits[dy][dx]);
+							target.AddInside(left + dx, spriteTop + dy, rgb | alpha[dy][dx]);
 						}
 						else
 						{
-							target.AddPixel({ left + dx, spriteTop + dy }, rgb | alphaBits[dy][dx]);
+							target.AddPixel({ left + dx, spriteTop + dy }, rgb | alpha[dy][dx]);
 						}
 					}
 				}

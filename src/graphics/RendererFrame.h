@@ -82,7 +82,13 @@ public:
 	// Whether the square of the radius around the point lies wholly inside the band.
 	bool HasSquare(int x, int y, int radius) const
 	{
-		return y - radius >= top && y + radius < bottom && x - radius >= 0 && x + radius < RendererFrame::Width;
+		return y - radius >= top && y + radius < bottom && HasColumns(x, radius);
+	}
+
+	// Whether the columns within the radius of x lie inside the frame.
+	static bool HasColumns(int x, int radius)
+	{
+		return x - radius >= 0 && x + radius < RendererFrame::Width;
 	}
 
 	// The Add and Blend operations for points already known to lie inside the band.

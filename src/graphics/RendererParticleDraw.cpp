@@ -225,7 +225,7 @@ Renderer::PaintRecord Renderer::MakeRecord(int i, const Particle &part, const Pa
 
 void Renderer::Emit(const PaintRecord &record)
 {
-	if (!recording && record.reach == 0)
+	if (!recording && (record.reach == 0 || !paintInBands))
 	{
 		RendererFrameBand whole(frame, 0, RendererFrame::Height);
 		PaintParticle(whole, record);
@@ -307,11 +307,21 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 	}
 	if (pm & PMODE_GLOW)
 	{
-		// Inside the band the points need no test.
+		// Inside the band the points need no test; where the band cuts the glow, only the
+		// rows are tested.
 		if (target.HasSquare(nx, ny, 5))
 		{
 			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
 				target.AddInside(x, y, colour);
+			});
+		}
+		else if (RendererFrameBand::HasColumns(nx, 5))
+		{
+			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
+				if (target.HasRow(y))
+				{
+					target.AddInside(x, y, colour);
+				}
 			});
 		}
 		else
@@ -327,6 +337,15 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 		{
 			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
 				target.BlendInside(x, y, colour);
+			});
+		}
+		else if (RendererFrameBand::HasColumns(nx, 3))
+		{
+			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
+				if (target.HasRow(y))
+				{
+					target.BlendInside(x, y, colour);
+				}
 			});
 		}
 		else

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <variant>
 
 namespace
 {
@@ -261,7 +262,29 @@ Renderer::ParticleLook Renderer::CachedLook(int nx, int ny, const GraphicsCacheE
 	return { nx, ny, cached.pixelMode, cached.colA, cached.colR, cached.colG, cached.colB, cached.fireA, cached.fireR, cached.fireG, cached.fireB, false };
 }
 
-std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plainPass)
+[[gnu::always_inline]] inline bool Renderer::UncachedLook(const Element &element, const Particle &part, ParticleLook &look, ElementGraphicsContext &context) const
+{
+	look.pixelMode = PMODE_FLAT;
+	look.cola = 255;
+	look.colr = element.Colour.Red;
+	look.colg = element.Colour.Green;
+	look.colb = element.Colour.Blue;
+	look.firea = 0;
+	look.firer = 0;
+	look.fireg = 0;
+	look.fireb = 0;
+	if (settings.colourMode & COLOUR_BASC)
+	{
+		return false;
+	}
+	if (!element.Graphics)
+	{
+		return true;
+	}
+	return element.Graphics(context, &part, look.nx, look.ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb) != 0;
+}
+
+std::uint8_t Renderer::LookOnPool(int i, const bool *cachedAtStart, bool plainPass, bool fillCache, ElementGraphicsContext &context)
 {
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const Particle &part = sim->parts[i];
@@ -271,27 +294,34 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 		return slotSkipped;
 	}
 	int t = part.type;
-	if (!cachedAtStart[t])
+	const Element &element = catalog.elements[t];
+	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
+	if (cachedAtStart[t])
 	{
+		bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
+		if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
+		{
+			slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
+			slotColours[std::size_t(i)] = flatLook[t];
+			return slotPlain;
+		}
+	}
+	else if (!element.GraphicsOrderFree() || (UncachedLook(element, part, look, context) && fillCache))
+	{
+		// The callback may draw from the pass's generator or depend on the order, or the look
+		// fills the cache, which the walk does in particle order.
 		return slotInOrder;
 	}
-	bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
-	if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
-	{
-		slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
-		slotColours[std::size_t(i)] = flatLook[t];
-		return slotPlain;
-	}
-	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
-	FinishLook(catalog.elements[t], part, look);
+	FinishLook(element, part, look);
 	// Sparks and flares draw from the pass's generator and budget, in particle order.
 	if (look.pixelMode & (PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE))
 	{
 		return slotInOrder;
 	}
+	// A figure without its record draws nothing, but a match still counts.
 	if ((look.pixelMode & PSPEC_STICKMAN) && !StickmanFigure(part))
 	{
-		return slotSkipped;
+		return look.matched ? slotInOrder : slotSkipped;
 	}
 	// An opaque pixel alone that pours nothing into the fire layer.
 	if ((look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT && (!look.firea || !(look.pixelMode & FIREMODE)) && !look.matched)
@@ -323,25 +353,174 @@ std::uint8_t Renderer::LookFromCache(int i, const bool *cachedAtStart, bool plai
 	return !(TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t));
 }
 
+// What one particle pass holds fixed, and what its walks share.
+struct Renderer::ParticlePass
+{
+	ElementGraphicsContext context;
+	// The cache holds the looks of the live world's own types; copies and previews only read it.
+	bool fillCache;
+	bool decorations;
+	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
+	// just its pixel.
+	bool plainPass;
+	// Whether the walk has filled the cache of a type the pool worked out by its callback.
+	bool cacheFilled;
+};
+
+// Out of line: inlined, it would crowd the walk's loop, whose plain pixels are most of its work.
+[[gnu::noinline]] void Renderer::DrawInOrder(int i, const Particle &part, int nx, int ny, ParticlePass &pass)
+{
+	SimulationCatalog &catalog = SimulationCatalog::Ref();
+	int t = part.type;
+	const Element &element = catalog.elements[t];
+	GraphicsCacheEntry &cached = catalog.graphicsCache[t];
+	if (pass.plainPass && cached.isReady)
+	{
+		std::uint8_t &flat = flatLookState[t];
+		if (!flat)
+		{
+			flat = ClassifyFlatLook(t);
+		}
+		if (flat == 1 && (!(part.dcolour >> 24) || !pass.decorations))
+		{
+			if (recording)
+			{
+				Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+			}
+			else
+			{
+				frame(nx, ny) = flatLook[t];
+			}
+			return;
+		}
+	}
+
+	ParticleLook look = CachedLook(nx, ny, cached);
+	if (!cached.isReady)
+	{
+		bool orderFree = element.GraphicsOrderFree();
+		if (UncachedLook(element, part, look, pass.context) && pass.fillCache)
+		{
+			cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
+			pass.cacheFilled = true;
+		}
+		spreadableLooks += orderFree;
+	}
+	else
+	{
+		spreadableLooks++;
+	}
+	FinishLook(element, part, look);
+	highlightCount += look.matched;
+	// An opaque pixel alone, drawn at once while nothing is recorded.
+	if (!recording && (look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT)
+	{
+		frame(nx, ny) = PixelRGB(look.colr, look.colg, look.colb);
+		if (look.firea)
+		{
+			AddFire(nx, ny, look.pixelMode, { std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) });
+		}
+		return;
+	}
+	PlanParticle(i, part, look, pass.context);
+}
+
+void Renderer::WalkInOrder(int count, ParticlePass &pass)
+{
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	bool plainPass = pass.plainPass;
+	bool decorations = pass.decorations;
+	for (int i = 0; i < count; i++)
+	{
+		const Particle &part = sim->parts[i];
+		int nx, ny;
+		if (!Selected(part, nx, ny))
+		{
+			continue;
+		}
+		int t = part.type;
+		if (!recording && plainPass && catalog.graphicsCache[t].isReady)
+		{
+			std::uint8_t &flat = flatLookState[t];
+			if (!flat)
+			{
+				flat = ClassifyFlatLook(t);
+			}
+			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
+			{
+				frame(nx, ny) = flatLook[t];
+				continue;
+			}
+		}
+		DrawInOrder(i, part, nx, ny, pass);
+	}
+}
+
+void Renderer::WalkAfterPool(int count, const bool *cachedAtStart, ParticlePass &pass)
+{
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	for (int i = 0; i < count; i++)
+	{
+		std::uint8_t slotState = slotStates[std::size_t(i)];
+		if (slotState == slotSkipped)
+		{
+			continue;
+		}
+		// The look of a callback the pool called is the cached one once the walk has filled
+		// the type's cache.
+		if (pass.cacheFilled && slotState != slotInOrder)
+		{
+			const Particle &part = sim->parts[i];
+			if (!cachedAtStart[part.type] && catalog.graphicsCache[part.type].isReady)
+			{
+				DrawInOrder(i, part, CellCoordinate(part.x), CellCoordinate(part.y), pass);
+				continue;
+			}
+		}
+		if (slotState == slotFlat || slotState == slotPlain)
+		{
+			spreadableLooks += slotState == slotFlat;
+			std::uint32_t pixel = slotPixels[std::size_t(i)];
+			if (recording)
+			{
+				Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
+					slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
+			}
+			else
+			{
+				frame.Data()[pixel] = slotColours[std::size_t(i)];
+			}
+			continue;
+		}
+		if (slotState == slotFinal)
+		{
+			spreadableLooks++;
+			const PaintRecord &record = slotRecords[std::size_t(i)];
+			highlightCount += record.matched;
+			Emit(record);
+			AddFire(record.nx, record.ny, record.pixelMode, record.fire);
+			continue;
+		}
+		const Particle &part = sim->parts[i];
+		DrawInOrder(i, part, CellCoordinate(part.x), CellCoordinate(part.y), pass);
+	}
+}
+
 void Renderer::RenderParticles()
 {
 	SimulationCatalog &catalog = SimulationCatalog::Ref();
 	std::uint64_t seed = std::uint32_t(rng.Next());
-	ElementGraphicsContext context{ this, sim, RNG({ seed, seed }), { nullptr, nullptr } };
 	rayBudget = RayBudgetPerPass;
 	if (settings.gridSize)
 	{
 		DrawGrid();
 	}
 	highlightCount = 0;
-	// The cache holds the looks of the live world's own types; copies and previews only read it.
-	bool fillCache = sim->useScriptCallbacks;
 	std::uint32_t colourMode = settings.colourMode;
-	bool decorations = !(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
-	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
-	// just its pixel.
-	bool plainPass = colourMode == COLOUR_DEFAULT && !settings.highlightQuery;
+	ParticlePass pass{ { this, sim, RNG({ seed, seed }), { nullptr, nullptr } }, sim->useScriptCallbacks,
+		!(colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0, colourMode == COLOUR_DEFAULT && !settings.highlightQuery, false };
 	recording = false;
+	paintInBands = WorkerPool::Workers() > 1;
 	paintRecords.clear();
 	for (auto &records : bandRecords)
 	{
@@ -353,13 +532,16 @@ void Renderer::RenderParticles()
 		return;
 	}
 
-	// First, on the worker pool: the looks of the types whose cached look stands for the
-	// whole pass, which depend on nothing but the particle. Everything that depends on the
-	// order of particles (callbacks, which may draw from the generator, filling the cache,
+	// First, on the worker pool: the looks that depend on nothing but the particle, those of
+	// the types whose cached look stands for the whole pass and those of order-free
+	// callbacks. During the pass the world, the element records and the settings stay as
+	// they are (script callbacks run as graphics events on an unchanging world), so these
+	// looks are what the walk would work out. Everything that depends on the order of
+	// particles (other callbacks, which may draw from the generator, filling the cache,
 	// sparks and flares) is left for the walk in order below. This pays only when the last
 	// pass worked out many such looks beyond a plain pixel; otherwise the walk does all.
-	bool spread = WorkerPool::Workers() > 1 && costlyCachedLooks >= minSpreadLooks;
-	costlyCachedLooks = 0;
+	bool spread = WorkerPool::Workers() > 1 && spreadableLooks >= minSpreadLooks;
+	spreadableLooks = 0;
 	bool cachedAtStart[PT_NUM];
 	std::memset(flatLookState, 0, sizeof(flatLookState));
 	if (spread)
@@ -367,7 +549,7 @@ void Renderer::RenderParticles()
 		for (int t = 0; t < PT_NUM; t++)
 		{
 			cachedAtStart[t] = catalog.graphicsCache[t].isReady;
-			if (plainPass && cachedAtStart[t])
+			if (pass.plainPass && cachedAtStart[t])
 			{
 				flatLookState[t] = ClassifyFlatLook(t);
 			}
@@ -382,148 +564,35 @@ void Renderer::RenderParticles()
 		constexpr int slotsPerPart = 4096;
 		int parts = (count + slotsPerPart - 1) / slotsPerPart;
 		WorkerPool::ForEach(parts, [&](int piece) {
+			ElementGraphicsContext pieceContext = pass.context;
 			int end = std::min(count, (piece + 1) * slotsPerPart);
 			for (int i = piece * slotsPerPart; i < end; i++)
 			{
-				slotStates[std::size_t(i)] = LookFromCache(i, cachedAtStart, plainPass);
+				std::uint8_t &slotState = slotStates[std::size_t(i)];
+				// A highlight value of the wrong kind throws where the walk reaches it.
+				try
+				{
+					slotState = LookOnPool(i, cachedAtStart, pass.plainPass, pass.fillCache, pieceContext);
+				}
+				catch (const std::bad_variant_access &)
+				{
+					slotState = slotInOrder;
+				}
 			}
 		});
 	}
-
-	// The rest of a selected particle's drawing, in particle order.
-	auto drawInOrder = [&](int i, const Particle &part, int nx, int ny) {
-		int t = part.type;
-		const Element &element = catalog.elements[t];
-		GraphicsCacheEntry &cached = catalog.graphicsCache[t];
-		if (plainPass && cached.isReady)
-		{
-			std::uint8_t &flat = flatLookState[t];
-			if (!flat)
-			{
-				flat = ClassifyFlatLook(t);
-			}
-			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
-			{
-				if (recording)
-				{
-					Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
-				}
-				else
-				{
-					frame(nx, ny) = flatLook[t];
-				}
-				return;
-			}
-		}
-
-		ParticleLook look = CachedLook(nx, ny, cached);
-		if (!cached.isReady)
-		{
-			look.pixelMode = PMODE_FLAT;
-			look.cola = 255;
-			look.colr = element.Colour.Red;
-			look.colg = element.Colour.Green;
-			look.colb = element.Colour.Blue;
-			look.firea = 0;
-			look.firer = 0;
-			look.fireg = 0;
-			look.fireb = 0;
-			if (!(colourMode & COLOUR_BASC))
-			{
-				int typeOnly = 1;
-				if (element.Graphics)
-				{
-					typeOnly = element.Graphics(context, &part, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb);
-				}
-				if (typeOnly && fillCache)
-				{
-					cached = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb };
-				}
-			}
-		}
-		else
-		{
-			costlyCachedLooks++;
-		}
-		FinishLook(element, part, look);
-		highlightCount += look.matched;
-		// An opaque pixel alone, drawn at once while nothing is recorded.
-		if (!recording && (look.pixelMode & (PMODE | EFFECT)) == PMODE_FLAT)
-		{
-			frame(nx, ny) = PixelRGB(look.colr, look.colg, look.colb);
-			AddFire(nx, ny, look.pixelMode, { std::uint8_t(look.firea), std::uint8_t(look.firer), std::uint8_t(look.fireg), std::uint8_t(look.fireb) });
-			return;
-		}
-		PlanParticle(i, part, look, context);
-	};
 
 	// A highlight value of the wrong kind throws out of the pass: the particles before it
 	// are drawn all the same.
 	try
 	{
-		if (!spread)
+		if (spread)
 		{
-			for (int i = 0; i < count; i++)
-			{
-				const Particle &part = sim->parts[i];
-				int nx, ny;
-				if (!Selected(part, nx, ny))
-				{
-					continue;
-				}
-				int t = part.type;
-				if (!recording && plainPass && catalog.graphicsCache[t].isReady)
-				{
-					std::uint8_t &flat = flatLookState[t];
-					if (!flat)
-					{
-						flat = ClassifyFlatLook(t);
-					}
-					if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
-					{
-						frame(nx, ny) = flatLook[t];
-						continue;
-					}
-				}
-				drawInOrder(i, part, nx, ny);
-			}
+			WalkAfterPool(count, cachedAtStart, pass);
 		}
 		else
 		{
-			for (int i = 0; i < count; i++)
-			{
-				std::uint8_t slotState = slotStates[std::size_t(i)];
-				if (slotState == slotSkipped)
-				{
-					continue;
-				}
-				if (slotState == slotFlat || slotState == slotPlain)
-				{
-					costlyCachedLooks += slotState == slotFlat;
-					std::uint32_t pixel = slotPixels[std::size_t(i)];
-					if (recording)
-					{
-						Record({ i, std::int16_t(pixel % RendererFrame::Width), std::int16_t(pixel / RendererFrame::Width), PMODE_FLAT,
-							slotColours[std::size_t(i)], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
-					}
-					else
-					{
-						frame.Data()[pixel] = slotColours[std::size_t(i)];
-					}
-					continue;
-				}
-				if (slotState == slotFinal)
-				{
-					costlyCachedLooks++;
-					const PaintRecord &record = slotRecords[std::size_t(i)];
-					highlightCount += record.matched;
-					Emit(record);
-					AddFire(record.nx, record.ny, record.pixelMode, record.fire);
-					continue;
-				}
-				const Particle &part = sim->parts[i];
-				drawInOrder(i, part, CellCoordinate(part.x), CellCoordinate(part.y));
-			}
+			WalkInOrder(count, pass);
 		}
 	}
 	catch (...)

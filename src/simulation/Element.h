@@ -79,6 +79,11 @@ public:
 	// long as Update is still this callback.
 	UpdateFunc QuietAmongOwnKind = nullptr;
 	GraphicsFunc Graphics = &Element::DefaultGraphics;
+	// A Graphics callback whose look depends on its arguments alone: it draws nothing from
+	// the context's generator, writes nothing but its outputs, reads neither the graphics
+	// cache nor the context's extra words and calls no other callback. While Graphics is
+	// still this callback, the renderer may work looks out on any thread in any order.
+	GraphicsFunc OrderFreeGraphics = &Element::DefaultGraphics;
 	CreateFunc Create = nullptr;
 	CreateAllowedFunc CreateAllowed = nullptr;
 	ChangeTypeFunc ChangeType = nullptr;
@@ -86,6 +91,12 @@ public:
 	IconGeneratorFunc IconGenerator = nullptr;
 
 	Particle DefaultProperties = DefaultParticle();
+
+	// Whether Graphics may run on any thread in any order (no callback at all is so too).
+	bool GraphicsOrderFree() const
+	{
+		return !Graphics || Graphics == OrderFreeGraphics;
+	}
 
 	Element() = default;
 

@@ -632,11 +632,44 @@ namespace
 		return true;
 	}
 
+	// The unit gravity of every cell the walks below visit. Under plain gravity it is the
+	// same everywhere and is worked out once.
+	class UnitGravityField
+	{
+	public:
+		UnitGravityField(const Simulation &sim, float gravity) :
+			sim(sim), gravity(gravity), plain(sim.HasPlainGravity())
+		{
+			if (plain)
+			{
+				plainValid = UnitGravity(sim, 0, 0, gravity, plainUnit);
+			}
+		}
+
+		bool At(int cx, int cy, Vec2<float> &unit) const
+		{
+			if (plain)
+			{
+				unit = plainUnit;
+				return plainValid;
+			}
+			return UnitGravity(sim, cx, cy, gravity, unit);
+		}
+
+	private:
+		const Simulation &sim;
+		float gravity;
+		bool plain;
+		bool plainValid = false;
+		Vec2<float> plainUnit;
+	};
+
 	// Liquids under any other gravity walk across the local gravity for a gap, then
 	// follow the gravity down from it.
 	int SpreadAcrossGravity(const FallContext &fall, int side, int reach, float gravity)
 	{
 		Simulation &sim = fall.sim;
+		UnitGravityField field(sim, gravity);
 		float wx = fall.plan.clearXf;
 		float wy = fall.plan.clearYf;
 		int cellX = fall.plan.clearX;
@@ -645,7 +678,7 @@ namespace
 		for (int step = 0; step < reach; step++)
 		{
 			Vec2<float> g;
-			if (!UnitGravity(sim, cellX, cellY, gravity, g))
+			if (!field.At(cellX, cellY, g))
 			{
 				break;
 			}
@@ -687,7 +720,7 @@ namespace
 				for (int down = 0; down < reach; down++)
 				{
 					Vec2<float> fg;
-					if (!UnitGravity(sim, followX, followY, gravity, fg))
+					if (!field.At(followX, followY, fg))
 					{
 						break;
 					}

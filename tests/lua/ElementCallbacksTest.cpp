@@ -2,7 +2,9 @@
 // particle pass, creation and type changes, looks, pipe contents, and worlds that must not
 // reach the script state.
 #include "SimulationTableTestSupport.h"
+#include "common/WorkerPool.h"
 #include "graphics/ElementGraphicsContext.h"
+#include "graphics/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 
@@ -273,5 +275,56 @@ namespace
 		ASSERT_NE(catalog.elements[PT_WATR].Update, GetElements()[PT_WATR].Update);
 		controller.reset();
 		EXPECT_EQ(catalog.elements[PT_WATR].Update, GetElements()[PT_WATR].Update);
+	}
+
+	TEST_F(ElementCallbacksTest, AScriptLookAmongLooksOfThePoolRunsInOrderWhateverTheWorkers)
+	{
+		ASSERT_TRUE(catalog.elements[PT_DUST].GraphicsOrderFree());
+		ASSERT_EQ(Run("calls = {}\n"
+		              "elements.property(elements.DEFAULT_PT_DUST, 'Graphics', function(i, r, g, b)\n"
+		              "  calls[#calls + 1] = i\n"
+		              "  return 0, nil, nil, i % 256, 40, (#calls * 3) % 256\n"
+		              "end)"),
+		    "");
+		EXPECT_FALSE(catalog.elements[PT_DUST].GraphicsOrderFree()) << "a script look runs in particle order";
+		// Scripted dust among built-in looks the pool works out (liquids, flames, wood),
+		// looks drawing from the pass's generator (GLOW) and pipes carrying dust.
+		const int types[] = { PT_DUST, PT_WATR, PT_FIRE, PT_WOOD, PT_GLOW, PT_PIPE, PT_LAVA, PT_DUST };
+		int n = 0;
+		for (int y = 20; y < 220; y++)
+		{
+			for (int x = 20; x < 320; x++, n++)
+			{
+				int i = Make(types[(n * 7 + y) % int(std::size(types))], x, y);
+				if (i >= 0 && sim->parts[i].type == PT_PIPE)
+				{
+					sim->parts[i].ctype = PT_DUST;
+				}
+			}
+		}
+		auto renderer = std::make_unique<Renderer>();
+		auto drawFrames = [&](int workers) {
+			WorkerPool::SetWorkers(workers);
+			renderer->ClearAccumulation();
+			renderer->rng.SetState({ 5, 6 });
+			EXPECT_EQ(Run("calls = {}"), "");
+			std::vector<Pixel> pixels;
+			for (int frame = 0; frame < 3; frame++)
+			{
+				catalog.graphicsCache = {};
+				DrawSimulationFrame(*renderer, RenderSettings{}, *sim);
+				pixels.insert(pixels.end(), renderer->frame.Data(), renderer->frame.Data() + RendererFrame::Width * RendererFrame::Height);
+			}
+			Run("result = table.concat(calls, ',')");
+			return std::make_pair(pixels, Global("result"));
+		};
+		auto single = drawFrames(1);
+		auto spread = drawFrames(8);
+		WorkerPool::SetWorkers(0);
+		ASSERT_FALSE(single.second.empty());
+		EXPECT_EQ(spread.second, single.second) << "the script is called for the same particles in the same order";
+		EXPECT_TRUE(spread.first == single.first) << "the pictures differ with 8 workers";
+		ASSERT_EQ(Run("elements.loadDefault(elements.DEFAULT_PT_DUST)"), "");
+		EXPECT_TRUE(catalog.elements[PT_DUST].GraphicsOrderFree());
 	}
 }

@@ -1,8 +1,11 @@
 #include "OnlineScriptTestSupport.h"
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace script_test;
@@ -36,9 +39,18 @@ namespace
 
 		~Peer()
 		{
-			shutdown(listener, SHUT_RDWR);
-			worker.join();
+			Join();
 			close(listener);
+		}
+
+		// Waits for the connection's behaviour to end; a peer that was never reached ends at once.
+		void Join()
+		{
+			if (worker.joinable())
+			{
+				shutdown(listener, SHUT_RDWR);
+				worker.join();
+			}
 		}
 
 		static void Send(int connection, const std::string &data)
@@ -206,6 +218,51 @@ namespace
 			controller.reset();
 		}
 		EXPECT_EQ(received, "bye");
+	}
+
+	// Sockets in every state at the state's end, a TLS one among them: each is freed once,
+	// after nothing else of the script state is left to reach it (the sanitizer build sees
+	// a double or late free).
+	TEST_F(SocketTableTest, SocketsInEveryStateAreFreedWithTheScriptState)
+	{
+		std::string received = "(nothing)";
+		{
+			Peer peer([&received](int connection) { received = Peer::ReadAll(connection); });
+			Peer unanswered([](int connection) { Peer::ReadAll(connection); });
+			ASSERT_EQ(Run("ready = socket.tcp() "
+			              "dead = socket.tcp() dead:close() "
+			              "plain = socket.tcp() assert(plain:connect('127.0.0.1', " + std::to_string(peer.port) + ")) plain:send('left open') "
+			              "tls = socket.tcp() assert(tls:connect('127.0.0.1', " + std::to_string(server->port) + ", true)) "
+			              "tls:send('GET /echo HTTP/1.0\\r\\n') "
+			              "pending = socket.tcp() pending:settimeout(0) pending:connect('127.0.0.1', " + std::to_string(unanswered.port) + ", true) "
+			              "states = table.concat({ ready:status(), dead:status(), plain:status(), tls:status(), pending:status() }, ' ')"),
+				"");
+			EXPECT_EQ(Global("states"), "ready dead connected connected connecting");
+			controller.reset();
+		}
+		EXPECT_EQ(received, "left open");
+	}
+
+	TEST_F(SocketTableTest, ASocketTheScriptLetsGoOfIsClosedByTheCollector)
+	{
+		std::string received = "(nothing)";
+		std::atomic<bool> closed = false;
+		Peer peer([&](int connection) {
+			received = Peer::ReadAll(connection);
+			closed = true;
+		});
+		Connect(peer.port);
+		ASSERT_EQ(Run("s:send('collected') s = nil collectgarbage() collectgarbage()"), "");
+		// The peer's read ends only when the connection closes.
+		for (int wait = 0; wait < 500 && !closed; wait++)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		EXPECT_TRUE(closed) << "the collector left the connection open";
+		// Lets the peer's thread end either way.
+		controller.reset();
+		peer.Join();
+		EXPECT_EQ(received, "collected");
 	}
 
 	class SocketTableOfflineTest : public SocketTableTest

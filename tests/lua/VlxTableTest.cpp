@@ -91,6 +91,17 @@ namespace
 	class ScriptManagerTest : public OnlineScriptTest
 	{
 	protected:
+		// Dismisses the dialogues a case leaves open, as the user would: a dialogue deletes
+		// itself only when it is answered.
+		void TearDown() override
+		{
+			for (int i = 0; i < 5 && controller && engine.activeWindow && engine.activeWindow != controller->GetView(); i++)
+			{
+				Answer(ui::KeyReturn);
+			}
+			OnlineScriptTest::TearDown();
+		}
+
 		// Runs the code as a typed console line; the line's output.
 		std::string TypedLine(const std::string &code)
 		{

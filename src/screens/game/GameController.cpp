@@ -104,7 +104,18 @@ GameController::GameController(PreferencesStore &prefs, Favorites &favorites, Cl
 
 	if (makeScriptHost)
 	{
-		ownedScriptHost = makeScriptHost(*this, *model);
+		try
+		{
+			ownedScriptHost = makeScriptHost(*this, *model);
+		}
+		catch (...)
+		{
+			// A failed start (a broken built-in chunk) runs no destructor: the view, which
+			// only this object owns, goes here, after the model that observes it.
+			model.reset();
+			delete view;
+			throw;
+		}
 		scriptHost = ownedScriptHost.get();
 		model->SetScriptHost(scriptHost);
 	}

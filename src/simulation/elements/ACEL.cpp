@@ -27,6 +27,7 @@ void Element::Element_ACEL()
 
 	Update = &Element_ACEL_Update;
 	Graphics = &Element_ACEL_Graphics;
+	OrderFreeGraphics = &Element_ACEL_Graphics;
 }
 
 void Element_ACEL_ScaleNeighbours(Simulation *sim, int i, int x, int y, float factor)

@@ -36,6 +36,7 @@ void Element::Element_ACID()
 
 	Update = &Element_ACID_Update;
 	Graphics = &Element_ACID_Graphics;
+	OrderFreeGraphics = &Element_ACID_Graphics;
 
 	DefaultProperties.life = 75;
 }

@@ -30,6 +30,7 @@ void Element::Element_AMTR()
 
 	Update = &Element_AMTR_Update;
 	Graphics = &Element_AMTR_Graphics;
+	OrderFreeGraphics = &Element_AMTR_Graphics;
 }
 
 // Annihilates ordinary neighbours (a tenth of them become photons); life counts them and the

@@ -29,6 +29,7 @@ void Element::Element_BCOL()
 
 	Update = &Element_COAL_Update;
 	Graphics = &Element_COAL_Graphics;
+	OrderFreeGraphics = &Element_COAL_Graphics;
 
 	DefaultProperties.life = 110;
 }

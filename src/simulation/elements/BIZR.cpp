@@ -36,6 +36,7 @@ void Element::Element_BIZR()
 
 	Update = &Element_BIZR_Update;
 	Graphics = &Element_BIZR_Graphics;
+	OrderFreeGraphics = &Element_BIZR_Graphics;
 
 	DefaultProperties.ctype = 0x47FFFF; // wavelength mask of its colour
 }

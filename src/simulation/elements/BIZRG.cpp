@@ -29,6 +29,7 @@ void Element::Element_BIZRG()
 
 	Update = &Element_BIZR_Update;
 	Graphics = &Element_BIZR_Graphics;
+	OrderFreeGraphics = &Element_BIZR_Graphics;
 
 	DefaultProperties.ctype = 0x47FFFF; // wavelength mask of its colour
 	DefaultProperties.temp = 273.15f - 178.0f;

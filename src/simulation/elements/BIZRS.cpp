@@ -26,6 +26,7 @@ void Element::Element_BIZRS()
 
 	Update = &Element_BIZR_Update;
 	Graphics = &Element_BIZR_Graphics;
+	OrderFreeGraphics = &Element_BIZR_Graphics;
 
 	DefaultProperties.ctype = 0x47FFFF; // wavelength mask of its colour
 	DefaultProperties.temp = 595.15f;

@@ -33,6 +33,7 @@ void Element::Element_BOMB()
 	Update = &Element_BOMB_Update;
 	QuietAmongOwnKind = &Element_BOMB_Update;
 	Graphics = &Element_BOMB_Graphics;
+	OrderFreeGraphics = &Element_BOMB_Graphics;
 
 	DefaultProperties.temp = 293.15f;
 }

@@ -26,6 +26,7 @@ void Element::Element_BRAY()
 	Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
 	Graphics = &Element_BRAY_Graphics;
+	OrderFreeGraphics = &Element_BRAY_Graphics;
 
 	DefaultProperties.life = 30;
 }

@@ -28,6 +28,7 @@ void Element::Element_BRCK()
 	HighTemperatureTransition = PT_LAVA;
 
 	Graphics = &Element_BRCK_Graphics;
+	OrderFreeGraphics = &Element_BRCK_Graphics;
 }
 
 static int Element_BRCK_Graphics(ElementGraphicsContext &, const Particle *cpart, int, int, int &pixel_mode, int &, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb)

@@ -27,6 +27,7 @@ void Element::Element_BVBR()
 
 	Update = &Element_VIBR_Update;
 	Graphics = &Element_VIBR_Graphics;
+	OrderFreeGraphics = &Element_VIBR_Graphics;
 
 	DefaultProperties.temp = 273.15f;
 }

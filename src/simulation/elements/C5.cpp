@@ -30,6 +30,7 @@ void Element::Element_C5()
 
 	Update = &Element_C5_Update;
 	Graphics = &Element_C5_Graphics;
+	OrderFreeGraphics = &Element_C5_Graphics;
 }
 
 namespace

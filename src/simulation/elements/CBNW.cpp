@@ -39,6 +39,7 @@ void Element::Element_CBNW()
 
 	Update = &Element_CBNW_Update;
 	Graphics = &Element_CBNW_Graphics;
+	OrderFreeGraphics = &Element_CBNW_Graphics;
 
 	DefaultProperties.temp = 293.15f;
 }

@@ -37,6 +37,7 @@ void Element::Element_CLST()
 
 	Update = &Element_CLST_Update;
 	Graphics = &Element_CLST_Graphics;
+	OrderFreeGraphics = &Element_CLST_Graphics;
 	Create = &Element_CLST_Create;
 }
 

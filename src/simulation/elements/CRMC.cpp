@@ -31,6 +31,7 @@ void Element::Element_CRMC()
 
 	Update = &Element_CRMC_Update;
 	Graphics = &Element_CRMC_Graphics;
+	OrderFreeGraphics = &Element_CRMC_Graphics;
 	Create = &Element_CRMC_Create;
 }
 

@@ -25,6 +25,7 @@ void Element::Element_DCEL()
 
 	Update = &Element_DCEL_Update;
 	Graphics = &Element_ACEL_Graphics;
+	OrderFreeGraphics = &Element_ACEL_Graphics;
 }
 
 // life is the strength in percent taken off the speed, at most 100; 0 undoes an ACEL.

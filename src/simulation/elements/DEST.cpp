@@ -33,6 +33,7 @@ void Element::Element_DEST()
 
 	Update = &Element_DEST_Update;
 	Graphics = &Element_DEST_Graphics;
+	OrderFreeGraphics = &Element_DEST_Graphics;
 }
 
 static int Element_DEST_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])

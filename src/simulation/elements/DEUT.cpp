@@ -33,6 +33,7 @@ void Element::Element_DEUT()
 
 	Update = &Element_DEUT_Update;
 	Graphics = &Element_DEUT_Graphics;
+	OrderFreeGraphics = &Element_DEUT_Graphics;
 
 	DefaultProperties.life = 10;
 	DefaultProperties.temp = 293.15f;

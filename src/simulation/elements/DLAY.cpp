@@ -29,6 +29,7 @@ void Element::Element_DLAY()
 
 	Update = &Element_DLAY_Update;
 	Graphics = &Element_DLAY_Graphics;
+	OrderFreeGraphics = &Element_DLAY_Graphics;
 
 	DefaultProperties.temp = 277.15f;
 }

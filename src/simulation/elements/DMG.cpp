@@ -34,6 +34,7 @@ void Element::Element_DMG()
 	Update = &Element_DMG_Update;
 	QuietAmongOwnKind = &Element_DMG_Update;
 	Graphics = &Element_BOMB_Graphics;
+	OrderFreeGraphics = &Element_BOMB_Graphics;
 
 	DefaultProperties.temp = 293.15f;
 }

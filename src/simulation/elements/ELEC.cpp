@@ -31,6 +31,7 @@ void Element::Element_ELEC()
 
 	Update = &Element_ELEC_Update;
 	Graphics = &Element_ELEC_Graphics;
+	OrderFreeGraphics = &Element_ELEC_Graphics;
 	Create = &Element_ELEC_Create;
 
 	DefaultProperties.temp = 495.15f;

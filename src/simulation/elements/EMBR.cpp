@@ -37,6 +37,7 @@ void Element::Element_EMBR()
 	Update = &Element_EMBR_Update;
 	QuietAmongOwnKind = &Element_EMBR_Update;
 	Graphics = &Element_EMBR_Graphics;
+	OrderFreeGraphics = &Element_EMBR_Graphics;
 
 	DefaultProperties.life = 50;
 	DefaultProperties.temp = 773.15f;

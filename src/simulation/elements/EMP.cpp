@@ -31,6 +31,7 @@ void Element::Element_EMP()
 	Properties = TYPE_SOLID | PROP_LIFE_DEC;
 
 	Graphics = &Element_EMP_Graphics;
+	OrderFreeGraphics = &Element_EMP_Graphics;
 
 	Element_EMP_Trigger = &EmpPulse;
 }

@@ -37,6 +37,7 @@ void Element::Element_FIGH()
 
 	Update = &Element_FIGH_Update;
 	Graphics = &Element_STKM_Graphics;
+	OrderFreeGraphics = &Element_STKM_Graphics;
 	CreateAllowed = &Element_FIGH_CreateAllowed;
 	ChangeType = &Element_FIGH_ChangeType;
 	::Element_FIGH_Allocate = &AllocateFighter;

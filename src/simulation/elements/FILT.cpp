@@ -31,6 +31,7 @@ void Element::Element_FILT()
 	Properties = TYPE_SOLID | PROP_PHOTPASS | PROP_LIFE_DEC | PROP_NOAMBHEAT;
 
 	Graphics = &Element_FILT_Graphics;
+	OrderFreeGraphics = &Element_FILT_Graphics;
 	Create = &Element_FILT_Create;
 
 	Element_FILT_ApplyFilter = &FilterWavelengths;

@@ -39,6 +39,7 @@ void Element::Element_FIRE()
 
 	Update = &Element_FIRE_Update;
 	Graphics = &Element_FIRE_Graphics;
+	OrderFreeGraphics = &Element_FIRE_Graphics;
 	Create = &Element_FIRE_Create;
 
 	DefaultProperties.temp = 695.15f;

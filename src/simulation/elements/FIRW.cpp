@@ -35,6 +35,7 @@ void Element::Element_FIRW()
 
 	Update = &Element_FIRW_Update;
 	Graphics = &Element_FIRW_Graphics;
+	OrderFreeGraphics = &Element_FIRW_Graphics;
 }
 
 Vec2<float> FireworkLaunchGravity(Simulation *sim, int t, int x, int y)

@@ -21,6 +21,7 @@ void Element::Element_FRME()
 	Description = "Frame, can be used with pistons to push many particles.";
 
 	Graphics = &Element_FRME_Graphics;
+	OrderFreeGraphics = &Element_FRME_Graphics;
 }
 
 // A non-sticky frame (tmp set) is drawn lighter.

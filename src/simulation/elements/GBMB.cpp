@@ -30,6 +30,7 @@ void Element::Element_GBMB()
 
 	Update = &Element_GBMB_Update;
 	Graphics = &Element_GBMB_Graphics;
+	OrderFreeGraphics = &Element_GBMB_Graphics;
 
 	DefaultProperties.temp = 293.15f;
 }

@@ -37,6 +37,7 @@ void Element::Element_GEL()
 
 	Update = &Element_GEL_Update;
 	Graphics = &Element_GEL_Graphics;
+	OrderFreeGraphics = &Element_GEL_Graphics;
 
 	DefaultProperties.temp = 293.15f;
 }

@@ -27,6 +27,7 @@ void Element::Element_GPMP()
 
 	Update = &Element_GPMP_Update;
 	Graphics = &Element_GPMP_Graphics;
+	OrderFreeGraphics = &Element_GPMP_Graphics;
 
 	DefaultProperties.life = 10;
 }

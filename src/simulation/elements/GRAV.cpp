@@ -31,6 +31,7 @@ void Element::Element_GRAV()
 
 	Update = &Element_GRAV_Update;
 	Graphics = &Element_GRAV_Graphics;
+	OrderFreeGraphics = &Element_GRAV_Graphics;
 }
 
 // life is a fading glow, set now and then while the dust moves fast.

@@ -28,6 +28,7 @@ void Element::Element_GRVT()
 
 	Update = &Element_GRVT_Update;
 	Graphics = &Element_GRVT_Graphics;
+	OrderFreeGraphics = &Element_GRVT_Graphics;
 	Create = &Element_GRVT_Create;
 
 	DefaultProperties.tmp = 7;

@@ -30,6 +30,7 @@ void Element::Element_HFLM()
 	Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
 	Graphics = &Element_HFLM_Graphics;
+	OrderFreeGraphics = &Element_HFLM_Graphics;
 	Create = &Element_PLSM_Create;
 
 	DefaultProperties.temp = 0.0f;

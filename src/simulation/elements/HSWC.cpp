@@ -31,6 +31,7 @@ void Element::Element_HSWC()
 
 	Update = &Element_HSWC_Update;
 	Graphics = &Element_HSWC_Graphics;
+	OrderFreeGraphics = &Element_HSWC_Graphics;
 }
 
 // life as the powered elements (10 on); the spark switches it directly, and an active switch

@@ -28,6 +28,7 @@ void Element::Element_INVIS()
 
 	Update = &Element_INVIS_Update;
 	Graphics = &Element_INVIS_Graphics;
+	OrderFreeGraphics = &Element_INVIS_Graphics;
 }
 
 // tmp is the pressure threshold (4 when 0 or less); tmp2 is 1 while the solid is open.

@@ -38,6 +38,7 @@ void Element::Element_LAVA()
 
 	Update = &Element_FIRE_Update;
 	Graphics = &Element_LAVA_Graphics;
+	OrderFreeGraphics = &Element_LAVA_Graphics;
 	Create = &Element_LAVA_Create;
 
 	DefaultProperties.temp = 1795.15f;

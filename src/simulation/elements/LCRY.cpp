@@ -32,6 +32,7 @@ void Element::Element_LCRY()
 
 	Update = &Element_LCRY_Update;
 	Graphics = &Element_LCRY_Graphics;
+	OrderFreeGraphics = &Element_LCRY_Graphics;
 }
 
 // tmp: 0 off, 1 fading out, 2 brightening, 3 on; life (mirrored in tmp2) is the brightness.

@@ -30,6 +30,7 @@ void Element::Element_LIFE()
 	Properties = TYPE_SOLID | PROP_LIFE;
 
 	Graphics = &Element_LIFE_Graphics;
+	OrderFreeGraphics = &Element_LIFE_Graphics;
 	Create = &Element_LIFE_Create;
 
 	DefaultProperties.temp = 9000.0f;

@@ -36,6 +36,7 @@ void Element::Element_LIGH()
 
 	Update = &Element_LIGH_Update;
 	Graphics = &Element_LIGH_Graphics;
+	OrderFreeGraphics = &Element_LIGH_Graphics;
 	Create = &Element_LIGH_Create;
 }
 

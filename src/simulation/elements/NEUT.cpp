@@ -34,6 +34,7 @@ void Element::Element_NEUT()
 
 	Update = &Element_NEUT_Update;
 	Graphics = &Element_NEUT_Graphics;
+	OrderFreeGraphics = &Element_NEUT_Graphics;
 	Create = &Element_NEUT_Create;
 
 	DefaultProperties.temp = 299.15f;

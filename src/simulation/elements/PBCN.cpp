@@ -32,6 +32,7 @@ void Element::Element_PBCN()
 
 	Update = &Element_PBCN_Update;
 	Graphics = &Element_PBCN_Graphics;
+	OrderFreeGraphics = &Element_PBCN_Graphics;
 	CtypeDraw = &Element_PCLN_CtypeDraw;
 }
 

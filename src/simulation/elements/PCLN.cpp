@@ -31,6 +31,7 @@ void Element::Element_PCLN()
 
 	Update = &Element_PCLN_Update;
 	Graphics = &Element_PCLN_Graphics;
+	OrderFreeGraphics = &Element_PCLN_Graphics;
 	CtypeDraw = &Element_PCLN_CtypeDraw;
 }
 

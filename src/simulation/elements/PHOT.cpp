@@ -31,6 +31,7 @@ void Element::Element_PHOT()
 
 	Update = &Element_PHOT_Update;
 	Graphics = &Element_PHOT_Graphics;
+	OrderFreeGraphics = &Element_PHOT_Graphics;
 	Create = &Element_PHOT_Create;
 
 	// The movement step bends photons at glass borders and reflects energy particles off

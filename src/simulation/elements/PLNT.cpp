@@ -32,6 +32,7 @@ void Element::Element_PLNT()
 
 	Update = &Element_PLNT_Update;
 	Graphics = &Element_PLNT_Graphics;
+	OrderFreeGraphics = &Element_PLNT_Graphics;
 }
 
 static int Element_PLNT_Update(Simulation *sim, int i, int x, int y, int surround_space, int, Particle *parts, int (*pmap)[XRES])

@@ -33,6 +33,7 @@ void Element::Element_PLSM()
 
 	Update = &Element_FIRE_Update;
 	Graphics = &Element_PLSM_Graphics;
+	OrderFreeGraphics = &Element_PLSM_Graphics;
 	Create = &Element_PLSM_Create;
 
 	DefaultProperties.temp = 9999.0f;

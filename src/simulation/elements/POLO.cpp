@@ -37,6 +37,7 @@ void Element::Element_POLO()
 
 	Update = &Element_POLO_Update;
 	Graphics = &Element_POLO_Graphics;
+	OrderFreeGraphics = &Element_POLO_Graphics;
 
 	DefaultProperties.temp = 388.15f;
 }

@@ -32,6 +32,7 @@ void Element::Element_PQRT()
 
 	Update = &Element_QRTZ_Update;
 	Graphics = &Element_QRTZ_Graphics;
+	OrderFreeGraphics = &Element_QRTZ_Graphics;
 	Create = &Element_PQRT_Create;
 }
 

@@ -31,6 +31,7 @@ void Element::Element_PROT()
 
 	Update = &Element_PROT_Update;
 	Graphics = &Element_PROT_Graphics;
+	OrderFreeGraphics = &Element_PROT_Graphics;
 	Create = &Element_PROT_Create;
 
 	DefaultProperties.life = 75;

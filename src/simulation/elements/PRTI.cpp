@@ -35,6 +35,7 @@ void Element::Element_PRTI()
 
 	Update = &Element_PRTI_Update;
 	Graphics = &Element_PRTI_Graphics;
+	OrderFreeGraphics = &Element_PRTI_Graphics;
 }
 
 int PortalChannel(float temp)

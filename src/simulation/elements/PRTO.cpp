@@ -31,6 +31,7 @@ void Element::Element_PRTO()
 
 	Update = &Element_PRTO_Update;
 	Graphics = &Element_PRTO_Graphics;
+	OrderFreeGraphics = &Element_PRTO_Graphics;
 }
 
 namespace

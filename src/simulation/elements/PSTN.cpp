@@ -32,6 +32,7 @@ void Element::Element_PSTN()
 
 	Update = &Element_PSTN_Update;
 	Graphics = &Element_PSTN_Graphics;
+	OrderFreeGraphics = &Element_PSTN_Graphics;
 	CtypeDraw = &Element_PSTN_CtypeDraw;
 
 	DefaultProperties.temp = 283.15f;

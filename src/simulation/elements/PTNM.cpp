@@ -36,6 +36,7 @@ void Element::Element_PTNM()
 
 	Update = &Element_PTNM_Update;
 	Graphics = &Element_PTNM_Graphics;
+	OrderFreeGraphics = &Element_PTNM_Graphics;
 	Create = &Element_PTNM_Create;
 }
 

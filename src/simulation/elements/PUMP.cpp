@@ -29,6 +29,7 @@ void Element::Element_PUMP()
 
 	Update = &Element_PUMP_Update;
 	Graphics = &Element_PUMP_Graphics;
+	OrderFreeGraphics = &Element_PUMP_Graphics;
 
 	DefaultProperties.life = 10;
 	DefaultProperties.temp = 273.15f;

@@ -28,6 +28,7 @@ void Element::Element_PVOD()
 
 	Update = &Element_PVOD_Update;
 	Graphics = &Element_PVOD_Graphics;
+	OrderFreeGraphics = &Element_PVOD_Graphics;
 	CtypeDraw = &Element::BasicCtypeDraw;
 }
 

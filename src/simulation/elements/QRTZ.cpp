@@ -33,6 +33,7 @@ void Element::Element_QRTZ()
 
 	Update = &Element_QRTZ_Update;
 	Graphics = &Element_QRTZ_Graphics;
+	OrderFreeGraphics = &Element_QRTZ_Graphics;
 	Create = &Element_QRTZ_Create;
 }
 

@@ -31,6 +31,7 @@ void Element::Element_ROCK()
 	HighTemperatureTransition = PT_LAVA;
 
 	Graphics = &Element_ROCK_Graphics;
+	OrderFreeGraphics = &Element_ROCK_Graphics;
 	Create = &Element_PQRT_Create;
 }
 

@@ -37,6 +37,7 @@ void Element::Element_SLCN()
 
 	Update = &Element_SLCN_Update;
 	Graphics = &Element_SLCN_Graphics;
+	OrderFreeGraphics = &Element_SLCN_Graphics;
 	Create = &Element_SLCN_Create;
 }
 

@@ -30,6 +30,7 @@ void Element::Element_SMKE()
 	HighTemperatureTransition = PT_FIRE;
 
 	Graphics = &Element_SMKE_Graphics;
+	OrderFreeGraphics = &Element_SMKE_Graphics;
 
 	DefaultProperties.temp = 615.15f;
 }

@@ -40,6 +40,7 @@ void Element::Element_SOAP()
 
 	Update = &Element_SOAP_Update;
 	Graphics = &Element_SOAP_Graphics;
+	OrderFreeGraphics = &Element_SOAP_Graphics;
 	ChangeType = &Element_SOAP_ChangeType;
 
 	Element_SOAP_Detach = &DetachSoap;
@@ -381,6 +382,65 @@ namespace
 		self.tmp = tmp;
 	}
 
+	// Asks the cache for both cache lines a particle record may span. Always inlined, as is
+	// FetchAhead: the compiler takes a function that only prefetches for one without effect
+	// and drops the calls.
+	[[gnu::always_inline]] inline void FetchRecord(const Particle *parts, int index)
+	{
+		const char *record = reinterpret_cast<const char *>(&parts[index]);
+		__builtin_prefetch(record);
+		__builtin_prefetch(record + sizeof(Particle) - 1);
+	}
+
+	// Once bubbles have joined and split a while, links lead anywhere in the bath, and the
+	// update of linked soap mostly waits for the records they lead to. Slots are updated in
+	// order, and soap slots mostly lie along rows, so the soap of the slots a few further on
+	// mostly lies a few columns further on. This fetches the records its update will wait
+	// for: its own next particle, which the loop test and the scan read; the backward
+	// neighbours of the particles its scan first meets, in the column two cells beyond it,
+	// which the scan splices in; and the neighbour next-but-one of the bottom particle of
+	// that column, the last one the scan splices in, which its springs pull. That last
+	// record is found through a record fetched some updates before. Reads only: nothing
+	// changes.
+	[[gnu::always_inline]] inline void FetchAhead(const Simulation *sim, int i, int x, int y)
+	{
+		constexpr int ahead = 8;
+		const Particle *parts = sim->parts;
+		if (i + ahead < MAX_PARTS && ValidIndex(parts[i + ahead].tmp))
+		{
+			FetchRecord(parts, parts[i + ahead].tmp);
+		}
+		if (x + 2 + ahead < XRES)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				int r = sim->pmap[y + ry][x + 2 + ahead];
+				if (TYP(r) != PT_SOAP)
+				{
+					continue;
+				}
+				const Particle &part = parts[ID(r)];
+				if (ValidIndex(part.tmp2))
+				{
+					FetchRecord(parts, part.tmp2);
+				}
+				if (ry == 2 && ValidIndex(part.tmp))
+				{
+					FetchRecord(parts, part.tmp);
+				}
+			}
+		}
+		int r = x + 2 + ahead / 2 < XRES ? sim->pmap[y + 2][x + 2 + ahead / 2] : 0;
+		if (TYP(r) == PT_SOAP)
+		{
+			int between = parts[ID(r)].tmp;
+			if (ValidIndex(between) && ValidIndex(parts[between].tmp))
+			{
+				FetchRecord(parts, parts[between].tmp);
+			}
+		}
+	}
+
 	void GrowChain(Simulation *sim, int i, int x, int y)
 	{
 		bool thawed = sim->parts[i].temp > frozenBelow;
@@ -459,6 +519,7 @@ static int Element_SOAP_Update(Simulation *sim, int i, int x, int y, int, int, P
 		}
 		return 0;
 	}
+	FetchAhead(sim, i, x, y);
 	if (!ValidIndex(self.tmp) || !ValidIndex(self.tmp2))
 	{
 		self.ctype = 0;

@@ -30,6 +30,7 @@ void Element::Element_SPNG()
 
 	Update = &Element_SPNG_Update;
 	Graphics = &Element_SPNG_Graphics;
+	OrderFreeGraphics = &Element_SPNG_Graphics;
 }
 
 // life is the water held, 0 to 50.

@@ -38,6 +38,7 @@ void Element::Element_SPRK()
 
 	Update = &Element_SPRK_Update;
 	Graphics = &Element_SPRK_Graphics;
+	OrderFreeGraphics = &Element_SPRK_Graphics;
 }
 
 void (*Element_PPIP_FloodTrigger)(Simulation *sim, int x, int y, int kind) = nullptr;

@@ -34,6 +34,7 @@ void Element::Element_STKM()
 
 	Update = &Element_STKM_Update;
 	Graphics = &Element_STKM_Graphics;
+	OrderFreeGraphics = &Element_STKM_Graphics;
 	Create = &Element_STKM_Create;
 	CreateAllowed = &Element_STKM_CreateAllowed;
 	ChangeType = &Element_STKM_ChangeType;

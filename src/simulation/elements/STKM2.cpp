@@ -33,6 +33,7 @@ void Element::Element_STKM2()
 
 	Update = &Element_STKM2_Update;
 	Graphics = &Element_STKM_Graphics;
+	OrderFreeGraphics = &Element_STKM_Graphics;
 	Create = &Element_STKM2_Create;
 	CreateAllowed = &Element_STKM2_CreateAllowed;
 	ChangeType = &Element_STKM2_ChangeType;

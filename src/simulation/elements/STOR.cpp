@@ -32,6 +32,7 @@ void Element::Element_STOR()
 
 	Update = &Element_STOR_Update;
 	Graphics = &Element_STOR_Graphics;
+	OrderFreeGraphics = &Element_STOR_Graphics;
 	CtypeDraw = &Element_STOR_CtypeDraw;
 }
 

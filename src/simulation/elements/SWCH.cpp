@@ -28,6 +28,7 @@ void Element::Element_SWCH()
 
 	Update = &Element_SWCH_Update;
 	Graphics = &Element_SWCH_Graphics;
+	OrderFreeGraphics = &Element_SWCH_Graphics;
 }
 
 // life 10 on, 0 off, 11 to 14 turning on, 1 to 9 turning off.

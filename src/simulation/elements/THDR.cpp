@@ -31,6 +31,7 @@ void Element::Element_THDR()
 
 	Update = &Element_THDR_Update;
 	Graphics = &Element_THDR_Graphics;
+	OrderFreeGraphics = &Element_THDR_Graphics;
 
 	DefaultProperties.temp = 9273.15f;
 }

@@ -37,6 +37,7 @@ void Element::Element_TRON()
 
 	Update = &Element_TRON_Update;
 	Graphics = &Element_TRON_Graphics;
+	OrderFreeGraphics = &Element_TRON_Graphics;
 	Create = &Element_TRON_Create;
 
 	DefaultProperties.temp = 0.0f;

@@ -34,6 +34,7 @@ void Element::Element_TUNG()
 
 	Update = &Element_TUNG_Update;
 	Graphics = &Element_TUNG_Graphics;
+	OrderFreeGraphics = &Element_TUNG_Graphics;
 	Create = &Element_GLAS_Create;
 }
 

@@ -31,6 +31,7 @@ void Element::Element_VIBR()
 
 	Update = &Element_VIBR_Update;
 	Graphics = &Element_VIBR_Graphics;
+	OrderFreeGraphics = &Element_VIBR_Graphics;
 
 	DefaultProperties.temp = 273.15f;
 }

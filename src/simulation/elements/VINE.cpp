@@ -32,6 +32,7 @@ void Element::Element_VINE()
 
 	Update = &Element_VINE_Update;
 	Graphics = &Element_PLNT_Graphics;
+	OrderFreeGraphics = &Element_PLNT_Graphics;
 
 	DefaultProperties.tmp = 1;
 }

@@ -39,6 +39,7 @@ void Element::Element_VIRS()
 
 	Update = &Element_VIRS_Update;
 	Graphics = &Element_VIRS_Graphics;
+	OrderFreeGraphics = &Element_VIRS_Graphics;
 
 	DefaultProperties.temp = 345.15f;
 	DefaultProperties.tmp4 = 250;

@@ -34,6 +34,7 @@ void Element::Element_VRSG()
 
 	Update = &Element_VIRS_Update;
 	Graphics = &Element_VRSG_Graphics;
+	OrderFreeGraphics = &Element_VRSG_Graphics;
 
 	DefaultProperties.temp = 795.15f;
 	DefaultProperties.tmp4 = 250;

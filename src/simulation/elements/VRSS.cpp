@@ -29,6 +29,7 @@ void Element::Element_VRSS()
 
 	Update = &Element_VIRS_Update;
 	Graphics = &Element_VRSS_Graphics;
+	OrderFreeGraphics = &Element_VRSS_Graphics;
 
 	DefaultProperties.tmp4 = 250;
 }

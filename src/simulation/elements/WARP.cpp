@@ -30,6 +30,7 @@ void Element::Element_WARP()
 
 	Update = &Element_WARP_Update;
 	Graphics = &Element_WARP_Graphics;
+	OrderFreeGraphics = &Element_WARP_Graphics;
 	Create = &Element_WARP_Create;
 }
 

@@ -32,6 +32,7 @@ void Element::Element_WIFI()
 
 	Update = &Element_WIFI_Update;
 	Graphics = &Element_WIFI_Graphics;
+	OrderFreeGraphics = &Element_WIFI_Graphics;
 }
 
 namespace

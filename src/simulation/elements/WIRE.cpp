@@ -24,6 +24,7 @@ void Element::Element_WIRE()
 
 	Update = &Element_WIRE_Update;
 	Graphics = &Element_WIRE_Graphics;
+	OrderFreeGraphics = &Element_WIRE_Graphics;
 }
 
 // WireWorld: tmp is the state (0 conductor, 1 electron head, 2 tail) and ctype the next

@@ -31,6 +31,7 @@ void Element::Element_WOOD()
 
 	Update = &Element_WOOD_Update;
 	Graphics = &Element_WOOD_Graphics;
+	OrderFreeGraphics = &Element_WOOD_Graphics;
 }
 
 static int Element_WOOD_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*)[XRES])

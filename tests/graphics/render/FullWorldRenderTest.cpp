@@ -46,13 +46,7 @@ protected:
 	// Every pixel holds a particle; the types run through every element, the fields vary.
 	void FillWorld()
 	{
-		std::uint32_t seed = 2463534242U;
-		auto next = [&seed] {
-			seed ^= seed << 13;
-			seed ^= seed >> 17;
-			seed ^= seed << 5;
-			return seed;
-		};
+		TestSequence next(2463534242U);
 		for (int y = 0; y < YRES; y++)
 		{
 			for (int x = 0; x < XRES; x++)

@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "common/WorkerPool.h"
 #include <cmath>
 #include <shared_mutex>
 #include <variant>
@@ -466,4 +467,31 @@ TEST_F(StickmanTest, FighterInItsSlotIsDrawnAndFeedsTheFire)
 	EXPECT_EQ(At(47, 60), 0xFFFFFFU) << "the feet";
 	EXPECT_EQ(At(53, 60), 0xFFFFFFU);
 	EXPECT_EQ(renderer->fireR[50 / CELL][50 / CELL], (255 / 8 * 255) >> 8);
+}
+
+TEST_F(StickmanTest, AHighlightedFighterWithoutSlotCountsWhateverTheWorkers)
+{
+	// Enough blurred water for the looks to be worked out on the pool from the second
+	// frame on, and a matching fighter that names no figure.
+	for (int y = 100; y < 200; y++)
+	{
+		for (int x = 100; x < 300; x++)
+		{
+			Place(PT_WATR, float(x), float(y));
+		}
+	}
+	state->parts[Place(PT_FIGH, 50, 50)].tmp = -1;
+	RenderSettings settings;
+	settings.highlightQuery = HighlightQuery{ Particle::GetProperties()[0], PropertyValue(int(PT_FIGH)) };
+	for (int workers : { 1, 8 })
+	{
+		WorkerPool::SetWorkers(workers);
+		for (int frame = 0; frame < 2; frame++)
+		{
+			Draw(settings);
+			EXPECT_EQ(renderer->highlightCount, 1) << workers << " workers, frame " << frame;
+		}
+	}
+	WorkerPool::SetWorkers(0);
+	EXPECT_EQ(At(50, 50), 0U);
 }

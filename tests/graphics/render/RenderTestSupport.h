@@ -6,8 +6,29 @@
 #include "graphics/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+
+// A xorshift sequence of the tests' own for filling worlds, apart from the program's generators.
+class TestSequence
+{
+public:
+	explicit TestSequence(std::uint32_t seed) : seed(seed)
+	{
+	}
+
+	std::uint32_t operator()()
+	{
+		seed ^= seed << 13;
+		seed ^= seed >> 17;
+		seed ^= seed << 5;
+		return seed;
+	}
+
+private:
+	std::uint32_t seed;
+};
 
 class RenderTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 // protected call once per frame of the real main loop. The script drives the program with
 // the runner-only table harness and waits with wait(frames); an error ends the run with
 // status 1, the script's end with status 0.
+#include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
@@ -12,6 +13,7 @@
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include "simulation/Simulation.h"
+#include <SDL.h>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -66,10 +68,17 @@ namespace
 		return 0;
 	}
 
-	// keyPress(key, scan [, shift, ctrl, alt])
+	// keyPress(key, scan [, shift, ctrl, alt, repeat])
 	int KeyPress(lua_State *L)
 	{
-		Engine().KeyPress(CheckInt(L, 1), CheckInt(L, 2), false, ToBool(L, 3), ToBool(L, 4), ToBool(L, 5));
+		Engine().KeyPress(CheckInt(L, 1), CheckInt(L, 2), ToBool(L, 6), ToBool(L, 3), ToBool(L, 4), ToBool(L, 5));
+		return 0;
+	}
+
+	// setModState(bits): the keyboard modifier state SDL reports from now on.
+	int SetModState(lua_State *L)
+	{
+		SDL_SetModState(SDL_Keymod(CheckInt(L, 1)));
 		return 0;
 	}
 
@@ -160,6 +169,19 @@ namespace
 		return 1;
 	}
 
+	// windowPixel(x, y) -> the window buffer's colour there as 0xRRGGBB
+	int WindowPixel(lua_State *L)
+	{
+		int x = CheckInt(L, 1);
+		int y = CheckInt(L, 2);
+		if (x < 0 || x >= Graphics::Width || y < 0 || y >= Graphics::Height)
+		{
+			return luaL_error(L, "outside the window buffer");
+		}
+		lua_pushinteger(L, Host().interfaceGraphics->Data()[y * Graphics::Width + x] & 0xFFFFFF);
+		return 1;
+	}
+
 	// throw(text): a C++ exception through the binding layer.
 	int Throw(lua_State *L)
 	{
@@ -175,6 +197,7 @@ namespace
 			{ "mouseWheel", MouseWheel },
 			{ "keyPress", KeyPress },
 			{ "keyRelease", KeyRelease },
+			{ "setModState", SetModState },
 			{ "textInput", TextInput },
 			{ "setFlags", SetFlags },
 			{ "setCurrentParticle", SetCurrentParticle },
@@ -184,6 +207,7 @@ namespace
 			{ "setTimeout", SetTimeout },
 			{ "runAutorun", RunAutorun },
 			{ "typeAt", TypeAt },
+			{ "windowPixel", WindowPixel },
 			{ "throw", Throw },
 			{ nullptr, nullptr },
 		};
@@ -191,6 +215,21 @@ namespace
 		SetFunctions(L, functions);
 		PublishTable(L, { "harness" });
 		luaL_dostring(L, "function wait(frames) for _ = 1, frames or 1 do coroutine.yield() end end");
+		// raises(text, f, ...) -> the error of f(...), which must hold the text; a failure
+		// names the test's line.
+		luaL_dostring(L, R"lua(
+			function raises(text, f, ...)
+				local ok, err = pcall(f, ...)
+				if ok then
+					error("no error, expected " .. text, 2)
+				end
+				err = tostring(err)
+				if not err:find(text, 1, true) then
+					error(err .. " (expected " .. text .. ")", 2)
+				end
+				return err
+			end
+		)lua");
 	}
 
 	[[noreturn]] void Finish(int status, const std::string &message)

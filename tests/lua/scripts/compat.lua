@@ -1,12 +1,5 @@
 -- The legacy names of the built-in chunk over the current tables.
-local function raises(text, f, ...)
-	local ok, err = pcall(f, ...)
-	assert(not ok, "no error, expected " .. text)
-	assert(tostring(err):find(text, 1, true), tostring(err))
-end
-
--- Element numbers as the build defines them (the elements table gives them names).
-local DUST, WATR = 1, 2
+local DUST, WATR = elem.DEFAULT_PT_DUST, elem.DEFAULT_PT_WATR
 
 -- The particle count as a field that cannot be written; other new fields of sim are plain.
 sim.partCreate(-1, 10, 10, DUST)
