@@ -20,11 +20,24 @@
 #endif
 
 #ifdef VORLIX_TSAN_ANNOTATIONS
-// The library itself is not instrumented either; the sanitizer is told to overlook the
-// memory calls it makes (its own buffers, which only it touches).
+// The reports to overlook in ThreadSanitizer builds, here since the program and each test
+// program that reaches the code below link this file. Most are about a library that is
+// not instrumented, whose own synchronisation the sanitizer cannot see:
+// - oneTBB: the memory calls it makes (its own buffers, which only it touches);
+// - GLib and GIO (under the keyring's D-Bus calls): blocks they fill on the calling thread
+//   and send or free on their own "gdbus" thread, handed over through their own atomics;
+// - Mesa's software renderer (under SDL's window): its worker threads and the mutexes and
+//   fences it destroys after waiting on them with its own futexes.
+// And one of the program's own: the fault screen, which after a fatal signal formats the
+// report and draws it from the signal handler on purpose, allocating as it goes, and then
+// ends the process.
 extern "C" const char *__tsan_default_suppressions()
 {
-	return "called_from_lib:libtbb.so\n";
+	return "called_from_lib:libtbb.so\n"
+	       "race:libglib-2.0.so\n"
+	       "race:libgio-2.0.so\n"
+	       "race:swrast_dri.so\n"
+	       "signal:OnFatalSignal\n";
 }
 #endif
 

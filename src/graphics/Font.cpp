@@ -95,12 +95,19 @@ LazyFont::LazyFont(Loader newLoader) : loader(std::move(newLoader))
 
 const Font &LazyFont::Get()
 {
-	// call_once leaves the flag unset when the callable throws, so a failure is retried.
-	std::call_once(loaded, [this] {
-		if (!loader(font))
+	// A mutex and a flag rather than std::call_once: a failed load has to be retried, and
+	// call_once after an exceptional call is not dependable everywhere (it can hang).
+	if (!loaded.load(std::memory_order_acquire))
+	{
+		std::lock_guard lock(loading);
+		if (!loaded.load(std::memory_order_relaxed))
 		{
-			throw std::runtime_error("font data corrupt");
+			if (!loader(font))
+			{
+				throw std::runtime_error("font data corrupt");
+			}
+			loaded.store(true, std::memory_order_release);
 		}
-	});
+	}
 	return font;
 }

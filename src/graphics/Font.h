@@ -1,5 +1,6 @@
 // The bitmap font: glyph records indexed by code point, and the process-wide built-in font.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,7 +64,10 @@ public:
 
 private:
 	Loader loader;
-	std::once_flag loaded;
+	// Set, with release order, once font holds a loaded font; the fast path reads it alone.
+	std::atomic<bool> loaded = false;
+	// Held while a load runs, so that threads arriving meanwhile wait for its outcome.
+	std::mutex loading;
 	Font font;
 };
 

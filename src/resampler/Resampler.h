@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Resampler
@@ -69,8 +70,9 @@ public:
 		float support;
 	};
 
-	// The filters by name, searched in this order.
-	static const std::vector<Filter> &Filters();
+	// The filters by name, searched in this order. A constant table, never destroyed: a
+	// task thread left to finish on its own may still resample while the program exits.
+	static std::span<const Filter> Filters();
 
 	// Every size must be at least 1. A null filter name means "lanczos4". When contributor
 	// lists are given they are borrowed (they must outlive this resampler and be made for

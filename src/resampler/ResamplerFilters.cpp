@@ -171,9 +171,9 @@ namespace
 	}
 }
 
-const std::vector<Resampler::Filter> &Resampler::Filters()
+std::span<const Resampler::Filter> Resampler::Filters()
 {
-	static const std::vector<Filter> filters = {
+	static constexpr Filter filters[] = {
 		{ "box", Box, 0.5f },
 		{ "tent", Tent, 1.0f },
 		{ "bell", Bell, 1.5f },

@@ -1,11 +1,14 @@
-// Forked children of the tests: one that talks back through a pipe, and one that reports
-// what a piece of work cost.
+// Children of the tests: forked ones that talk back through a pipe or report what a piece
+// of work cost, and fresh runs of the test program itself.
 #pragma once
+#include <fcntl.h>
 #include <functional>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // A forked child that ran body with the write end of a pipe and ended with body's result as
 // its exit status; the parent holds the read end. pid is -1 when no child could be made.
@@ -37,10 +40,62 @@ inline ForkedChild ForkWithChannel(const std::function<int(int channel)> &body)
 	return { child, ends[0] };
 }
 
+// A fresh run of this test program with the one test that gtestFilter names, its standard
+// output discarded, and the environment variable channelVariable naming the descriptor of
+// a pipe's write end; the parent holds the read end. Unlike a fork, the child starts with
+// none of this process's threads or state (a fork taken after a pool's threads exist gets
+// a copy of the pool without its threads). pid is -1 when no child could be made.
+inline ForkedChild SpawnTestWithChannel(const std::string &gtestFilter, const std::string &channelVariable)
+{
+	constexpr int childChannel = 3;
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC) != 0)
+	{
+		return {};
+	}
+	std::vector<std::string> environment;
+	for (char **entry = environ; *entry; entry++)
+	{
+		if (std::string(*entry).rfind(channelVariable + "=", 0) != 0)
+		{
+			environment.emplace_back(*entry);
+		}
+	}
+	environment.push_back(channelVariable + "=" + std::to_string(childChannel));
+	std::vector<char *> envp;
+	for (auto &entry : environment)
+	{
+		envp.push_back(entry.data());
+	}
+	envp.push_back(nullptr);
+	std::string program = "/proc/self/exe";
+	std::string filter = "--gtest_filter=" + gtestFilter;
+	char *argv[] = { program.data(), filter.data(), nullptr };
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+	// dup2 clears close-on-exec on the copy, so only this end reaches the child.
+	posix_spawn_file_actions_adddup2(&actions, ends[1], childChannel);
+	pid_t child = -1;
+	int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+	posix_spawn_file_actions_destroy(&actions);
+	close(ends[1]);
+	if (error != 0)
+	{
+		close(ends[0]);
+		return {};
+	}
+	return { child, ends[0] };
+}
+
 // Under the address sanitizer freed memory waits in a quarantine, so the resident peak also
-// counts much of what a run allocated and released: memory bounds are widened by this.
+// counts much of what a run allocated and released; under the thread sanitizer each page
+// the program touches has shadow pages of two to three times its size beside it: memory
+// bounds are widened by this.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long residentAllowanceFactor = 3;
+#elif defined(__SANITIZE_THREAD__)
+constexpr long residentAllowanceFactor = 4;
 #else
 constexpr long residentAllowanceFactor = 1;
 #endif

@@ -6,6 +6,9 @@
 #include "FrameTestSupport.h"
 #include "simulation/AirField.h"
 #include "simulation/ElementNumbers.h"
+#include "common/WorkerPool.h"
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -119,7 +122,75 @@ namespace
 		{ "live area full of water", &FullWater, 18060548167269183119ULL },
 	};
 
+	// Dust wall to wall with every fifth slot emptied, so that the free list runs through
+	// every part of the slot range.
+	void DustWithScatteredFreeSlots(Simulation &sim)
+	{
+		FullDust(sim);
+		for (int i = 0; i <= sim.lastActiveIndex; i += 5)
+		{
+			sim.RemoveParticle(i);
+		}
+	}
+
+	// Water over the lower half with sand forced into the same cells in its middle, so
+	// that many cells hold two particles and the last one entered names the cell.
+	void StackedCells(Simulation &sim)
+	{
+		Fill(sim, PT_WATR, CELL, YRES / 2, XRES - CELL - 1, YRES - CELL - 1);
+		Fill(sim, PT_SAND, 200, 250, 400, 330);
+	}
+
+	// A cloud of dust and water under Newtonian gravity.
+	void NewtonianCloud(Simulation &sim)
+	{
+		sim.gravityMode = GRAV_OFF;
+		sim.EnableNewtonianGravity(true);
+		Fill(sim, PT_DUST, 150, 100, 300, 250);
+		Fill(sim, PT_WATR, 350, 100, 500, 250);
+	}
+
 	using FrameHashTest = FrameTest;
+
+	// The world after frames from build, with the given number of workers.
+	std::unique_ptr<Simulation> SteppedWorld(void (*build)(Simulation &), int workers)
+	{
+		WorkerPool::SetWorkers(workers);
+		auto world = std::make_unique<Simulation>();
+		world->rng.SetState({ 0x5EED, 614 });
+		world->ApplyEdgeMode(EDGE_SOLID);
+		build(*world);
+		for (int k = 0; k < frames; k++)
+		{
+			world->UpdateUpTo(MAX_PARTS);
+		}
+		WorkerPool::SetWorkers(0);
+		return world;
+	}
+
+	TEST_F(FrameHashTest, OneAndEightWorkersStepWorldsToTheSameState)
+	{
+		struct WorldCase
+		{
+			const char *name;
+			void (*build)(Simulation &);
+		};
+		std::vector<WorldCase> worlds = { { "dust with scattered free slots", &DustWithScatteredFreeSlots },
+		                                  { "stacked cells", &StackedCells },
+		                                  { "Newtonian cloud", &NewtonianCloud } };
+		for (const HashCase &hashCase : hashCases)
+		{
+			worlds.push_back({ hashCase.name, hashCase.build });
+		}
+		for (const WorldCase &world : worlds)
+		{
+			auto single = SteppedWorld(world.build, 1);
+			auto eight = SteppedWorld(world.build, 8);
+			EXPECT_EQ(FullHash(*eight), FullHash(*single)) << world.name;
+			EXPECT_EQ(std::memcmp(eight->parts, single->parts, sizeof(single->parts)), 0) << world.name;
+			EXPECT_EQ(eight->lastActiveIndex, single->lastActiveIndex) << world.name;
+		}
+	}
 
 	TEST_F(FrameHashTest, SeededWorldsKeepTheirHashes)
 	{

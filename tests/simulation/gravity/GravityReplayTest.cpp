@@ -3,6 +3,7 @@
 #include "simulation/Snapshot.h"
 #include "common/ChildProcess.h"
 #include "../SimulationTestSupport.h"
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -33,18 +34,23 @@ namespace
 	}
 }
 
-// Run alone (as CTest runs each case), the children are forked before this process has
-// planned any transform, so each of them plans on its own, as three separate starts of
-// the program would.
+// Each of the three processes is a fresh run of this test program, so each plans its
+// transforms on its own, as three separate starts of the program would (and none of them
+// inherits another's planner state or a worker pool without its threads, as a fork would).
+// In a child, the case steps the world and sends its hash back.
 TEST(GravityReplayTest, ThreeProcessesStepOneWorldToOneHash)
 {
+	constexpr const char *channelVariable = "VORLIX_GRAVITY_REPLAY_CHANNEL";
+	if (const char *channel = std::getenv(channelVariable))
+	{
+		std::uint32_t hash = StepGravityWorld();
+		ASSERT_EQ(write(std::atoi(channel), &hash, sizeof(hash)), ssize_t(sizeof(hash)));
+		return;
+	}
 	std::vector<ForkedChild> children;
 	for (int i = 0; i < 3; i++)
 	{
-		children.push_back(ForkWithChannel([](int channel) {
-			std::uint32_t hash = StepGravityWorld();
-			return write(channel, &hash, sizeof(hash)) == sizeof(hash) ? 0 : 1;
-		}));
+		children.push_back(SpawnTestWithChannel("GravityReplayTest.ThreeProcessesStepOneWorldToOneHash", channelVariable));
 		ASSERT_GT(children.back().pid, 0);
 	}
 	std::set<std::uint32_t> hashes;
