@@ -729,6 +729,10 @@ TEST_F(PreviewScreenTest, OfflineOpenIsDisabledAndTheErrorShowsWhy)
 		Frame();
 		ASSERT_TRUE(FramesUntil([&] { return View().doError; }));
 		Frame();
+		// A tick that takes a component off the view (as a reply coming in after the error
+		// can) stops the window's next event pass, which would swallow the click: wait for
+		// a tick that left the view whole.
+		ASSERT_TRUE(FramesUntil([&] { return !View().halt; }));
 		EXPECT_FALSE(View().openButton->enabled);
 		EXPECT_TRUE(View().loadErrorButton->visible);
 		EXPECT_NE(View().doErrorMessage.find(StringFromUtf8(offline.text)), String::npos) << StringToUtf8(View().doErrorMessage);
