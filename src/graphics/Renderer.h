@@ -230,9 +230,11 @@ private:
 	bool UncachedLook(const Element &element, const Particle &part, ParticleLook &look, ElementGraphicsContext &context) const;
 	// The slot's state and what goes with it, worked out on the pool: for types cached before
 	// the pass and for types whose callback is order-free. The context is the piece's own.
-	std::uint8_t LookOnPool(int i, const bool *cachedAtStart, bool plainPass, bool fillCache, ElementGraphicsContext &context);
-
 	struct ParticlePass;
+	std::uint8_t LookOnPool(int i, const bool *cachedAtStart, const ParticlePass &pass, ElementGraphicsContext &context);
+	// Whether, in a plain pass, a particle of a type with a ready cache is drawn as its
+	// type's flat pixel; classifies the type's look the first time it is asked.
+	bool DrawnFlat(int type, const Particle &part, bool decorations);
 	// The rest of a selected particle's drawing, in particle order.
 	void DrawInOrder(int i, const Particle &part, int nx, int ny, ParticlePass &pass);
 	// The walks of the particle pass: every particle in order, or in order after the pool

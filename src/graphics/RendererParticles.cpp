@@ -284,7 +284,21 @@ Renderer::ParticleLook Renderer::CachedLook(int nx, int ny, const GraphicsCacheE
 	return element.Graphics(context, &part, look.nx, look.ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb) != 0;
 }
 
-std::uint8_t Renderer::LookOnPool(int i, const bool *cachedAtStart, bool plainPass, bool fillCache, ElementGraphicsContext &context)
+// What one particle pass holds fixed, and what its walks share.
+struct Renderer::ParticlePass
+{
+	ElementGraphicsContext context;
+	// The cache holds the looks of the live world's own types; copies and previews only read it.
+	bool fillCache;
+	bool decorations;
+	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
+	// just its pixel.
+	bool plainPass;
+	// Whether the walk has filled the cache of a type the pool worked out by its callback.
+	bool cacheFilled;
+};
+
+std::uint8_t Renderer::LookOnPool(int i, const bool *cachedAtStart, const ParticlePass &pass, ElementGraphicsContext &context)
 {
 	const SimulationCatalog &catalog = SimulationCatalog::Ref();
 	const Particle &part = sim->parts[i];
@@ -298,15 +312,14 @@ std::uint8_t Renderer::LookOnPool(int i, const bool *cachedAtStart, bool plainPa
 	ParticleLook look = CachedLook(nx, ny, catalog.graphicsCache[t]);
 	if (cachedAtStart[t])
 	{
-		bool decorations = !(settings.colourMode & ~COLOUR_GRAD) && settings.decorationLevel != 0;
-		if (plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !decorations))
+		if (pass.plainPass && flatLookState[t] == 1 && (!(part.dcolour >> 24) || !pass.decorations))
 		{
 			slotPixels[std::size_t(i)] = std::uint32_t(ny * RendererFrame::Width + nx);
 			slotColours[std::size_t(i)] = flatLook[t];
 			return slotPlain;
 		}
 	}
-	else if (!element.GraphicsOrderFree() || (UncachedLook(element, part, look, context) && fillCache))
+	else if (!element.GraphicsOrderFree() || (UncachedLook(element, part, look, context) && pass.fillCache))
 	{
 		// The callback may draw from the pass's generator or depend on the order, or the look
 		// fills the cache, which the walk does in particle order.
@@ -353,19 +366,15 @@ std::uint8_t Renderer::LookOnPool(int i, const bool *cachedAtStart, bool plainPa
 	return !(TYP(sim->photons[ny][nx]) && !(element.Properties & TYPE_ENERGY) && !IsStickmanType(t));
 }
 
-// What one particle pass holds fixed, and what its walks share.
-struct Renderer::ParticlePass
+[[gnu::always_inline]] inline bool Renderer::DrawnFlat(int type, const Particle &part, bool decorations)
 {
-	ElementGraphicsContext context;
-	// The cache holds the looks of the live world's own types; copies and previews only read it.
-	bool fillCache;
-	bool decorations;
-	// Without colour modes and highlighting, a type-only opaque look that is not decorated is
-	// just its pixel.
-	bool plainPass;
-	// Whether the walk has filled the cache of a type the pool worked out by its callback.
-	bool cacheFilled;
-};
+	std::uint8_t &flat = flatLookState[type];
+	if (!flat)
+	{
+		flat = ClassifyFlatLook(type);
+	}
+	return flat == 1 && (!(part.dcolour >> 24) || !decorations);
+}
 
 // Out of line: inlined, it would crowd the walk's loop, whose plain pixels are most of its work.
 [[gnu::noinline]] void Renderer::DrawInOrder(int i, const Particle &part, int nx, int ny, ParticlePass &pass)
@@ -374,25 +383,17 @@ struct Renderer::ParticlePass
 	int t = part.type;
 	const Element &element = catalog.elements[t];
 	GraphicsCacheEntry &cached = catalog.graphicsCache[t];
-	if (pass.plainPass && cached.isReady)
+	if (pass.plainPass && cached.isReady && DrawnFlat(t, part, pass.decorations))
 	{
-		std::uint8_t &flat = flatLookState[t];
-		if (!flat)
+		if (recording)
 		{
-			flat = ClassifyFlatLook(t);
+			Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
 		}
-		if (flat == 1 && (!(part.dcolour >> 24) || !pass.decorations))
+		else
 		{
-			if (recording)
-			{
-				Record({ i, std::int16_t(nx), std::int16_t(ny), PMODE_FLAT, flatLook[t], 255, false, 0, 0, 0.0f, 0, 0, 0, 0, { 0, 0, 0, 0 } });
-			}
-			else
-			{
-				frame(nx, ny) = flatLook[t];
-			}
-			return;
+			frame(nx, ny) = flatLook[t];
 		}
+		return;
 	}
 
 	ParticleLook look = CachedLook(nx, ny, cached);
@@ -439,18 +440,10 @@ void Renderer::WalkInOrder(int count, ParticlePass &pass)
 			continue;
 		}
 		int t = part.type;
-		if (!recording && plainPass && catalog.graphicsCache[t].isReady)
+		if (!recording && plainPass && catalog.graphicsCache[t].isReady && DrawnFlat(t, part, decorations))
 		{
-			std::uint8_t &flat = flatLookState[t];
-			if (!flat)
-			{
-				flat = ClassifyFlatLook(t);
-			}
-			if (flat == 1 && (!(part.dcolour >> 24) || !decorations))
-			{
-				frame(nx, ny) = flatLook[t];
-				continue;
-			}
+			frame(nx, ny) = flatLook[t];
+			continue;
 		}
 		DrawInOrder(i, part, nx, ny, pass);
 	}
@@ -572,7 +565,7 @@ void Renderer::RenderParticles()
 				// A highlight value of the wrong kind throws where the walk reaches it.
 				try
 				{
-					slotState = LookOnPool(i, cachedAtStart, pass.plainPass, pass.fillCache, pieceContext);
+					slotState = LookOnPool(i, cachedAtStart, pass, pieceContext);
 				}
 				catch (const std::bad_variant_access &)
 				{
