@@ -5,7 +5,7 @@
 #include "client/Client.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/SdlFrontEnd.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"

@@ -1,7 +1,7 @@
 #include "client/Client.h"
 #include "client/CredentialStore.h"
 #include "client/http/StartupRequest.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // per-user folder. Nothing in the shared folder is ever replaced: a file already there is
 // skipped and its source stays where it was.
 #include "client/Client.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <cstdio>
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "client/StampId.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include <algorithm>
 #include <ctime>

@@ -1,5 +1,5 @@
 #include "client/CredentialStore.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <json/json.h>
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "client/GameSave.h"
 #include "client/SaveAuthors.h"
 #include "client/SaveFormat.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "client/SaveFile.h"
 #include "client/GameSave.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <exception>
 #include <vector>
 

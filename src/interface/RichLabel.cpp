@@ -1,5 +1,5 @@
 #include "interface/RichLabel.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace ui
 {

@@ -1,7 +1,7 @@
 #include "lua/CommandInterface.h"
 #include "interface/Engine.h"
 #include "lua/ScopeGuard.h"
-#include "platform/StaticData.h"
+#include "platform/system/StaticData.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include "simulation/ElementNumbers.h"

@@ -3,7 +3,7 @@
 // user's rights. Every file-system failure is a false result, never an error.
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <cstring>
 #include <optional>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
 #include "interface/Engine.h"
-#include "platform/BuildInfo.h"
-#include "platform/Platform.h"
+#include "platform/system/BuildInfo.h"
+#include "platform/system/Platform.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "lua/ScopeGuard.h"
 #include "client/http/Request.h"
 #include "interface/Engine.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"

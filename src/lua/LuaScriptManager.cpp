@@ -8,7 +8,7 @@
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "interface/InformationMessage.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/game/GameController.h"
 #include "screens/game/Screens.h"
 #include <span>

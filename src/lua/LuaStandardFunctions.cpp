@@ -3,7 +3,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
 #include "common/RNG.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "simulation/Simulation.h"
 
 namespace

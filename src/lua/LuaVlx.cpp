@@ -5,7 +5,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/CompatChunk.h"
 #include "interface/Engine.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"

@@ -3,8 +3,8 @@
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/TextWrapper.h"
-#include "platform/BuildInfo.h"
-#include "platform/Platform.h"
+#include "platform/system/BuildInfo.h"
+#include "platform/system/Platform.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/StartUp.h"
 #include <SDL.h>

@@ -2,7 +2,7 @@
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/Window.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "preferences/PreferencesStore.h"
 #include <SDL.h>

@@ -11,7 +11,7 @@
 #include "platform/FaultScreen.h"
 #include "platform/MainLoop.h"
 #include "platform/OnlineScreens.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"

@@ -1,6 +1,6 @@
 #include "platform/X11SaveClipboard.h"
 #include "client/GameSave.h"
-#include "platform/StaticData.h"
+#include "platform/system/StaticData.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

@@ -1,5 +1,5 @@
 #include "preferences/PreferencesStore.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <cmath>
 #include <cstdio>
 #include <memory>

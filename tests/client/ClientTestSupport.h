@@ -2,7 +2,7 @@
 // first.
 #pragma once
 #include "client/Client.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "client/GameSave.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <gtest/gtest.h>
 
 namespace

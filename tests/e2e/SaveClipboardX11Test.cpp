@@ -4,7 +4,7 @@
 #include "interface/Engine.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
-#include "platform/StaticData.h"
+#include "platform/system/StaticData.h"
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <X11/Xatom.h>

@@ -1,6 +1,6 @@
 #include "ScriptHostTestSupport.h"
 #include "common/RNG.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "simulation/Simulation.h"
 #include "simulation/tools/Tool.h"
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "client/Client.h"
 #include "client/SaveInfo.h"
 #include "interface/Window.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "simulation/ElementNumbers.h"
 
 using namespace script_test;

@@ -1,5 +1,5 @@
 #include "ScriptHostTestSupport.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 using namespace script_test;
 

@@ -4,7 +4,7 @@
 #include "interface/InformationMessage.h"
 #include "interface/Keys.h"
 #include "lua/CompatChunk.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 
 using namespace script_test;
 

@@ -1,5 +1,5 @@
 #include "preferences/PreferencesStore.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "common/ChildProcess.h"
 #include "fuzz/SeedFolder.h"

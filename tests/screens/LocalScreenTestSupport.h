@@ -12,7 +12,7 @@
 #include "interface/Panel.h"
 #include "interface/TextPrompt.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include <cstdlib>

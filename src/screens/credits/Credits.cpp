@@ -10,7 +10,7 @@
 #include "interface/Label.h"
 #include "interface/RichLabel.h"
 #include "interface/ScrollPanel.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <algorithm>
 #include <json/json.h>
 #include <memory>

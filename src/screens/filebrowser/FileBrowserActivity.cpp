@@ -9,7 +9,7 @@
 #include "interface/ScrollPanel.h"
 #include "interface/TextPrompt.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/filebrowser/LoadFilesTask.h"
 #include "screens/game/Screens.h"
 #include "screens/localsave/SaveName.h"

@@ -1,6 +1,6 @@
 #include "screens/filebrowser/LoadFilesTask.h"
 #include "client/SaveFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <algorithm>
 
 std::vector<std::unique_ptr<SaveFile>> ListSaveFiles(const ByteString &folder, const ByteString &search)

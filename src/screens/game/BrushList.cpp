@@ -1,5 +1,5 @@
 #include "screens/game/BrushList.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/game/BrushShapes.h"
 #include <algorithm>
 #include <cmath>

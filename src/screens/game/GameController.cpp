@@ -10,7 +10,7 @@
 #include "interface/ErrorMessage.h"
 #include "interface/InformationMessage.h"
 #include "lua/ScriptEvents.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/DebugOverlays.h"
 #include "screens/game/GameModel.h"

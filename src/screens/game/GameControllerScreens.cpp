@@ -6,7 +6,7 @@
 #include "client/SaveInfo.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"
 #include "simulation/Simulation.h"

@@ -7,7 +7,7 @@
 #include "graphics/ImageFiles.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/Engine.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <SDL.h>
 #include <cstring>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/Engine.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 #include "screens/game/DecorationTool.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameController.h"

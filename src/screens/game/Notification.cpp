@@ -1,8 +1,8 @@
 #include "screens/game/Notification.h"
 #include "client/Client.h"
 #include "interface/ConfirmPrompt.h"
-#include "platform/BuildInfo.h"
-#include "platform/Platform.h"
+#include "platform/system/BuildInfo.h"
+#include "platform/system/Platform.h"
 #include "screens/game/GameController.h"
 #include <iostream>
 

@@ -13,7 +13,7 @@
 #include "interface/ErrorMessage.h"
 #include "interface/Label.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/game/Screens.h"
 #include "screens/localsave/SaveName.h"
 #include "screens/localsave/SaveToComputerPicture.h"

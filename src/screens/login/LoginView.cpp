@@ -9,7 +9,7 @@
 #include "interface/Keys.h"
 #include "interface/RichLabel.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/login/LoginController.h"
 #include "screens/login/LoginModel.h"
 

@@ -14,7 +14,7 @@
 #include "interface/Label.h"
 #include "interface/ScrollPanel.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/credits/Credits.h"
 #include "screens/options/GravityWindow.h"
 #include "screens/options/OptionsController.h"

@@ -4,7 +4,7 @@
 #include "client/http/ServerAccess.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/Engine.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/login/LoginController.h"
 #include "screens/login/LoginView.h"
 #include "screens/preview/PreviewModel.h"

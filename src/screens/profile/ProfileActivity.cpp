@@ -8,7 +8,7 @@
 #include "interface/Label.h"
 #include "interface/ScrollPanel.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <sstream>
 
 namespace

@@ -14,7 +14,7 @@
 #include "interface/SaveButton.h"
 #include "interface/Spinner.h"
 #include "interface/Textbox.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "screens/search/SearchController.h"
 #include "screens/search/SearchModel.h"
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "RequestTestSupport.h"
 #include "client/Client.h"
 #include "client/http/ApiRequest.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
 #include "platform/MainLoop.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/StartUp.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"

@@ -1,5 +1,5 @@
 #include "StartUpTestSupport.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 #include "platform/FaultScreen.h"
 #include <csignal>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "client/GameSave.h"
 #include "platform/SaveClipboard.h"
-#include "platform/StaticData.h"
+#include "platform/system/StaticData.h"
 #include <gtest/gtest.h>
 
 namespace

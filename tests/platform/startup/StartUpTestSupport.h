@@ -3,7 +3,7 @@
 #pragma once
 #include "interface/InterfaceTestSupport.h"
 #include "platform/FaultScreen.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"

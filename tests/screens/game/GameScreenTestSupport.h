@@ -12,7 +12,7 @@
 #include "interface/Keys.h"
 #include "interface/Label.h"
 #include "interface/Panel.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"

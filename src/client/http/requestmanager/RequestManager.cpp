@@ -1,7 +1,7 @@
 // The manager's side that the requesting threads call; the worker is in Libcurl.cpp.
 #include "client/http/requestmanager/RequestManager.h"
 #include "client/http/Request.h"
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 #include <cassert>
 
 namespace

@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include "common/RNG.h"
 #include "common/ChildProcess.h"

@@ -1,5 +1,5 @@
 // The stack trace of the fault report, from glibc's backtrace with demangled names.
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "platform/Install.h"
-#include "platform/Platform.h"
+#include "platform/system/Install.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include <chrono>
 #include <cstdio>

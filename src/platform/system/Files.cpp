@@ -1,5 +1,5 @@
 // Files and directories over POSIX.
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "common/RNG.h"
 #include <algorithm>
 #include <cerrno>

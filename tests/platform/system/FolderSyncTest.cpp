@@ -1,6 +1,6 @@
 // WriteFile makes its rename durable by syncing the folder. fsync is taken over for this
 // test program, passing every call on, to see which files and folders were synced.
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 // Registration with the desktop: a desktop entry that opens save and stamp files, a hidden
 // one for "vlxsave:" links, and the MIME package that names the two file types.
-#include "platform/Platform.h"
-#include "platform/Install.h"
-#include "platform/Spawn.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Install.h"
+#include "platform/system/Spawn.h"
 #include <cstdlib>
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // The running process: opening links, the executable's path, restart, self-update and exit.
-#include "platform/Platform.h"
-#include "platform/Spawn.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Spawn.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/BuildInfo.h"
+#include "platform/system/BuildInfo.h"
 
 ByteString BuildInfoText()
 {

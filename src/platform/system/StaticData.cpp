@@ -1,4 +1,4 @@
-#include "platform/StaticData.h"
+#include "platform/system/StaticData.h"
 
 const ByteString saveClipboardFormat = "application/vnd.vorlix.save";
 

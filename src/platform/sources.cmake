@@ -1,2 +1,0 @@
-# The system layer is the part of this folder that everything calls (the Platform:: functions, BuildInfo, spawning, the stack trace, install, the constant tables); the rest is the program on top of everything.
-file(GLOB vorlix_system_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Platform.h" "${CMAKE_CURRENT_LIST_DIR}/Files.cpp" "${CMAKE_CURRENT_LIST_DIR}/Process.cpp" "${CMAKE_CURRENT_LIST_DIR}/StackTrace.cpp" "${CMAKE_CURRENT_LIST_DIR}/BuildInfo.*" "${CMAKE_CURRENT_LIST_DIR}/Spawn.*" "${CMAKE_CURRENT_LIST_DIR}/Install.*" "${CMAKE_CURRENT_LIST_DIR}/StaticData.*")
