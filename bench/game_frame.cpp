@@ -14,8 +14,8 @@
 // worlds are those of the renderer benchmark on the live area: cached dust, a lit fire
 // layer without particles, and dust in the heat display over warm air.
 #include "BenchScreen.h"
-#include "graphics/RenderPresets.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/RenderPresets.h"
+#include "graphics/renderer/Renderer.h"
 #include "platform/MainLoop.h"
 #include "screens/game/GameModel.h"
 #include <benchmark/benchmark.h>

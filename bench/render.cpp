@@ -3,9 +3,9 @@
 // with the machine's number.
 // Run: build/bench/bench_render (add --benchmark_filter=Frame for the whole frames only).
 #include "BenchWorkers.h"
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/RenderPresets.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/RenderPresets.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Conversions of particles written by older versions into today's meaning, kept apart
 // from the reader of the current layout.
 #include "client/SaveFormat.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/LifeRules.h"
 #include <algorithm>

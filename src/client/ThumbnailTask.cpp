@@ -1,6 +1,6 @@
 #include "client/ThumbnailTask.h"
 #include "client/GameSave.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/SavePreviewRenderer.h"
 #include <atomic>

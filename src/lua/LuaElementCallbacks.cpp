@@ -1,7 +1,7 @@
 // The element callbacks that forward to script functions. Each acts only on a world that
 // runs script callbacks (the game's own); on copies and previews it gives the fallback
 // and never touches the script state.
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaElements.h"
 #include "lua/LuaScriptInterface.h"

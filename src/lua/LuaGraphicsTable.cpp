@@ -4,7 +4,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
 #include "graphics/Graphics.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
 #include "graphics/Graphics.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"

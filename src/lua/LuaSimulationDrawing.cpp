@@ -3,7 +3,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSimulation.h"
 #include "common/RGB.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/ParticleMath.h"

@@ -1,5 +1,5 @@
 #include "screens/OptionScreens.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "screens/colourpicker/ColourPickerActivity.h"
 #include "screens/elementsearch/ElementSearchActivity.h"
 #include "screens/game/GameController.h"

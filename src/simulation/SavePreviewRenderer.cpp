@@ -1,6 +1,6 @@
 #include "simulation/SavePreviewRenderer.h"
 #include "client/GameSave.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"

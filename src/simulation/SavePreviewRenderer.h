@@ -2,7 +2,7 @@
 // the way the game would, for any thread.
 #pragma once
 #include "common/ExplicitSingleton.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include <memory>
 
 class GameSave;

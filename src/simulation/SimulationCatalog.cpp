@@ -1,5 +1,5 @@
 #include "simulation/SimulationCatalog.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include <algorithm>
 
 namespace

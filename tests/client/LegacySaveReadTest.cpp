@@ -1,7 +1,7 @@
 #include "LegacySaveWriter.h"
 #include "SaveTestSupport.h"
 #include "client/GameSaveLegacy.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Element.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/LifeRules.h"

@@ -1,6 +1,6 @@
 #include "SaveTestSupport.h"
 #include "client/ThumbnailTask.h"
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SavePreviewRenderer.h"

@@ -3,8 +3,8 @@
 // reach the script state.
 #include "SimulationTableTestSupport.h"
 #include "common/WorkerPool.h"
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 

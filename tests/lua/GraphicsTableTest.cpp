@@ -4,7 +4,7 @@
 #include "SimulationTableTestSupport.h"
 #include "graphics/GoldenPictureSupport.h"
 #include "graphics/Graphics.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 
 using namespace script_test;
 using ::testing::HasSubstr;

@@ -1,6 +1,6 @@
 #include "ScriptHostTestSupport.h"
 #include "../interface/InterfaceTestSupport.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include <chrono>
 #include <cstdlib>
 #include <fstream>

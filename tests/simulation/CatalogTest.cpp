@@ -1,5 +1,5 @@
 #include "SimulationTestSupport.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "screens/game/DecorationTool.h"
 #include "simulation/tools/Brush.h"
 #include "screens/game/GameViewObserver.h"
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/Simulation.h"
 #include <utility>

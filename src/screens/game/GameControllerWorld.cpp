@@ -5,7 +5,7 @@
 #include "client/Client.h"
 #include "client/GameSave.h"
 #include "graphics/Graphics.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "interface/Keys.h"

@@ -1,7 +1,7 @@
 #include "screens/game/GameModel.h"
 #include "common/StringBuilder.h"
 #include "graphics/Graphics.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "interface/Engine.h"
 #include "client/ClientServices.h"
 #include "screens/game/GameViewObserver.h"

@@ -7,7 +7,7 @@
 #include "common/String.h"
 #include "common/Vec2.h"
 #include "client/User.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "lua/ScriptEvents.h"
 #include "screens/game/BrushList.h"
 #include "simulation/LifeRules.h"

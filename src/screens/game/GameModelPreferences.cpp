@@ -6,7 +6,7 @@
 #include "client/http/WriteRequests.h"
 #include "screens/game/Notification.h"
 #include "screens/game/QuickOption.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/Menu.h"

@@ -6,7 +6,7 @@
 #include "client/SaveInfo.h"
 #include "client/http/WriteRequests.h"
 #include "interface/ErrorMessage.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "screens/game/GameViewObserver.h"
 #include "screens/game/Notification.h"
 #include "screens/game/QuickOption.h"

@@ -3,7 +3,7 @@
 // The model tells it of every change through the Notify operations.
 #pragma once
 #include "common/Mat2.h"
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "interface/Button.h"
 #include "interface/Fade.h"
 #include "interface/Window.h"

@@ -3,7 +3,7 @@
 // intro text, then the per-frame work after the components.
 #include "screens/game/GameView.h"
 #include "graphics/Graphics.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "interface/Engine.h"
 #include "lua/ScriptEvents.h"
 #include "screens/game/GameController.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "common/String.h"
 #include "common/Vec2.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // The game view's render thread: it draws a private copy of the world while the main
 // thread goes on, so the picture on screen lags the world by one drawn frame.
 #include "screens/game/GameView.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "lua/ScriptEvents.h"
 #include "screens/game/GameModel.h"
 #include "simulation/Simulation.h"

@@ -1,5 +1,5 @@
 #include "screens/game/SampleTool.h"
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameViewObserver.h"
 #include "screens/game/InterfaceTools.h"

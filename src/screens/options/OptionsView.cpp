@@ -2,7 +2,7 @@
 #include "client/Client.h"
 #include "common/Format.h"
 #include "graphics/Graphics.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "interface/AvatarButton.h"
 #include "interface/Button.h"
 #include "interface/Checkbox.h"

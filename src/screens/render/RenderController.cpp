@@ -1,6 +1,6 @@
 #include "screens/render/RenderController.h"
-#include "graphics/RenderPresets.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderPresets.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "interface/Engine.h"
 #include "screens/render/RenderModel.h"
 

@@ -1,5 +1,5 @@
 #include "screens/render/RenderModel.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "screens/render/RenderView.h"
 
 RenderModel::RenderModel(Renderer &renderer, RenderSettings &settings) : renderer(renderer), settings(settings)

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SecondHalfCallbacks.h"

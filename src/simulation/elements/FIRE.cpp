@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"

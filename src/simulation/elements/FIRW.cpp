@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/SharedCallbacks.h"

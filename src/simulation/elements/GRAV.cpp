@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "simulation/elements/PIPE.h"
 #include "simulation/elements/PortalStore.h"
 #include "simulation/elements/SecondHalfSeams.h"
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include <algorithm>
 #include <cstdint>
 

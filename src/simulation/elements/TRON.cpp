@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "common/HSV.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"

@@ -1,4 +1,4 @@
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include <gtest/gtest.h>
 #include <optional>
 

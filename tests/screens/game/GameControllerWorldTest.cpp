@@ -2,7 +2,7 @@
 // signs, the controller's keys, zoom sizes, replace flags, display presets and sparks.
 #include "GameInputSupport.h"
 #include "client/SaveInfo.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 
 using namespace game_test;
 

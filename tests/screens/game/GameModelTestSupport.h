@@ -3,7 +3,7 @@
 // stand-ins for the view and the script host.
 #pragma once
 #include "../../simulation/SimulationTestSupport.h"
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "lua/ScriptEvents.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"

@@ -1,7 +1,7 @@
 // The key map of the game screen: each key with its modifiers, what it changes and the
 // info tip it shows.
 #include "GameInputSupport.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include "simulation/AirField.h"
 #include <functional>
 

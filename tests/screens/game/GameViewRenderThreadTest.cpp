@@ -1,7 +1,7 @@
 // The render thread of the game view: what each frame shows, parking and resuming, the
 // private copy of the world, failures on the thread and shutdown.
 #include "GameInputSupport.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Particle.h"
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // the temperature box, the start-up status line, closing, and the custom gravity window.
 #include "../game/GameScreenTestSupport.h"
 #include "client/http/requestmanager/RequestManager.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "interface/Checkbox.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/DirectionSelector.h"

@@ -1,8 +1,8 @@
 // The render options over the game's own settings: the boxes follow the mode bits, the
 // display and colour rules, presets by key and button, closing, and the tool tip's fade.
 #include "../game/GameScreenTestSupport.h"
-#include "graphics/RenderPresets.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderPresets.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "screens/render/RenderController.h"
 #include "screens/render/RenderModel.h"
 #include "screens/render/RenderView.h"

@@ -3,7 +3,7 @@
 // comparing) and look at the picture before committing it.
 #include "SaveWorldSupport.h"
 #include "graphics/GoldenPictureSupport.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/ElementHooks.h"
 #include "simulation/SavePreviewRenderer.h"

@@ -2,8 +2,8 @@
 // the update loop would pass, its look, and generator states chosen for a wanted draw.
 #pragma once
 #include "../../frame/FrameTestSupport.h"
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/Renderer.h"
 #include <functional>
 
 // The nine outputs of a Graphics callback, preset as the renderer presets them.

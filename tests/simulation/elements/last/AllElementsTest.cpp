@@ -2,8 +2,8 @@
 // run under the sanitizer build this finds stray reads and writes and undefined arithmetic
 // in the callbacks; twice from one seed it must give the same world.
 #include "../fire/ElementTestSupport.h"
-#include "graphics/RenderSettings.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/RenderSettings.h"
+#include "graphics/renderer/Renderer.h"
 
 class AllElementsTest : public ElementTest
 {

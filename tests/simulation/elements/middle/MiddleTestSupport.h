@@ -2,7 +2,7 @@
 // renderer (some callbacks read its decoration setting) and particles placed at rest.
 #pragma once
 #include "../fire/ElementTestSupport.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 
 class MiddleTest : public ElementTest
 {

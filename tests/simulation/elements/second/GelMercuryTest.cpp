@@ -1,6 +1,6 @@
 // Gel and mercury.
 #include "SecondHalfTestSupport.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include <climits>
 #include <cmath>
 #include <limits>

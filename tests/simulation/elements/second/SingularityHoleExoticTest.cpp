@@ -1,6 +1,6 @@
 // Singularities, gravity holes and exotic matter.
 #include "SecondHalfTestSupport.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include "simulation/GravitySolver.h"
 #include <climits>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Spawn points, the second stickman and the respawn of both figures.
 #include "SecondHalfTestSupport.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // TRON light cycles and the LOLZ pattern.
 #include "SecondHalfTestSupport.h"
 #include "common/HSV.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // pictures come out whatever the number of workers.
 #include "RenderTestSupport.h"
 #include "common/WorkerPool.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include <cstdio>
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "graphics/RasterDrawMethodsImpl.h"
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // generator and calls whatever the number of workers.
 #include "RenderTestSupport.h"
 #include "common/WorkerPool.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include <atomic>
 #include <thread>
 #include <vector>

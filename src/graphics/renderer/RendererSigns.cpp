@@ -1,6 +1,6 @@
 // Signs: the shown text (link labels, live values of the cell under the sign) in a framed box
 // with a pointer to its cell.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 
 void Renderer::DrawSigns()

@@ -4,8 +4,8 @@
 #include "common/RGB.h"
 #include "common/RNG.h"
 #include "common/Vec2.h"
-#include "graphics/RenderSettings.h"
-#include "graphics/RendererFrame.h"
+#include "graphics/renderer/RenderSettings.h"
+#include "graphics/renderer/RendererFrame.h"
 #include "simulation/SimulationConfig.h"
 #include <cstdint>
 #include <functional>

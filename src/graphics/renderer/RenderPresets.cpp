@@ -1,4 +1,4 @@
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 
 const std::vector<RenderPreset> &RenderPresets()
 {

@@ -4,9 +4,9 @@
 // beyond their own are drawn afterwards on the worker pool in bands of rows, each band
 // drawing its rows' share of every particle in particle order, so that every pixel sees
 // the same operations in the same order as when the particles are drawn one by one.
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include "simulation/ParticleMath.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "common/WorkerPool.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"

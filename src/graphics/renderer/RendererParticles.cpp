@@ -1,9 +1,9 @@
 // The particle pass: each particle's look from its element, changed by the render, colour
 // and decoration settings and the highlight query, then handed to the drawing.
-#include "graphics/ElementGraphicsContext.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
 #include "common/WorkerPool.h"
 #include "simulation/ParticleMath.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>

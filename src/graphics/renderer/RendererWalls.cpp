@@ -1,6 +1,6 @@
 // Walls on the air-cell grid: their patterns by draw style, blob softening, streamlines and
 // the glow of powered walls.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 

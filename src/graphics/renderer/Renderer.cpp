@@ -1,4 +1,4 @@
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/ParticleMath.h"
 #include "graphics/Graphics.h"
 #include "simulation/Simulation.h"

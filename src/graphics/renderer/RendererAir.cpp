@@ -1,6 +1,6 @@
 // The layers drawn on the air-cell grid besides walls: air colours, the gravity field and
 // the gravity zone overlay.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "common/WorkerPool.h"
 #include "simulation/Simulation.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The layers that keep or move light across frames: the fire layer, the persistent fade and
 // gravity lensing.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "common/WorkerPool.h"
 #include <algorithm>
 #include "simulation/Simulation.h"

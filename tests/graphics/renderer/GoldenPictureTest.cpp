@@ -5,7 +5,7 @@
 // at every changed picture before committing it.
 #include "RenderTestSupport.h"
 #include "graphics/GoldenPictureSupport.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include "graphics/VideoBuffer.h"
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
 // Stick figures: the head particle's look drawn as a figure from its stickman record.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 

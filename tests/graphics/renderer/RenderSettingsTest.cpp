@@ -1,5 +1,5 @@
 #include "RenderTestSupport.h"
-#include "graphics/RenderPresets.h"
+#include "graphics/renderer/RenderPresets.h"
 #include <cmath>
 #include <limits>
 

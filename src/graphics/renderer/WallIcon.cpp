@@ -1,5 +1,5 @@
 // The menu icons of the wall tools, painted from the wall type's colours and draw style.
-#include "graphics/Renderer.h"
+#include "graphics/renderer/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>

@@ -2,7 +2,7 @@
 // display limits, chosen with the digit keys, scripts and the render options.
 #pragma once
 #include "common/String.h"
-#include "graphics/RenderSettings.h"
+#include "graphics/renderer/RenderSettings.h"
 #include <cstdint>
 #include <vector>
 

@@ -2,8 +2,8 @@
 // their own Graphics callbacks into its element records), a bare world state and a renderer
 // with a fixed generator.
 #pragma once
-#include "graphics/ElementGraphicsContext.h"
-#include "graphics/Renderer.h"
+#include "graphics/renderer/ElementGraphicsContext.h"
+#include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <cstdint>
