@@ -5,11 +5,11 @@
 // of the older layout are read from the same two kinds of full world. The full worlds run
 // with 1, 2, 4 and 8 workers (the argument "workers").
 #include "BenchWorkers.h"
-#include "client/Bson.h"
-#include "client/Bzip2.h"
-#include "client/GameSave.h"
-#include "client/LegacySaveWriter.h"
-#include "client/SaveFormat.h"
+#include "client/save/Bson.h"
+#include "client/codec/Bzip2.h"
+#include "client/save/GameSave.h"
+#include "client/save/LegacySaveWriter.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // A thumbnail of a full world, as a save button asks for it: the whole task from start to
 // the finished picture, without and with the fire warm-up.
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/ThumbnailTask.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/ElementNumbers.h"

@@ -2,8 +2,8 @@
 // loading of save and stamp files. Every operation takes stampMutex, so the stamp
 // browser's deleting task and the main thread never see half an order.
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/StampId.h"
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"

@@ -1,5 +1,5 @@
 #include "client/SaveInfo.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 
 SaveInfo::SaveInfo(int id, std::int64_t createdDate, std::int64_t updatedDate, int votesUp, int votesDown, ByteString userName, String title) :
 	id(id), createdDate(createdDate), updatedDate(updatedDate), votesUp(votesUp), votesDown(votesDown),

@@ -1,5 +1,5 @@
 #include "client/ThumbnailTask.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "graphics/renderer/RenderSettings.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/SavePreviewRenderer.h"

@@ -1,5 +1,5 @@
 #include "graphics/Font.h"
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include <stdexcept>
 
 namespace

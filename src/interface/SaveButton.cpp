@@ -1,6 +1,6 @@
 #include "interface/SaveButton.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/ThumbnailTask.h"
 #include "client/http/ReadRequests.h"

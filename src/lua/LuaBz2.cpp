@@ -1,7 +1,7 @@
 // The script table bz2: whole-string bzip2 compression and decompression.
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include <algorithm>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "platform/SaveClipboard.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/X11SaveClipboard.h"
 #include <SDL.h>

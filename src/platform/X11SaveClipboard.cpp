@@ -1,5 +1,5 @@
 #include "platform/X11SaveClipboard.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "platform/system/StaticData.h"
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,5 +1,5 @@
 #include "simulation/SavePreviewRenderer.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "graphics/renderer/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/Simulation.h"

@@ -1,7 +1,7 @@
 // Turning an area of the world into a save, and placing a save into the world.
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "simulation/ParticleMath.h"
-#include "client/SaveFormat.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/AirField.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"

@@ -1,6 +1,6 @@
 #include "ClientTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/StampId.h"
 #include "simulation/ElementNumbers.h"
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Every request class, the start-up round and a login's life against the loopback server's
 // save protocol.
 #include "SaveServerTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/SaveInfo.h"
 #include "client/http/ReadRequests.h"
 #include "client/http/StartupRequest.h"

@@ -1,4 +1,4 @@
-#include "SaveTestSupport.h"
+#include "save/SaveTestSupport.h"
 #include "client/ThumbnailTask.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/VideoBuffer.h"

@@ -1,7 +1,7 @@
 // The local screens in the real program: saving the world to a file, finding it in the
 // save browser, and picking a stamp from the stamp browser, with real pointer and keys.
 #include "GameWindowSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 #include "platform/system/Platform.h"

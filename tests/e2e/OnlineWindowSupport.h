@@ -2,7 +2,7 @@
 // it: the server's routes set per test, the requests that arrived, keys, text and clicks.
 #pragma once
 #include "GameWindowSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/http/ServerAccess.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"

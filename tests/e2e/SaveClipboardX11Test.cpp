@@ -1,6 +1,6 @@
 // The X11 save clipboard against another X client on the same display: the program
 // serves its held save under the save target and takes a save from another owner.
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "interface/Engine.h"
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"

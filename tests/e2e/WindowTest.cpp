@@ -3,7 +3,7 @@
 #include "GameWindowSupport.h"
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"
 #include <gtest/gtest.h>

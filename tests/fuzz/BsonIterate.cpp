@@ -1,6 +1,6 @@
 // The BSON iterator alone on untrusted documents: every element and value of every
 // subdocument is read; errors end the walk through the thread's handler.
-#include "client/Bson.h"
+#include "client/save/Bson.h"
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // Decompression of untrusted bytes must never read or write outside the buffers.
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The whole save reader on untrusted bytes, then the writer on whatever it accepted: any
 // outcome but a ParseException or a record that writes back must not happen.
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>

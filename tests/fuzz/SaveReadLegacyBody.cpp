@@ -3,8 +3,8 @@
 // header: version (mod 98), bit 0 "PSv", bit 1 no stored temperatures, width (mod 154) and
 // height (mod 97) in blocks; the rest is the body. A good read is translated as any read
 // save is, written back and pasted into one world.
-#include "client/GameSave.h"
-#include "client/GameSaveLegacy.h"
+#include "client/save/GameSave.h"
+#include "client/save/GameSaveLegacy.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include <cstddef>

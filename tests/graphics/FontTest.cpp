@@ -1,4 +1,4 @@
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include "graphics/Font.h"
 #include <gtest/gtest.h>
 #include <atomic>

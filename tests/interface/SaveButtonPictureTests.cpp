@@ -1,7 +1,7 @@
 // Save tiles as they look, against stored pictures.
 #include "SaveButtonTestSupport.h"
 #include "../graphics/GoldenPictureSupport.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/SaveButton.h"

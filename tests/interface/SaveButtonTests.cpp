@@ -1,6 +1,6 @@
 #include "SaveButtonTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/ContextMenu.h"

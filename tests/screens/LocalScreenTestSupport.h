@@ -4,7 +4,7 @@
 #pragma once
 #include "../interface/SaveButtonTestSupport.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "interface/Button.h"
 #include "interface/ErrorMessage.h"
 #include "interface/Keys.h"

@@ -2,8 +2,8 @@
 // save browser opens the file again and the stamp browser starts placing a stamp.
 #include "../interface/SaveButtonTestSupport.h"
 #include "game/GameScreenTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "interface/ScrollPanel.h"
 #include "interface/Textbox.h"
 #include "interface/SaveButton.h"

@@ -1,7 +1,7 @@
 // Update packages made by the tests (the magic, the declared length and the bzip2 stream)
 // and the program a test offers as the update.
 #pragma once
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include "common/String.h"
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #include "client/http/WriteRequests.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/SaveInfo.h"
 #include "client/http/ServerAccess.h"
 #include "common/Format.h"

@@ -1,5 +1,5 @@
 #include "screens/filebrowser/FileBrowserActivity.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Dialogue.h"
 #include "interface/ErrorMessage.h"

@@ -1,5 +1,5 @@
 #include "screens/filebrowser/LoadFilesTask.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "platform/system/Platform.h"
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The game controller's openers of the other screens, the save windows and the updater.
 #include "screens/game/GameController.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"

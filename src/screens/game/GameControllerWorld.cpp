@@ -3,7 +3,7 @@
 // presets and resetting sparks.
 #include "screens/game/GameController.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "graphics/Graphics.h"
 #include "graphics/renderer/RenderPresets.h"
 #include "interface/Engine.h"

@@ -1,6 +1,6 @@
 // The save or stamp being placed and its turned and nudged copy.
 #include "screens/game/GameModel.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "graphics/VideoBuffer.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/SavePreviewRenderer.h"

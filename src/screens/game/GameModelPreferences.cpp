@@ -1,7 +1,7 @@
 // Building the game model from the preferences and writing them back when it goes.
 #include "screens/game/GameModel.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/http/WriteRequests.h"
 #include "screens/game/Notification.h"

@@ -1,8 +1,8 @@
 // The game model's session user, current save, notifications and quick options.
 #include "screens/game/GameModel.h"
 #include "client/ClientServices.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/http/WriteRequests.h"
 #include "interface/ErrorMessage.h"

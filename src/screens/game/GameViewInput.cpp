@@ -3,8 +3,8 @@
 // dropped files.
 #include "screens/game/GameView.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/Engine.h"

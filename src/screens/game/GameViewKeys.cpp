@@ -3,8 +3,8 @@
 // key map of the game screen.
 #include "screens/game/GameView.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
 #include "interface/InformationMessage.h"

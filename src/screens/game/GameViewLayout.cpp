@@ -1,7 +1,7 @@
 // The game view's buttons: where they sit, what they do and how the model's notifications
 // bring them up to date.
 #include "screens/game/GameView.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "graphics/Graphics.h"
 #include "graphics/VideoBuffer.h"

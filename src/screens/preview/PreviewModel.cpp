@@ -1,6 +1,6 @@
 #include "screens/preview/PreviewModel.h"
-#include "client/GameSave.h"
-#include "client/SaveExceptions.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveExceptions.h"
 #include "client/SaveInfo.h"
 #include "client/http/ServerAccess.h"
 #include "client/http/WriteRequests.h"

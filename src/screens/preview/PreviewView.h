@@ -2,7 +2,7 @@
 // the left, a page of comments and the comment box on the right, the page label and the
 // copyable save id below.
 #pragma once
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "interface/Fade.h"
 #include "interface/Window.h"
 #include <memory>

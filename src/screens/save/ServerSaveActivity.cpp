@@ -1,6 +1,6 @@
 #include "screens/save/ServerSaveActivity.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/SaveInfo.h"
 #include "client/ThumbnailTask.h"
 #include "client/http/ServerAccess.h"

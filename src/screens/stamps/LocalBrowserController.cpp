@@ -1,6 +1,6 @@
 #include "screens/stamps/LocalBrowserController.h"
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"

@@ -1,6 +1,6 @@
 #include "screens/stamps/LocalBrowserModel.h"
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "screens/stamps/LocalBrowserView.h"
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "screens/stamps/LocalBrowserView.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
 #include "interface/Engine.h"

@@ -1,7 +1,7 @@
 // The shape tools draw with: a bitmap of (2·rx + 1) by (2·ry + 1) cells around the cursor
 // and the outline the view draws over the world.
 #pragma once
-#include "client/Plane.h"
+#include "client/save/Plane.h"
 #include "common/Vec2.h"
 #include "simulation/BrushBitmap.h"
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and how they read canned replies.
 #include "../ClientTestSupport.h"
 #include "RequestTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "client/SaveInfo.h"
 #include "graphics/ImageFiles.h"
 #include "graphics/VideoBuffer.h"

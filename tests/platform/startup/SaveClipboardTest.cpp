@@ -1,4 +1,4 @@
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "platform/SaveClipboard.h"
 #include "platform/system/StaticData.h"
 #include <gtest/gtest.h>

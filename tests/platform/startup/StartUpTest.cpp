@@ -1,5 +1,5 @@
 #include "StartUpTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Label.h"
 #include "interface/Panel.h"

@@ -1,5 +1,5 @@
 #include "../LocalScreenTestSupport.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"
 #include "interface/ProgressBar.h"

@@ -1,6 +1,6 @@
 #include "GameScreenTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"

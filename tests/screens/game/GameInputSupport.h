@@ -3,7 +3,7 @@
 // test's own.
 #pragma once
 #include "GameScreenTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "screens/game/GameClipboard.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SavePreviewRenderer.h"

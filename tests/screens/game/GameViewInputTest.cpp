@@ -1,7 +1,7 @@
 // The game view's pointer input as a user gives it: the draw modes, strokes, selections,
 // placing, the zoom window and dropped files.
 #include "GameInputSupport.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "screens/game/DrawGeometry.h"
 #include <filesystem>
 

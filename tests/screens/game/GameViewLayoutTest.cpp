@@ -1,5 +1,5 @@
 #include "GameScreenTestSupport.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "screens/game/Menu.h"
 #include "screens/game/QuickOption.h"

@@ -1,7 +1,7 @@
 #include "../LocalScreenTestSupport.h"
 #include "../../simulation/SimulationTestSupport.h"
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "client/ThumbnailTask.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/ConfirmPrompt.h"

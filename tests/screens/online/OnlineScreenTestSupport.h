@@ -6,7 +6,7 @@
 #include "../../client/SaveServerTestSupport.h"
 #include "../../interface/InterfaceTestSupport.h"
 #include "../game/GameScreenTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
 #include "interface/Engine.h"

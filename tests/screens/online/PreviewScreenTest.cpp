@@ -2,8 +2,8 @@
 // save in either arrival order, the stand-in for a missing save, comment pages, opening,
 // favourites, comments, reports and the mended cases of leaving early.
 #include "OnlineScreenTestSupport.h"
-#include "../../client/SaveTestSupport.h"
-#include "client/SaveVersion.h"
+#include "../../client/save/SaveTestSupport.h"
+#include "client/save/SaveVersion.h"
 #include "client/SaveInfo.h"
 #include "common/RNG.h"
 #include "graphics/VideoBuffer.h"

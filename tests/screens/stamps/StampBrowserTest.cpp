@@ -1,6 +1,6 @@
 #include "../LocalScreenTestSupport.h"
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "client/save/SaveFile.h"
 #include "client/StampId.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"

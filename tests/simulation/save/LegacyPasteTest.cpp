@@ -1,5 +1,5 @@
 #include "SaveWorldSupport.h"
-#include "client/LegacySaveWriter.h"
+#include "client/save/LegacySaveWriter.h"
 #include "simulation/ElementNumbers.h"
 
 using LegacyPasteTest = SaveWorldTest;

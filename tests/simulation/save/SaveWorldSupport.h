@@ -1,9 +1,9 @@
 // Helpers of the capture and paste tests: a world fixture that places particles and finds
 // them again by cell, and hand-made saves.
 #pragma once
-#include "client/SaveTestSupport.h"
+#include "client/save/SaveTestSupport.h"
 #include "simulation/SimulationTestSupport.h"
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "simulation/AirField.h"
 #include <memory>
 

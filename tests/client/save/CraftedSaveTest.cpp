@@ -4,7 +4,7 @@
 // never its claims. Every read runs in a child whose peak memory is watched; the inputs are
 // also the save reader's fuzz seeds.
 #include "SaveTestSupport.h"
-#include "client/SaveAuthors.h"
+#include "client/save/SaveAuthors.h"
 #include "common/ChildProcess.h"
 #include "fuzz/SeedFolder.h"
 #include "simulation/ElementNumbers.h"

@@ -1,6 +1,6 @@
-#include "client/SaveAuthors.h"
-#include "client/Bson.h"
-#include "client/SaveExceptions.h"
+#include "client/save/SaveAuthors.h"
+#include "client/save/Bson.h"
+#include "client/save/SaveExceptions.h"
 #include "common/String.h"
 #include <cstdint>
 #include <cstring>

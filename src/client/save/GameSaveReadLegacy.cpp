@@ -1,9 +1,9 @@
 // Saves and stamps of the older formats ("fuC" and "PSv", versions 0 to 97): a 12-byte
 // header and a bzip2 body of keyless byte sections, converted version by version.
-#include "client/Bzip2.h"
-#include "client/GameSave.h"
-#include "client/GameSaveLegacy.h"
-#include "client/SaveFormat.h"
+#include "client/codec/Bzip2.h"
+#include "client/save/GameSave.h"
+#include "client/save/GameSaveLegacy.h"
+#include "client/save/SaveFormat.h"
 #include "common/Format.h"
 #include "simulation/Element.h"
 #include "simulation/ElementNumbers.h"

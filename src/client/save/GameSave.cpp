@@ -1,4 +1,4 @@
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "simulation/SimulationConfig.h"
 #include <iostream>
 #include <new>

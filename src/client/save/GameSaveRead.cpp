@@ -1,9 +1,9 @@
 // Reading the current format: header, decompression and the walk over the document.
-#include "client/Bson.h"
-#include "client/Bzip2.h"
-#include "client/GameSave.h"
-#include "client/SaveAuthors.h"
-#include "client/SaveFormat.h"
+#include "client/save/Bson.h"
+#include "client/codec/Bzip2.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
+#include "client/save/SaveFormat.h"
 #include "common/Format.h"
 #include "simulation/SimulationConfig.h"
 #include <climits>

@@ -2,7 +2,7 @@
 // the tests, the fuzzing seeds and the benchmarks build their files with it, section by
 // section and version by version. Values are given as stored, before any conversion.
 #pragma once
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include <algorithm>
 #include <cstdint>
 #include <map>

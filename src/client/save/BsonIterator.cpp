@@ -1,6 +1,6 @@
 // Walking a BSON document: every element is checked against the bytes that are there
 // before it becomes current.
-#include "client/Bson.h"
+#include "client/save/Bson.h"
 #include <climits>
 #include <cstring>
 #include <string>

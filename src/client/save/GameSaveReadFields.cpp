@@ -1,7 +1,7 @@
 // Decoding the binary fields of the save document: block maps, particle records, soap
 // links, and the conversions of particles written by older versions.
-#include "client/GameSave.h"
-#include "client/SaveFormat.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
 #include <algorithm>

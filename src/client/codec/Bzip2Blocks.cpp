@@ -1,4 +1,4 @@
-#include "client/Bzip2Blocks.h"
+#include "client/codec/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "SaveTestSupport.h"
-#include "client/Bson.h"
+#include "client/save/Bson.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // Encoding the binary fields of the save document: block maps, particle records, the
 // palette set and soap links, with the minimum version each of them needs.
-#include "client/GameSave.h"
-#include "client/SaveFormat.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <algorithm>

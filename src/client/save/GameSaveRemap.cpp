@@ -1,7 +1,7 @@
 // Translation of the element numbers of a read save into this program's numbers, through
 // the save's palette or, for older saves without one, the numbering of their version.
-#include "client/GameSave.h"
-#include "client/SaveFormat.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Writing the current format: the document with its keys in order, the signs, compression
 // and the header.
-#include "client/Bson.h"
-#include "client/Bzip2.h"
-#include "client/GameSave.h"
-#include "client/SaveAuthors.h"
-#include "client/SaveFormat.h"
+#include "client/save/Bson.h"
+#include "client/codec/Bzip2.h"
+#include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
+#include "client/save/SaveFormat.h"
 #include "platform/system/BuildInfo.h"
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"

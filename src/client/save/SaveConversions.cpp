@@ -1,6 +1,6 @@
 // Conversions of particles written by older versions into today's meaning, kept apart
 // from the reader of the current layout.
-#include "client/SaveFormat.h"
+#include "client/save/SaveFormat.h"
 #include "graphics/renderer/Renderer.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/LifeRules.h"

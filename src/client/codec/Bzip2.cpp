@@ -4,8 +4,8 @@
 // the joined stream is the very stream one compression of the whole input gives, whatever
 // the number of workers. The decompression falls back to one pass over the whole stream on
 // anything unexpected, so that every failure is reported as before.
-#include "client/Bzip2.h"
-#include "client/Bzip2Blocks.h"
+#include "client/codec/Bzip2.h"
+#include "client/codec/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <bzlib.h>
 #include <climits>

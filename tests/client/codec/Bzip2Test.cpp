@@ -1,4 +1,4 @@
-#include "client/Bzip2.h"
+#include "client/codec/Bzip2.h"
 #include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <numeric>

@@ -2,9 +2,9 @@
 // pixels with its particles, block maps, signs, stickman data, settings, palette and
 // authorship, and the entry points of the binary format.
 #pragma once
-#include "client/Plane.h"
-#include "client/SaveExceptions.h"
-#include "client/SaveVersion.h"
+#include "client/save/Plane.h"
+#include "client/save/SaveExceptions.h"
+#include "client/save/SaveVersion.h"
 #include "common/Mat2.h"
 #include "common/String.h"
 #include "common/Vec2.h"

@@ -2,8 +2,8 @@
 // pool: the same stream as one compression of the whole input, whatever the workers, read
 // by the library's own one-call decoder and the bzip2 tool, and the same failures as one
 // pass over the stream.
-#include "client/Bzip2.h"
-#include "client/Bzip2Blocks.h"
+#include "client/codec/Bzip2.h"
+#include "client/codec/Bzip2Blocks.h"
 #include "common/WorkerPool.h"
 #include <bzlib.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The codec's per-thread error handler and the BSON builder.
-#include "client/Bson.h"
+#include "client/save/Bson.h"
 #include <climits>
 #include <cstdio>
 #include <cstdlib>

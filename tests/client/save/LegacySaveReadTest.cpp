@@ -1,6 +1,6 @@
 #include "LegacySaveWriter.h"
 #include "SaveTestSupport.h"
-#include "client/GameSaveLegacy.h"
+#include "client/save/GameSaveLegacy.h"
 #include "graphics/renderer/Renderer.h"
 #include "simulation/Element.h"
 #include "simulation/ElementNumbers.h"

@@ -1,5 +1,5 @@
-#include "client/SaveFile.h"
-#include "client/GameSave.h"
+#include "client/save/SaveFile.h"
+#include "client/save/GameSave.h"
 #include "platform/system/Platform.h"
 #include <exception>
 #include <vector>

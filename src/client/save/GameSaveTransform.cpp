@@ -1,5 +1,5 @@
 // Turning, mirroring and nudging a save that is being placed.
-#include "client/GameSave.h"
+#include "client/save/GameSave.h"
 #include "common/Rect.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationCatalog.h"

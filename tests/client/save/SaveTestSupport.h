@@ -1,9 +1,9 @@
 // Helpers of the save tests: building save files from hand-made documents, opening the
 // document of a written save, and capturing standard error.
 #pragma once
-#include "client/Bson.h"
-#include "client/Bzip2.h"
-#include "client/GameSave.h"
+#include "client/save/Bson.h"
+#include "client/codec/Bzip2.h"
+#include "client/save/GameSave.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>

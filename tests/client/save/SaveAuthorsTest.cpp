@@ -1,5 +1,5 @@
 #include "SaveTestSupport.h"
-#include "client/SaveAuthors.h"
+#include "client/save/SaveAuthors.h"
 #include <gtest/gtest.h>
 
 using namespace savetest;

@@ -1,7 +1,7 @@
 // Pieces of the save document shared by the reader and the writer: the binary fields of a
 // document, the type-carrying particle fields, and the encoders and decoders of the fields.
 #pragma once
-#include "client/SaveVersion.h"
+#include "client/save/SaveVersion.h"
 #include "simulation/Particle.h"
 #include <cstddef>
 #include <cstdint>
