@@ -6,7 +6,7 @@
 #include "client/ClientServices.h"
 #include "client/ServerNotification.h"
 #include "client/User.h"
-#include "client/http/ServerSettings.h"
+#include "client/http/transport/ServerSettings.h"
 #include "common/ExplicitSingleton.h"
 #include "common/String.h"
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "client/Client.h"
 #include "common/Format.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include <json/json.h>
 #include <iostream>
 #include <memory>

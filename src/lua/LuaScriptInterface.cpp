@@ -3,7 +3,7 @@
 #include "lua/LuaElements.h"
 #include "lua/LuaInterfaceFunctions.h"
 #include "lua/ScopeGuard.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "interface/Engine.h"
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"

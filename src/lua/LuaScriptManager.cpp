@@ -3,7 +3,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaBindings.h"
 #include "client/Client.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"

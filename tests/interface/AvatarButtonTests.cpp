@@ -1,5 +1,5 @@
 #include "SaveButtonTestSupport.h"
-#include "client/http/ServerSettings.h"
+#include "client/http/transport/ServerSettings.h"
 #include "interface/AvatarButton.h"
 #include "interface/ContextMenu.h"
 

@@ -2,7 +2,7 @@
 // with certificates made by openssl in a temporary folder of this process. Started on the
 // first use in a process and ended when the process ends.
 #pragma once
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,7 +1,7 @@
 // A request to the main server's JSON interface: authentication from the session user and
 // a check of the reply.
 #pragma once
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include <json/json.h>
 
 class ApiRequest : public Request

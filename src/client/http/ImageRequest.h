@@ -1,6 +1,6 @@
 // A PNG picture fetched and scaled to the size its user asked for.
 #pragma once
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "common/Vec2.h"
 #include <memory>
 

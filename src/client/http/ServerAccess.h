@@ -2,8 +2,8 @@
 // both from the online client when there is one.
 #pragma once
 #include "client/User.h"
-#include "client/http/Request.h"
-#include "client/http/ServerSettings.h"
+#include "client/http/transport/Request.h"
+#include "client/http/transport/ServerSettings.h"
 #include <json/json.h>
 #include <exception>
 

@@ -2,7 +2,7 @@
 // of the day, notifications and an update on offer.
 #pragma once
 #include "client/ServerNotification.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include <optional>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "screens/update/UpdateActivity.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Dialogue.h"
 #include "interface/Engine.h"

@@ -1,7 +1,7 @@
 // Small helpers of the request tests that need no server.
 #pragma once
 #include "client/http/ApiRequest.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include <memory>
 #include <string>
 

@@ -1,5 +1,5 @@
 // The request worker: every transfer on one thread through libcurl's multi interface.
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 // The manager's side that the requesting threads call; the worker is in Libcurl.cpp.
 #include "client/http/requestmanager/RequestManager.h"
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "platform/system/BuildInfo.h"
 #include <cassert>
 

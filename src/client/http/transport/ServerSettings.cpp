@@ -1,4 +1,4 @@
-#include "client/http/ServerSettings.h"
+#include "client/http/transport/ServerSettings.h"
 #include "preferences/PreferencesStore.h"
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include <cassert>
 #include <cstdio>

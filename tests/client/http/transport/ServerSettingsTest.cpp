@@ -1,4 +1,4 @@
-#include "client/http/ServerSettings.h"
+#include "client/http/transport/ServerSettings.h"
 #include "platform/TestDirectory.h"
 #include "preferences/PreferencesStore.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The status texts and the check of a finished request's reply.
-#include "client/http/Request.h"
+#include "client/http/transport/Request.h"
 #include <json/json.h>
 #include <optional>
 #include <sstream>

@@ -1,6 +1,6 @@
 // Requests over real HTTPS against the loopback server.
 #include "support/LoopbackServer.h"
-#include "RequestTestSupport.h"
+#include "../RequestTestSupport.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <json/json.h>

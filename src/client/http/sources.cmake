@@ -1,2 +1,0 @@
-# The transport (requests, the reply check, the server addresses, the libcurl worker) lies below the online client; the request classes here read the session user from Client, which sends them, so they build with it.
-file(GLOB_RECURSE vorlix_http_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Request.*" "${CMAKE_CURRENT_LIST_DIR}/HandleResponse.cpp" "${CMAKE_CURRENT_LIST_DIR}/ServerSettings.*" "${CMAKE_CURRENT_LIST_DIR}/requestmanager/*.cpp" "${CMAKE_CURRENT_LIST_DIR}/requestmanager/*.h")
