@@ -3,7 +3,7 @@
 // context with what it logs collected into the console's output.
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "screens/game/GameModel.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaElements.h"
 #include "lua/LuaScriptInterface.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "simulation/Element.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"

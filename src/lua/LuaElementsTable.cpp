@@ -3,7 +3,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaElements.h"
 #include "lua/LuaScriptInterface.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "screens/game/GameModel.h"
 #include "simulation/Element.h"
 #include "simulation/Simulation.h"

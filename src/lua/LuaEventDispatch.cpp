@@ -1,7 +1,7 @@
 // The dispatch of game events to script handlers and the handler lists.
 #include "lua/LuaBindings.h"
 #include "lua/LuaScriptInterface.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "screens/game/GameModel.h"
 #include <cassert>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaElements.h"
 #include "lua/LuaInterfaceFunctions.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "client/http/transport/Request.h"
 #include "interface/Engine.h"
 #include "platform/system/Platform.h"

@@ -3,12 +3,12 @@
 // keeps what scripts leave behind between calls.
 #pragma once
 #include "common/ExplicitSingleton.h"
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include "lua/CompatChunk.h"
 #include "lua/ComponentRefMap.h"
 #include "lua/DeferredDeletions.h"
 #include "lua/LuaRegistryRef.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "simulation/SimulationConfig.h"
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // order, the window, the fault handlers and the files or links given on the command line.
 #pragma once
 #include "common/String.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "platform/CommandLine.h"
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "ScriptHostTestSupport.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "lua/ScriptObjectBox.h"
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // errors of statements, and contexts restricted to one particle.
 #pragma once
 #include "ScriptHostTestSupport.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "simulation/Simulation.h"
 #include <gmock/gmock.h>
 

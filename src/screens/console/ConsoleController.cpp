@@ -1,6 +1,6 @@
 #include "screens/console/ConsoleController.h"
 #include "interface/Engine.h"
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include "screens/console/ConsoleModel.h"
 #include "screens/console/ConsoleView.h"
 

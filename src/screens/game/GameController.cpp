@@ -9,7 +9,7 @@
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "interface/InformationMessage.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/DebugOverlays.h"

@@ -7,7 +7,7 @@
 #include "common/RGB.h"
 #include "common/String.h"
 #include "common/Vec2.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "screens/game/Screens.h"
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "common/Vec2.h"
 #include "client/User.h"
 #include "graphics/renderer/RenderSettings.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "screens/game/BrushList.h"
 #include "simulation/LifeRules.h"
 #include "simulation/Simulation.h"

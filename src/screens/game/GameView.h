@@ -7,7 +7,7 @@
 #include "interface/Button.h"
 #include "interface/Fade.h"
 #include "interface/Window.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "screens/game/GameViewObserver.h"
 #include "simulation/SimulationSample.h"
 #include <condition_variable>

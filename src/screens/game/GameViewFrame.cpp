@@ -5,7 +5,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/renderer/Renderer.h"
 #include "interface/Engine.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "screens/game/GameController.h"
 #include "screens/game/DrawGeometry.h"
 #include "screens/game/GameModel.h"

@@ -2,7 +2,7 @@
 // thread goes on, so the picture on screen lags the world by one drawn frame.
 #include "screens/game/GameView.h"
 #include "graphics/renderer/Renderer.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "screens/game/GameModel.h"
 #include "simulation/Simulation.h"
 #include <exception>

@@ -2,7 +2,7 @@
 // running lines, the kept history and its preference, walking the history, closing.
 #include "../game/GameScreenTestSupport.h"
 #include "interface/Textbox.h"
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include "screens/console/ConsoleController.h"
 #include "screens/console/ConsoleModel.h"
 #include "screens/console/ConsoleView.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include "../../simulation/SimulationTestSupport.h"
 #include "graphics/renderer/RendererFrame.h"
-#include "lua/ScriptEvents.h"
+#include "lua/events/ScriptEvents.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameModel.h"

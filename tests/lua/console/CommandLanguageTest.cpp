@@ -1,7 +1,7 @@
 // The console command language on the game screen's world: word classes, evaluation of a
 // line, every command and its errors.
-#include "ScriptHostTestSupport.h"
-#include "lua/CommandInterface.h"
+#include "../ScriptHostTestSupport.h"
+#include "lua/console/CommandInterface.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
 #include <cmath>

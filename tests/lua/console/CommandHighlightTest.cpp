@@ -2,9 +2,9 @@
 // script scanner's tokens.
 #include "common/RNG.h"
 #include "interface/Label.h"
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include "simulation/SimulationCatalog.h"
-#include "../simulation/SimulationTestSupport.h"
+#include "../../simulation/SimulationTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -1,4 +1,4 @@
-#include "lua/ConsoleValue.h"
+#include "lua/console/ConsoleValue.h"
 
 InvalidConversionException::InvalidConversionException(std::int32_t from, std::int32_t to) :
 	GeneralException("Invalid conversion from " + ConsoleValue::TypeName(from) + " to " + ConsoleValue::TypeName(to))

@@ -3,7 +3,7 @@
 // text the line produced; colours a line for display while it is typed.
 #pragma once
 #include "common/String.h"
-#include "lua/ConsoleValue.h"
+#include "lua/console/ConsoleValue.h"
 #include <deque>
 #include <optional>
 #include <vector>

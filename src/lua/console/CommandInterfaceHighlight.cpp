@@ -1,7 +1,7 @@
 // The display colours of a console line while it is typed: one scan, no state between
 // lines. The script form approximates the script language's tokens well enough to colour
 // them; it need not agree with the compiler.
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include <algorithm>
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "lua/CommandInterface.h"
+#include "lua/console/CommandInterface.h"
 #include "interface/Engine.h"
-#include "lua/ScopeGuard.h"
+#include "lua/console/ScopeGuard.h"
 #include "platform/system/StaticData.h"
 #include "screens/game/GameController.h"
 #include "screens/game/GameModel.h"
