@@ -1,6 +1,6 @@
 # Data files of data/ built into the program as byte arrays. vorlix_embed(LIST SYMBOL file)
 # generates build/generated/embedded/SYMBOL.cpp (see EmbedFile.cmake) and appends it to the
-# list variable LIST of the library that uses the bytes, which lists them among its FILES
+# list variable LIST of the library that uses the bytes, which passes them as GENERATED
 # and declares the two symbols in a header of its own.
 set(VORLIX_EMBEDDED_SOURCES "")
 set(VORLIX_LUA_EMBEDDED_SOURCES "")

@@ -1,14 +1,20 @@
-# vorlix_library(NAME [DIRS dir... [RECURSE]] [FILES file...] [EXCEPT file...] [DEPS target...])
+# vorlix_library(NAME [DIRS dir... [RECURSE]] [GENERATED file...] [DEPS target...])
 # One static library per layer of the program, called bottom to top: a library links only
 # the libraries above whose call it stands (the layer test checks it, and that no source
 # includes a header of a library it does not link). A library takes whole folders under
-# src/ by glob, so adding a file needs no edit here; where a folder is shared between two
-# layers, the folder's sources.cmake names the files that go to one of them (FILES) and the
-# other takes the rest (EXCEPT). Headers are listed too, so that the build knows which
-# library owns every file; Main.cpp is the executable's own.
+# src/ by glob, so adding a file needs no edit here and a file's folder says its layer;
+# GENERATED names the build outputs it compiles too (the font, embedded data, generated
+# headers), which live in the build tree. Headers are listed too, so that the build knows
+# which library owns every file; Main.cpp is the executable's own.
 function(vorlix_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DIRS;FILES;EXCEPT;DEPS" ${ARGN})
-  set(sources ${ARG_FILES})
+  cmake_parse_arguments(ARG "RECURSE" "" "DIRS;GENERATED;DEPS" ${ARGN})
+  foreach(file IN LISTS ARG_GENERATED)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${file}" NORMALIZE in_build_tree)
+    if(NOT in_build_tree)
+      message(FATAL_ERROR "${name}: GENERATED takes build outputs only, not ${file}; a source file goes to the library of its folder")
+    endif()
+  endforeach()
+  set(sources ${ARG_GENERATED})
   foreach(dir IN LISTS ARG_DIRS)
     if(ARG_RECURSE)
       file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
@@ -17,9 +23,6 @@ function(vorlix_library name)
     endif()
     list(APPEND sources ${found})
   endforeach()
-  if(ARG_EXCEPT)
-    list(REMOVE_ITEM sources ${ARG_EXCEPT})
-  endif()
   list(FILTER sources EXCLUDE REGEX "/platform/Main\\.cpp$")
   list(SORT sources)
   set(compiled ${sources})
