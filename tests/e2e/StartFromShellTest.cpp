@@ -29,8 +29,8 @@ namespace
 		ByteString log = work / "program.log";
 	};
 
-	// The script runs in a copy of the checkout whose build steps are stand-ins that note
-	// where and how they ran, and whose built program is the real one.
+	// The script runs in a copy of the checkout whose install and build steps are stand-ins
+	// that note where and how they ran, and whose built program is the real one.
 	TEST_F(StartFromShellTest, RunScriptBuildsInTheCheckoutAndStartsInTheCallersFolder)
 	{
 		TestDirectory checkout;
@@ -38,7 +38,8 @@ namespace
 		ASSERT_TRUE(std::filesystem::create_directories(static_cast<const std::string &>(checkout / "tools")));
 		ASSERT_TRUE(std::filesystem::create_directories(static_cast<const std::string &>(checkout / "build")));
 		PutScript(checkout / "tools/run.sh", TakeFile(ByteString(VORLIX_SOURCE_DIR) + "/tools/run.sh"));
-		PutScript(checkout / "tools/install-deps.sh", "#!/bin/sh\nexit 0\n");
+		ByteString installs = work / "installs.log";
+		PutScript(checkout / "tools/install-deps.sh", "#!/bin/sh\necho \"$*\" >> '" + installs + "'\n");
 		ASSERT_EQ(symlink(VORLIX_PROGRAM, (checkout / "build/vorlix").c_str()), 0);
 		ByteString builds = work / "builds.log";
 		PutScript(tools / "cmake", "#!/bin/sh\necho \"$PWD|$*\" >> '" + builds + "'\n");
@@ -60,7 +61,9 @@ namespace
 		kill(program.pid, SIGTERM);
 		EXPECT_EQ(program.Wait(10s), 0) << TakeFile(log);
 
-		EXPECT_EQ(TakeFile(builds), checkout.Path() + "|-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release\n" +
+		// Only what building and running needs: the test packages stay out.
+		EXPECT_EQ(TakeFile(installs), "run\n");
+		EXPECT_EQ(TakeFile(builds), checkout.Path() + "|-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIX_TESTS=OFF -DVORLIX_BENCH=OFF\n" +
 			checkout.Path() + "|--build build --target vorlix\n");
 		EXPECT_TRUE(Exists(caller / "data/vorlix.pref"));
 		EXPECT_FALSE(Exists(checkout / "data"));
