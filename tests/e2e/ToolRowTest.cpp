@@ -2,13 +2,9 @@
 // its icon or swatch, Ctrl+Shift clicks keep the favourites and the custom life types, and
 // chords that arrive at once act as chords.
 #include "GameWindowSupport.h"
-#include "preferences/PreferencesStore.h"
-#include "screens/game/Favorites.h"
-#include "screens/game/GameModel.h"
-#include "screens/game/GameViewObserver.h"
+#include "screens/game/GameModelTestSupport.h"
 #include "screens/game/Menu.h"
 #include "simulation/ElementDefs.h"
-#include "simulation/SimulationCatalog.h"
 #include "simulation/tools/Tool.h"
 #include <json/json.h>
 #include <sstream>
@@ -29,46 +25,16 @@ namespace
 		std::vector<ByteString> tools;
 	};
 
-	// A model's view that shows nothing.
-	class BlindView : public GameViewObserver
-	{
-	public:
-		void WaitForRenderThread() override
-		{
-		}
-
-		std::optional<HighlightQuery> MakeHighlightQuery() override
-		{
-			return std::nullopt;
-		}
-
-		const std::uint32_t *GetLastFrame() const override
-		{
-			return frame.data();
-		}
-
-		Vec2<int> GetMousePosition() const override
-		{
-			return { 0, 0 };
-		}
-
-		std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(629 * 384, 0);
-	};
-
 	// The menus that the program builds from these preferences, in the order of the column
 	// from the top: the program's own model, made in this process.
 	std::vector<MenuRow> ReadMenus(const ByteString &prefsText)
 	{
-		static std::unique_ptr<SimulationCatalog> catalog;
-		if (!SimulationCatalog::Exists())
-		{
-			catalog = std::make_unique<SimulationCatalog>();
-		}
+		SimulationCatalog &catalog = TestCatalog();
 		TestDirectory folder;
 		PutFile(folder / "vorlix.pref", prefsText);
 		PreferencesStore prefs(folder / "vorlix.pref");
 		Favorites favorites(prefs);
-		BlindView observer;
+		RecordingView observer;
 		GameModel model(&observer, prefs, favorites);
 		std::vector<MenuRow> rows;
 		auto menus = model.GetMenuList();
@@ -89,7 +55,7 @@ namespace
 			rows.insert(rows.begin(), row);
 			y -= 16;
 		}
-		SimulationCatalog::Ref().SetCustomGol({});
+		catalog.SetCustomGol({});
 		return rows;
 	}
 

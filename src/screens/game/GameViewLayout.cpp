@@ -560,10 +560,10 @@ void GameView::OnToolButtonClicked(ToolButton *button)
 	}
 }
 
-void GameView::ToggleFavouriteOrRemove(const ByteString &identifier, int selection)
+void GameView::ToggleFavouriteOrRemove(ByteString identifier, int selection)
 {
-	// The click selects nothing; the menus are rebuilt, so the clicked button may be gone
-	// when this returns.
+	// The click selects nothing. The identifier is a copy: rebuilding the menus deletes the
+	// clicked button.
 	auto &favorites = Favorites::Ref();
 	if (selection == 0)
 	{
