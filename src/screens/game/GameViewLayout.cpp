@@ -546,6 +546,8 @@ void GameView::OnToolButtonClicked(ToolButton *button)
 	int selection = button->GetSelectionState();
 	if (shiftHeld && ctrlHeld && !altHeld)
 	{
+		// The click put its slot's border on the button, but selects nothing.
+		SetToolButtonSelections();
 		ToggleFavouriteOrRemove(button->toolIdentifier, selection);
 		return;
 	}
@@ -562,8 +564,7 @@ void GameView::OnToolButtonClicked(ToolButton *button)
 
 void GameView::ToggleFavouriteOrRemove(ByteString identifier, int selection)
 {
-	// The click selects nothing. The identifier is a copy: rebuilding the menus deletes the
-	// clicked button.
+	// The identifier is a copy: rebuilding the menus deletes the clicked button.
 	auto &favorites = Favorites::Ref();
 	if (selection == 0)
 	{

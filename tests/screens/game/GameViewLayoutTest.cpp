@@ -524,6 +524,9 @@ TEST_F(GameViewLayoutTest, CtrlShiftRightClickAsksBeforeRemovingACustomLifeType)
 		EXPECT_EQ(LabelTexts(prompt), (std::vector<String>{ "Remove custom GOL type", "Are you sure you want to remove REDBLUE?" }));
 		EXPECT_EQ(prompt->okayButton->buttonText, String("Confirm"));
 		EXPECT_FALSE(favorites->IsFavorite(identifier));
+		// Not put into the right slot, and not shown so.
+		EXPECT_NE(Model().GetActiveTool(1)->identifier, identifier);
+		EXPECT_EQ(button->style.borderInactive, 0xFF000000u);
 		engine.Tick();
 		Click(confirm ? prompt->okayButton : prompt->cancelButton);
 		engine.Tick();
