@@ -125,6 +125,7 @@ void SdlFrontEnd::DestroyWindow()
 		SDL_DestroyWindow(window);
 		window = nullptr;
 		pendingPlace.reset();
+		pendingFit.reset();
 	}
 }
 
@@ -194,6 +195,12 @@ void SdlFrontEnd::ApplyWindowSettings()
 		{
 			RestoreWindowPosition();
 		}
+		// Only a window the program grew or shrank itself: one the user sized keeps its
+		// size, and a new window stands where it was placed.
+		if (change == WindowChange::adjust && !effective.fullscreen && !effective.resizable && applied.Effective().scale != effective.scale)
+		{
+			FitOnDisplay(size);
+		}
 	}
 	if (effective.fullscreen)
 	{
@@ -239,9 +246,32 @@ void SdlFrontEnd::RestoreWindowPosition()
 	}
 }
 
+void SdlFrontEnd::FitOnDisplay(Vec2<int> size)
+{
+	int display = SDL_GetWindowDisplayIndex(window);
+	SDL_Rect usable;
+	if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+	{
+		return;
+	}
+	int top = 0, left = 0, bottom = 0, right = 0;
+	SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+	// Until a window manager has framed the window the frame is not known: the fit is
+	// done again once it is.
+	pendingFit = top == 0 && left == 0 && bottom == 0 && right == 0 ? std::optional<Vec2<int>>(size) : std::nullopt;
+	Vec2<int> position(0, 0);
+	SDL_GetWindowPosition(window, &position.x, &position.y);
+	Rect frame(position.x - left, position.y - top, size.x + left + right, size.y + top + bottom);
+	auto corner = FitFrameInside(frame, Rect(usable.x, usable.y, usable.w, usable.h));
+	if (corner != frame.Position())
+	{
+		SDL_SetWindowPosition(window, corner.x + left, corner.y + top);
+	}
+}
+
 void SdlFrontEnd::SettlePendingPlace()
 {
-	if (!pendingPlace || !window)
+	if ((!pendingPlace && !pendingFit) || !window)
 	{
 		return;
 	}
@@ -250,13 +280,20 @@ void SdlFrontEnd::SettlePendingPlace()
 	{
 		return;
 	}
-	Vec2<int> place = *pendingPlace;
-	pendingPlace.reset();
-	Vec2<int> position(0, 0);
-	SDL_GetWindowPosition(window, &position.x, &position.y);
-	if (position - borders != place)
+	if (pendingPlace)
 	{
-		SDL_SetWindowPosition(window, place.x + borders.x, place.y + borders.y);
+		Vec2<int> place = *pendingPlace;
+		pendingPlace.reset();
+		Vec2<int> position(0, 0);
+		SDL_GetWindowPosition(window, &position.x, &position.y);
+		if (position - borders != place)
+		{
+			SDL_SetWindowPosition(window, place.x + borders.x, place.y + borders.y);
+		}
+	}
+	if (pendingFit)
+	{
+		FitOnDisplay(*pendingFit);
 	}
 }
 
@@ -288,7 +325,11 @@ void SdlFrontEnd::PresentFrame(const Pixel *pixels)
 void SdlFrontEnd::HandleSdlEvent(const SDL_Event &event)
 {
 	auto &engine = ui::Engine::Ref();
-	auto modifiers = SDL_GetModState();
+	// A key event carries the modifiers held when it happened; the state now is the one
+	// after the whole queue was pumped, which for a chord that came within one frame is
+	// the state after its last release. Other events carry none.
+	bool keyEvent = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+	auto modifiers = keyEvent ? SDL_Keymod(event.key.keysym.mod) : SDL_GetModState();
 	bool guiHeld = modifiers & KMOD_GUI;
 	bool shift = modifiers & KMOD_SHIFT;
 	bool ctrl = modifiers & KMOD_CTRL;

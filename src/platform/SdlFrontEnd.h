@@ -60,8 +60,12 @@ public:
 private:
 	void CreateWindow(Vec2<int> size);
 	void RestoreWindowPosition();
-	// Moves a window restored before it had a frame to its stored place once the window
-	// system reports the frame's borders; runs on every window event until then.
+	// After a change of scale: moves the window of that size as little as needed to keep
+	// its frame inside the usable bounds of its display.
+	void FitOnDisplay(Vec2<int> size);
+	// Moves a window restored before it had a frame to its stored place, and fits a window
+	// rescaled before it had one, once the window system reports the frame's borders; runs
+	// on every window event until then.
 	void SettlePendingPlace();
 
 	bool firstStart;
@@ -74,6 +78,8 @@ private:
 	bool windowShownHandled = false;
 	// The stored outer place of a window restored before its borders were known.
 	std::optional<Vec2<int>> pendingPlace;
+	// The size of a window rescaled before its borders were known.
+	std::optional<Vec2<int>> pendingFit;
 };
 
 // Where the pointer lies in buffer coordinates, from its place on the desktop.

@@ -58,3 +58,11 @@ bool ShouldSetWindowSize(const WindowSettings &wanted, bool maximised)
 {
 	return !wanted.Effective().resizable || !maximised;
 }
+
+Vec2<int> FitFrameInside(Rect frame, Rect usable)
+{
+	auto fit = [](int at, int length, int start, int available) {
+		return std::max(start, std::min(at, start + available - length));
+	};
+	return Vec2<int>(fit(frame.x, frame.w, usable.x, usable.w), fit(frame.y, frame.h, usable.y, usable.h));
+}

@@ -1,5 +1,6 @@
 // The window settings of the engine as the front end applies them to the SDL window.
 #pragma once
+#include "common/Rect.h"
 
 namespace ui
 {
@@ -37,3 +38,7 @@ enum class WindowChange
 WindowChange PlanWindowChange(bool haveWindow, const WindowSettings &applied, const WindowSettings &wanted);
 // A resizable window that the user maximised keeps its size.
 bool ShouldSetWindowSize(const WindowSettings &wanted, bool maximised);
+// Where the frame goes when a scale change grew the window: moved as little as needed to
+// lie inside the usable area; a frame larger than the area keeps its top and left edges
+// inside, so that its title and the interface's left and top stay reachable.
+Vec2<int> FitFrameInside(Rect frame, Rect usable);

@@ -288,9 +288,10 @@ namespace e2e
 	class GameScreenE2ETest : public WindowTest
 	{
 	protected:
-		void Launch(const std::vector<ByteString> &options = {})
+		// prefsText: the preferences file it starts with.
+		void Launch(const std::vector<ByteString> &options = {}, const ByteString &prefsText = "{\"Scale\": 1}")
 		{
-			PutFile(data / "vorlix.pref", "{\"Scale\": 1}");
+			PutFile(data / "vorlix.pref", prefsText);
 			program = std::make_unique<Program>(data.Path(), work / "program.log", options);
 			ASSERT_GT(program->pid, 0);
 			window = FindWindow();

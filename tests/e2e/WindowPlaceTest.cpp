@@ -46,30 +46,34 @@ namespace
 	{
 		int x = 0;
 		int y = 0;
+		// The window's size without the frame; not stored.
+		int width = 0;
+		int height = 0;
 	};
 
-	// The program window's place on the screen, from xdotool's shell-style report.
+	// The program window's place and size on the screen, from xdotool's shell-style report.
 	std::optional<Place> ReadPlace()
 	{
 		auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' getwindowgeometry --shell %1 2>/dev/null");
 		Place place;
-		auto x = output.find("\nX="), y = output.find("\nY=");
-		if (status != 0 || x == std::string::npos || y == std::string::npos ||
-		    std::sscanf(output.c_str() + x, "\nX=%d", &place.x) != 1 || std::sscanf(output.c_str() + y, "\nY=%d", &place.y) != 1)
+		auto x = output.find("\nX="), y = output.find("\nY="), width = output.find("\nWIDTH="), height = output.find("\nHEIGHT=");
+		if (status != 0 || x == std::string::npos || y == std::string::npos || width == std::string::npos || height == std::string::npos ||
+		    std::sscanf(output.c_str() + x, "\nX=%d", &place.x) != 1 || std::sscanf(output.c_str() + y, "\nY=%d", &place.y) != 1 ||
+		    std::sscanf(output.c_str() + width, "\nWIDTH=%d", &place.width) != 1 || std::sscanf(output.c_str() + height, "\nHEIGHT=%d", &place.height) != 1)
 		{
 			return std::nullopt;
 		}
 		return place;
 	}
 
-	// The place once the window is shown and has stopped moving (a window manager frames and
-	// moves it in its first moments).
+	// The place once the window is shown and has stopped moving or growing (a window manager
+	// frames and moves it in its first moments).
 	std::optional<Place> SettledPlace()
 	{
 		std::optional<Place> last;
 		bool settled = WaitFor([&last] {
 			auto place = ReadPlace();
-			bool same = place && last && place->x == last->x && place->y == last->y;
+			bool same = place && last && place->x == last->x && place->y == last->y && place->width == last->width && place->height == last->height;
 			last = place;
 			if (!same)
 			{
@@ -153,5 +157,76 @@ namespace
 			EXPECT_EQ(place.x, firstPlace.x);
 			EXPECT_EQ(place.y, firstPlace.y);
 		}
+	}
+}
+
+namespace
+{
+	// Where the program window's own area lies on the screen, from the X server itself: the
+	// place xdotool reports adds the frame's borders once more under a window manager.
+	std::optional<Place> ScreenArea()
+	{
+		auto [status, output] = RunCommand("xdotool search --onlyvisible --name '^Orvane$' 2>/dev/null");
+		Display *display = XOpenDisplay(nullptr);
+		if (status != 0 || output.empty() || !display)
+		{
+			if (display)
+			{
+				XCloseDisplay(display);
+			}
+			return std::nullopt;
+		}
+		auto id = Window(std::stoul(output));
+		XWindowAttributes attributes;
+		::Window child;
+		Place area;
+		bool known = XGetWindowAttributes(display, id, &attributes) &&
+			XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &area.x, &area.y, &child);
+		area.width = attributes.width;
+		area.height = attributes.height;
+		XCloseDisplay(display);
+		return known ? std::optional<Place>(area) : std::nullopt;
+	}
+
+	// Run on a 1600 by 1000 screen: a first start there switches itself to twice the size.
+	class LargeScreenPlaceTest : public WindowPlaceTest
+	{
+	protected:
+		// Once the window has its doubled size and has stopped moving, the place and the
+		// area on the screen; then a quit.
+		std::pair<Place, Place> StartDoubledAndQuit()
+		{
+			Program program(data.Path(), log);
+			EXPECT_GT(program.pid, 0);
+			EXPECT_TRUE(WaitFor([] {
+				auto place = ReadPlace();
+				return place && place->width == 1258 && place->height == 848;
+			}, 15s)) << TakeFile(log);
+			auto place = SettledPlace();
+			auto area = ScreenArea();
+			EXPECT_TRUE(place && area) << TakeFile(log);
+			EXPECT_TRUE(WaitFor([&program] { return CatchesSignal(program.pid, SIGTERM); }, 10s));
+			kill(program.pid, SIGTERM);
+			EXPECT_EQ(program.Wait(10s), 0) << TakeFile(log);
+			return { place.value_or(Place{ -1, -1 }), area.value_or(Place{ -1, -1 }) };
+		}
+	};
+
+	TEST_F(LargeScreenPlaceTest, TheFirstStartsDoubledWindowStaysOnTheScreen)
+	{
+		auto [firstPlace, firstArea] = StartDoubledAndQuit();
+		EXPECT_GE(firstArea.x, 0);
+		EXPECT_GE(firstArea.y, 0);
+		EXPECT_LE(firstArea.x + firstArea.width, 1600);
+		EXPECT_LE(firstArea.y + firstArea.height, 1000);
+		Json::Value stored;
+		std::istringstream(TakeFile(data / "vorlix.pref")) >> stored;
+		EXPECT_EQ(stored["Scale"].asInt(), 2);
+		// The next start is no first start: the stored place comes back as it was.
+		auto [place, area] = StartDoubledAndQuit();
+		EXPECT_EQ(place.x, firstPlace.x);
+		EXPECT_EQ(place.y, firstPlace.y);
+		EXPECT_EQ(area.x, firstArea.x);
+		EXPECT_EQ(area.y, firstArea.y);
 	}
 }

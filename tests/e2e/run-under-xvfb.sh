@@ -9,4 +9,5 @@ fi
 # In a sanitizer build the X, GL and D-Bus libraries that SDL loads leak on their own; the
 # unit tests keep leak checking for this program's code.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+# VORLIX_XVFB_SCREEN: the screen's width x height x depth, 1024x768x24 unless given.
+exec xvfb-run -a -s "-screen 0 ${VORLIX_XVFB_SCREEN:-1024x768x24}" "$@"

@@ -52,6 +52,9 @@ struct HistoryEntry
 	~HistoryEntry();
 };
 
+// The identifier of a custom life type's tool is this prefix and the type's name.
+inline constexpr char customGolToolPrefix[] = "DEFAULT_PT_LIFECUST_";
+
 // Tools of the left, right and middle mouse buttons and the replace-mode element.
 using ToolSet = std::array<Tool *, 4>;
 

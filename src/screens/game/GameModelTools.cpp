@@ -64,7 +64,7 @@ int LifeToolId(int rule)
 	return PT_LIFE | rule << PMAPBITS;
 }
 
-const String customGolPrefix = "DEFAULT_PT_LIFECUST_";
+const String customGolPrefix = customGolToolPrefix;
 
 // A decimal number filling the whole part, such as the colours of a stored life type.
 std::optional<int> WholeNumber(const String &part)

@@ -306,6 +306,9 @@ private:
 	template<class Button>
 	void DeleteButtons(std::vector<Button *> &buttons);
 	void SetToolButtonSelections();
+	// The Ctrl+Shift click on a tool button, by the slot the click chose: 0 toggles the
+	// favourite, 1 removes a favourite or asks to remove a custom life type.
+	void ToggleFavouriteOrRemove(ByteString identifier, int selection);
 	// The normal or the Ctrl look of the open and save buttons.
 	void SetSaveButtonEnabled();
 	static String BuildIntroText();

@@ -3,8 +3,10 @@
 #include "screens/game/GameView.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
+#include "client/http/ServerAccess.h"
 #include "graphics/Graphics.h"
 #include "graphics/VideoBuffer.h"
+#include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
 #include "platform/system/BuildInfo.h"
 #include "screens/game/DecorationTool.h"
@@ -229,7 +231,7 @@ String GameView::BuildIntroText()
 		"Use 'S' to save parts of the window as 'stamps'. 'L' loads the most recent stamp, 'K' shows a library of stamps you saved.\n"
 		"Use 'P' to take a screenshot and save it into the current directory.\n"
 		"Use 'H' to toggle the HUD. Use 'D' to toggle debug mode in the HUD.\n\n";
-	text += ByteString("\bgTo use online features such as saving, you need to register at: \br") + BuildInfo::serverAddress + "/Register.html\n";
+	text += ByteString("\bgTo use online features such as saving, you need to register at: \br") + http::Servers().main + "/Register.html\n";
 	text += "\n\bt" + BuildInfoText();
 	return StringFromUtf8(text);
 }
@@ -544,8 +546,9 @@ void GameView::OnToolButtonClicked(ToolButton *button)
 	int selection = button->GetSelectionState();
 	if (shiftHeld && ctrlHeld && !altHeld)
 	{
-		// Favourites and custom life types are the later tool-row features; the click
-		// selects nothing.
+		// The click put its slot's border on the button, but selects nothing.
+		SetToolButtonSelections();
+		ToggleFavouriteOrRemove(button->toolIdentifier, selection);
 		return;
 	}
 	if (ctrlHeld && altHeld && !shiftHeld && button->toolIdentifier.find("_PT_") != ByteString::npos)
@@ -556,6 +559,38 @@ void GameView::OnToolButtonClicked(ToolButton *button)
 	if (selection >= 0 && selection <= 3)
 	{
 		controller->SetActiveTool(selection, button->tool);
+	}
+}
+
+void GameView::ToggleFavouriteOrRemove(ByteString identifier, int selection)
+{
+	// The identifier is a copy: rebuilding the menus deletes the clicked button.
+	auto &favorites = Favorites::Ref();
+	if (selection == 0)
+	{
+		if (favorites.IsFavorite(identifier))
+		{
+			favorites.RemoveFavorite(identifier);
+		}
+		else
+		{
+			favorites.AddFavorite(identifier);
+		}
+		model->BuildMenus();
+	}
+	else if (selection == 1)
+	{
+		if (favorites.IsFavorite(identifier))
+		{
+			favorites.RemoveFavorite(identifier);
+			model->BuildMenus();
+		}
+		else if (StartsWith(identifier, customGolToolPrefix))
+		{
+			auto name = StringFromUtf8(identifier.substr(sizeof(customGolToolPrefix) - 1));
+			GameModel *owner = model;
+			new ConfirmPrompt("Remove custom GOL type", "Are you sure you want to remove " + name + "?", { [owner, identifier] { owner->RemoveCustomGol(identifier); }, nullptr });
+		}
 	}
 }
 

@@ -67,8 +67,10 @@ void ToolButton::Draw(Vec2<int> screenPosition)
 	auto p = screenPosition;
 	if (style.texture)
 	{
+		// Icons are made by the drawing operations, which leave the top byte 0: the picture
+		// is copied whole, not blended by that byte.
 		auto imageSize = style.texture->Size();
-		g.BlendRGBAImage(style.texture->Data(), Rect(p.x + 2, p.y + 2, imageSize.x, imageSize.y), imageSize.x);
+		g.BlendImage(style.texture->Data(), 255, Rect(p.x + 2, p.y + 2, imageSize.x, imageSize.y), imageSize.x);
 	}
 	else
 	{
@@ -128,6 +130,8 @@ void ToolButton::OnMouseClick(int, int, unsigned button)
 	}
 	if (enabled && actionCallback.action)
 	{
-		actionCallback.action();
+		// A copy: the game view's action may rebuild the tool row and so delete this button.
+		auto action = actionCallback.action;
+		action();
 	}
 }

@@ -58,9 +58,64 @@ namespace
 		EXPECT_EQ(BufferMousePosition({ 130, 110 }, { 100, 100 }, 0), Vec2<int>(30, 10));
 	}
 
+	TEST(WindowSettingsTest, GrownFrameMovesAsLittleAsItMustToFit)
+	{
+		const Rect usable(0, 0, 1600, 1000);
+		struct Case
+		{
+			Rect frame;
+			Vec2<int> corner;
+		};
+		const Case cases[] = {
+			// Inside already: stays.
+			{ { 100, 50, 1258, 848 }, { 100, 50 } },
+			// Grown in place past the right and bottom edges.
+			{ { 486, 308, 1258, 848 }, { 342, 152 } },
+			{ { 486, 100, 1258, 848 }, { 342, 100 } },
+			// Past the left and top edges.
+			{ { -40, -10, 629, 424 }, { 0, 0 } },
+			// Larger than the area: its top and left stay inside.
+			{ { 300, 200, 1887, 1272 }, { 0, 0 } },
+		};
+		for (auto c : cases)
+		{
+			EXPECT_EQ(FitFrameInside(c.frame, usable), c.corner) << c.frame.x << "," << c.frame.y;
+		}
+		EXPECT_EQ(FitFrameInside({ 1900, 900, 629, 424 }, { 1600, 24, 1920, 1056 }), Vec2<int>(1900, 656));
+	}
+
 	class ApplyWindowSettingsTest : public SdlSessionTest
 	{
 	};
+
+	TEST_F(ApplyWindowSettingsTest, AScaleChangeKeepsTheWindowOnTheDisplay)
+	{
+		MakePrefs();
+		OpenWindow(true);
+		// The headless display is 1024 by 768: twice the size does not fit, and grows
+		// from the top-left corner of the display.
+		SDL_SetWindowPosition(frontEnd->SdlWindow(), 300, 200);
+		engine.scale = 2;
+		frontEnd->ApplyWindowSettings();
+		EXPECT_EQ(WindowPosition(), Vec2<int>(0, 0));
+		// Shrinking fits anywhere: the window stays.
+		SDL_SetWindowPosition(frontEnd->SdlWindow(), 120, 80);
+		engine.scale = 1;
+		frontEnd->ApplyWindowSettings();
+		EXPECT_EQ(WindowPosition(), Vec2<int>(120, 80));
+		// A change that is no change of scale moves nothing, wherever the user put it.
+		SDL_SetWindowPosition(frontEnd->SdlWindow(), 700, 500);
+		engine.forceIntegerScaling = !engine.forceIntegerScaling;
+		frontEnd->ApplyWindowSettings();
+		EXPECT_EQ(WindowPosition(), Vec2<int>(700, 500));
+		// A window the user may size keeps its size, and its place.
+		engine.resizable = true;
+		frontEnd->ApplyWindowSettings();
+		SDL_SetWindowPosition(frontEnd->SdlWindow(), 700, 500);
+		engine.scale = 2;
+		frontEnd->ApplyWindowSettings();
+		EXPECT_EQ(WindowPosition(), Vec2<int>(700, 500));
+	}
 
 	TEST_F(ApplyWindowSettingsTest, CreatesTheWindowAtTheScale)
 	{
@@ -162,12 +217,14 @@ namespace
 			SdlSessionTest::TearDown();
 		}
 
-		SDL_Event Key(SDL_EventType type, SDL_Keycode key, bool repeat = false)
+		// mod: the modifiers the event carries, those held when it happened.
+		SDL_Event Key(SDL_EventType type, SDL_Keycode key, bool repeat = false, SDL_Keymod mod = KMOD_NONE)
 		{
 			SDL_Event event{};
 			event.type = type;
 			event.key.keysym.sym = key;
 			event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+			event.key.keysym.mod = std::uint16_t(mod);
 			event.key.repeat = repeat;
 			return event;
 		}
@@ -187,16 +244,16 @@ namespace
 
 	TEST_F(HandleSdlEventTest, KeysIgnoredWhileAGuiKeyIsHeld)
 	{
-		SDL_SetModState(KMOD_LGUI);
-		Send(Key(SDL_KEYDOWN, SDLK_a));
-		Send(Key(SDL_KEYUP, SDLK_a));
+		Send(Key(SDL_KEYDOWN, SDLK_a, false, KMOD_LGUI));
+		Send(Key(SDL_KEYUP, SDLK_a, false, KMOD_LGUI));
+		Send(Key(SDL_KEYDOWN, SDLK_q, false, SDL_Keymod(KMOD_LGUI | KMOD_LCTRL)));
+		// Text carries no modifiers: the state held now decides.
 		SDL_Event text{};
 		text.type = SDL_TEXTINPUT;
 		std::strcpy(text.text.text, "a");
 		engine.textInputActive = true;
+		SDL_SetModState(KMOD_LGUI);
 		Send(text);
-		SDL_SetModState(SDL_Keymod(KMOD_LGUI | KMOD_LCTRL));
-		Send(Key(SDL_KEYDOWN, SDLK_q));
 		EXPECT_TRUE(log.empty());
 		EXPECT_FALSE(PromptShown());
 		SDL_SetModState(KMOD_NONE);
@@ -208,16 +265,14 @@ namespace
 
 	TEST_F(HandleSdlEventTest, CtrlQAsksToExitOnlyWithoutAltAndRepeat)
 	{
-		SDL_SetModState(SDL_Keymod(KMOD_LCTRL | KMOD_LALT));
-		Send(Key(SDL_KEYDOWN, SDLK_q));
+		Send(Key(SDL_KEYDOWN, SDLK_q, false, SDL_Keymod(KMOD_LCTRL | KMOD_LALT)));
 		EXPECT_FALSE(PromptShown());
-		SDL_SetModState(KMOD_LCTRL);
-		Send(Key(SDL_KEYDOWN, SDLK_q, true));
+		Send(Key(SDL_KEYDOWN, SDLK_q, true, KMOD_LCTRL));
 		EXPECT_FALSE(PromptShown());
 		// Both reached the window as ordinary keys.
 		EXPECT_EQ(log, (interface_test::EventLog{ "W.KeyPress 113", "W.KeyPress 113" }));
 		log.clear();
-		Send(Key(SDL_KEYDOWN, SDLK_q));
+		Send(Key(SDL_KEYDOWN, SDLK_q, false, KMOD_LCTRL));
 		EXPECT_TRUE(PromptShown());
 		EXPECT_EQ(LogOf("W.KeyPress"), interface_test::EventLog{});
 		EXPECT_TRUE(engine.running);
@@ -226,10 +281,59 @@ namespace
 	TEST_F(HandleSdlEventTest, CtrlQWithoutGlobalQuitIsAKey)
 	{
 		engine.globalQuit = false;
-		SDL_SetModState(KMOD_LCTRL);
-		Send(Key(SDL_KEYDOWN, SDLK_q));
+		Send(Key(SDL_KEYDOWN, SDLK_q, false, KMOD_LCTRL));
 		EXPECT_FALSE(PromptShown());
 		EXPECT_EQ(log, (interface_test::EventLog{ "W.KeyPress 113" }));
+	}
+
+	// Records each key with the modifiers it came with.
+	class ModifierWindow : public ui::Window
+	{
+	public:
+		ModifierWindow() : ui::Window({ 0, 0 }, { 629, 424 })
+		{
+		}
+
+		void OnKeyPress(int key, int, bool, bool shift, bool ctrl, bool alt) override
+		{
+			Note("down", key, shift, ctrl, alt);
+		}
+
+		void OnKeyRelease(int key, int, bool, bool shift, bool ctrl, bool alt) override
+		{
+			Note("up", key, shift, ctrl, alt);
+		}
+
+		std::vector<std::string> keys;
+
+	private:
+		void Note(const char *what, int key, bool shift, bool ctrl, bool alt)
+		{
+			keys.push_back(std::string(what) + " " + SDL_GetKeyName(key) + (shift ? " shift" : "") + (ctrl ? " ctrl" : "") + (alt ? " alt" : ""));
+		}
+	};
+
+	TEST_F(HandleSdlEventTest, AChordPumpedInOneFrameKeepsItsModifiers)
+	{
+		ModifierWindow keys;
+		engine.ShowWindow(&keys);
+		engine.Tick();
+		// The whole chord was pumped before the first of its events is handled: the state
+		// now is the one after its last release.
+		SDL_SetModState(KMOD_NONE);
+		auto ctrlShift = SDL_Keymod(KMOD_LCTRL | KMOD_LSHIFT);
+		Send(Key(SDL_KEYDOWN, SDLK_LCTRL, false, KMOD_LCTRL));
+		Send(Key(SDL_KEYDOWN, SDLK_LSHIFT, false, ctrlShift));
+		Send(Key(SDL_KEYDOWN, SDLK_z, false, ctrlShift));
+		Send(Key(SDL_KEYUP, SDLK_z, false, ctrlShift));
+		Send(Key(SDL_KEYUP, SDLK_LSHIFT, false, KMOD_LCTRL));
+		Send(Key(SDL_KEYUP, SDLK_LCTRL));
+		// And a key that came after a release, handled while the modifier is held again.
+		SDL_SetModState(KMOD_LALT);
+		Send(Key(SDL_KEYDOWN, SDLK_e));
+		EXPECT_EQ(keys.keys, (std::vector<std::string>{ "down Left Ctrl ctrl", "down Left Shift shift ctrl", "down Z shift ctrl", "up Z shift ctrl",
+			"up Left Shift ctrl", "up Left Ctrl", "down E" }));
+		engine.CloseWindow(&keys);
 	}
 
 	TEST_F(HandleSdlEventTest, FlippedWheelReverses)

@@ -1,6 +1,9 @@
 #include "GameScreenTestSupport.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
+#include "interface/Button.h"
+#include "interface/ConfirmPrompt.h"
+#include "screens/game/Favorites.h"
 #include "screens/game/Menu.h"
 #include "screens/game/QuickOption.h"
 #include "screens/game/SplitButton.h"
@@ -43,6 +46,36 @@ namespace
 				}
 			}
 			controller->SetActiveMenu(SC_TOOL);
+		}
+
+		// The button of the shown tool row that holds the tool; the row is rebuilt by many
+		// clicks, so it is looked up again each time.
+		ToolButton *RowButton(const ByteString &identifier) const
+		{
+			for (auto *button : View().toolButtons)
+			{
+				if (button->toolIdentifier == identifier)
+				{
+					return button;
+				}
+			}
+			return nullptr;
+		}
+
+		std::vector<ByteString> MenuIdentifiers(int menu) const
+		{
+			std::vector<ByteString> identifiers;
+			for (auto *tool : Model().GetMenuList()[menu]->tools)
+			{
+				identifiers.push_back(tool->identifier);
+			}
+			return identifiers;
+		}
+
+		void HoldCtrlShift()
+		{
+			View().ctrlHeld = true;
+			View().shiftHeld = true;
 		}
 
 		MenuButton *MenuButtonWithTip(const String &tip)
@@ -440,4 +473,76 @@ TEST_F(GameViewLayoutTest, QuickOptionButtonsShowTheirOptionsAcrossRebuilds)
 	second = false;
 	Model().UpdateQuickOptions();
 	EXPECT_FALSE(buttons[1]->toggle);
+}
+
+TEST_F(GameViewLayoutTest, CtrlShiftClickTogglesAFavouriteAndSelectsNothing)
+{
+	Start();
+	controller->SetActiveMenu(SC_POWDERS);
+	auto identifier = View().toolButtons[1]->toolIdentifier;
+	auto *leftBefore = Model().GetActiveTool(0);
+	auto *rightBefore = Model().GetActiveTool(1);
+	HoldCtrlShift();
+	struct Step
+	{
+		unsigned mouseButton;
+		bool favourite;
+	};
+	// Left adds and removes; right only removes, and does nothing to a tool that is not one.
+	for (auto step : { Step{ ui::MouseButtonLeft, true }, Step{ ui::MouseButtonLeft, false }, Step{ ui::MouseButtonRight, false },
+		     Step{ ui::MouseButtonLeft, true }, Step{ ui::MouseButtonRight, false } })
+	{
+		auto *button = RowButton(identifier);
+		ASSERT_NE(button, nullptr);
+		Click(button, step.mouseButton);
+		EXPECT_EQ(favorites->IsFavorite(identifier), step.favourite) << step.mouseButton;
+		auto stored = prefs->GetByteStringList("Favorites", {});
+		EXPECT_EQ(std::count(stored.begin(), stored.end(), identifier), step.favourite ? 1 : 0);
+		auto menu = MenuIdentifiers(SC_FAVORITES);
+		EXPECT_EQ(std::count(menu.begin(), menu.end(), identifier), step.favourite ? 1 : 0);
+	}
+	EXPECT_EQ(Model().GetActiveTool(0), leftBefore);
+	EXPECT_EQ(Model().GetActiveTool(1), rightBefore);
+}
+
+TEST_F(GameViewLayoutTest, CtrlShiftRightClickAsksBeforeRemovingACustomLifeType)
+{
+	Start(R"({ "CustomGOL": { "Types": [ "REDBLUE B3/S23 16711680 255" ] } })");
+	const ByteString identifier = "DEFAULT_PT_LIFECUST_REDBLUE";
+	for (bool confirm : { false, true })
+	{
+		// Alone in its menu, so that the row does not scroll it away from the click. The
+		// view lets go of the modifiers while the prompt is up.
+		Model().GetMenuList()[SC_LIFE]->tools = { Model().FindToolByIdentifier(identifier) };
+		controller->SetActiveMenu(SC_LIFE);
+		HoldCtrlShift();
+		auto *button = RowButton(identifier);
+		ASSERT_NE(button, nullptr);
+		Click(button, ui::MouseButtonRight);
+		auto *prompt = dynamic_cast<ConfirmPrompt *>(engine.activeWindow);
+		ASSERT_NE(prompt, nullptr);
+		EXPECT_EQ(LabelTexts(prompt), (std::vector<String>{ "Remove custom GOL type", "Are you sure you want to remove REDBLUE?" }));
+		EXPECT_EQ(prompt->okayButton->buttonText, String("Confirm"));
+		EXPECT_FALSE(favorites->IsFavorite(identifier));
+		// Not put into the right slot, and not shown so.
+		EXPECT_NE(Model().GetActiveTool(1)->identifier, identifier);
+		EXPECT_EQ(button->style.borderInactive, 0xFF000000u);
+		engine.Tick();
+		Click(confirm ? prompt->okayButton : prompt->cancelButton);
+		engine.Tick();
+		EXPECT_EQ(engine.activeWindow, &View());
+		auto stored = prefs->GetByteStringList("CustomGOL.Types", {});
+		auto menu = MenuIdentifiers(SC_LIFE);
+		EXPECT_EQ(stored.size(), confirm ? 0u : 1u) << confirm;
+		EXPECT_EQ(std::count(menu.begin(), menu.end(), identifier), confirm ? 0 : 1) << confirm;
+		EXPECT_EQ(Model().FindToolByIdentifier(identifier) != nullptr, !confirm) << confirm;
+	}
+}
+
+TEST_F(GameViewLayoutTest, IntroTextNamesTheConfiguredMainServer)
+{
+	Start(R"({ "Server": { "Main": "https://saves.example.test:8443/base" } })");
+	auto intro = View().introText;
+	EXPECT_NE(intro.find(String("https://saves.example.test:8443/base/Register.html")), String::npos);
+	EXPECT_EQ(intro.find(String(".invalid/Register.html")), String::npos);
 }

@@ -105,6 +105,23 @@ TEST_F(ToolButtonTest, DrawsSwatchBorderAndACaptionThatContrasts)
 	}
 }
 
+TEST_F(ToolButtonTest, IconMadeByTheDrawingOperationsShowsWhole)
+{
+	// Drawing leaves the top byte 0, which a blend by each pixel's own alpha would skip.
+	auto icon = std::make_unique<VideoBuffer>(Vec2<int>(26, 14));
+	icon->DrawFilledRect(Rect(0, 0, 26, 14), 0x2050A0);
+	icon->DrawFilledRect(Rect(20, 10, 6, 4), 0xF0C010);
+	ASSERT_EQ(icon->Data()[0] >> 24, 0u);
+	// The game view gives a button with an icon no caption.
+	ToolButton pictured(Vec2<int>(200, 200), Vec2<int>(30, 18), "", "DEFAULT_WL_TEST");
+	pictured.style.texture = std::move(icon);
+	engine.graphics->Clear();
+	pictured.Draw(pictured.position);
+	EXPECT_EQ(Drawn(202, 202), 0x2050A0u);
+	EXPECT_EQ(Drawn(227, 215), 0xF0C010u);
+	EXPECT_EQ(Drawn(200, 200), 0x000000u);
+}
+
 TEST_F(ToolButtonTest, HoverTurnsOnlyAnUnselectedBorderRed)
 {
 	button->OnMouseEnter(1, 1);
