@@ -75,6 +75,18 @@ protected:
 		return request;
 	}
 
+	// A control request of the loopback server for a route under the token.
+	void Control(const ByteString &action, const ByteString &route, const ByteString &body = "", const ByteString &extra = "")
+	{
+		Request request(server->Url("/control/" + token + "/" + action + "?route=" + route + extra));
+		if (!body.empty())
+		{
+			request.SetPostData(body);
+		}
+		Run(request);
+		request.Finish();
+	}
+
 	// The requests that arrived under the token, in order.
 	Json::Value Arrived()
 	{
