@@ -1,0 +1,113 @@
+// The memory a reply takes on its way to its caller, over real HTTPS from the loopback
+// server: how far the resident set rises above where it was while a reply arrives and is
+// handed over, as a multiple of the reply's size ("peak_over_size"), with and without an
+// announced length; and a reply that never ends, against a save's bound ("peak_over_bound").
+#include "client/http/ReplyBounds.h"
+#include "client/http/Request.h"
+#include "client/http/requestmanager/RequestManager.h"
+#include "support/LoopbackServer.h"
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace
+{
+	// A field of /proc/self/status in bytes (VmRSS now, VmHWM the peak), or -1.
+	long long StatusBytes(const std::string &field)
+	{
+		std::ifstream status("/proc/self/status");
+		std::string name;
+		long long kib;
+		while (status >> name)
+		{
+			if (name == field + ":")
+			{
+				status >> kib;
+				return kib * 1024;
+			}
+			status.ignore(1 << 10, '\n');
+		}
+		return -1;
+	}
+
+	// Starts a new peak from the resident set of now.
+	bool ResetPeak()
+	{
+		std::ofstream clear("/proc/self/clear_refs");
+		clear << "5";
+		return bool(clear.flush());
+	}
+
+	// The rise of the peak while the request runs and its body is taken; -1 when it cannot
+	// be measured here.
+	long long PeakRise(const ByteString &uri, std::uint64_t bound)
+	{
+		auto before = StatusBytes("VmRSS");
+		if (before < 0 || !ResetPeak())
+		{
+			return -1;
+		}
+		Request request(uri);
+		request.LimitResponseSize(bound);
+		request.Start();
+		if (!loopback::WaitDone(request, 120))
+		{
+			return -1;
+		}
+		try
+		{
+			auto reply = request.Finish();
+			benchmark::DoNotOptimize(reply.second.data());
+		}
+		catch (const http::RequestError &)
+		{
+		}
+		return StatusBytes("VmHWM") - before;
+	}
+
+	void Reply(benchmark::State &state, bool announced)
+	{
+		std::string reason;
+		auto *server = loopback::Get(reason);
+		if (!server)
+		{
+			state.SkipWithError(reason.c_str());
+			return;
+		}
+		loopback::ClearProxyEnvironment();
+		auto manager = RequestManager::Create("", server->caFile, "", false);
+		auto size = std::uint64_t(state.range(0)) << 20;
+		auto uri = server->Url("/bytes?count=" + std::to_string(size) + (announced ? "" : "&length=no"));
+		long long rise = 0;
+		for (auto _ : state)
+		{
+			rise = PeakRise(uri, size);
+		}
+		state.counters["peak_over_size"] = double(rise) / double(size);
+	}
+
+	void EndlessReply(benchmark::State &state)
+	{
+		std::string reason;
+		auto *server = loopback::Get(reason);
+		if (!server)
+		{
+			state.SkipWithError(reason.c_str());
+			return;
+		}
+		loopback::ClearProxyEnvironment();
+		auto manager = RequestManager::Create("", server->caFile, "", false);
+		// The route's most, far past the bound.
+		auto uri = server->Url("/bytes?count=" + std::to_string(1 << 30) + "&length=no");
+		long long rise = 0;
+		for (auto _ : state)
+		{
+			rise = PeakRise(uri, http::maxSaveDataReplyBytes);
+		}
+		state.counters["peak_over_bound"] = double(rise) / double(http::maxSaveDataReplyBytes);
+	}
+}
+
+BENCHMARK_CAPTURE(Reply, Announced, true)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reply, Unannounced, false)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond);
