@@ -65,7 +65,9 @@ namespace
 		return StatusBytes("VmHWM") - before;
 	}
 
-	void Reply(benchmark::State &state, bool announced)
+	// Fetches count bytes from the server under the bound, and records the peak's rise over
+	// the bound as the counter.
+	void Measure(benchmark::State &state, std::uint64_t count, bool announced, std::uint64_t bound, const char *counter)
 	{
 		std::string reason;
 		auto *server = loopback::Get(reason);
@@ -76,35 +78,25 @@ namespace
 		}
 		loopback::ClearProxyEnvironment();
 		auto manager = RequestManager::Create("", server->caFile, "", false);
-		auto size = std::uint64_t(state.range(0)) << 20;
-		auto uri = server->Url("/bytes?count=" + std::to_string(size) + (announced ? "" : "&length=no"));
+		auto uri = server->Url("/bytes?count=" + std::to_string(count) + (announced ? "" : "&length=no"));
 		long long rise = 0;
 		for (auto _ : state)
 		{
-			rise = PeakRise(uri, size);
+			rise = PeakRise(uri, bound);
 		}
-		state.counters["peak_over_size"] = double(rise) / double(size);
+		state.counters[counter] = double(rise) / double(bound);
+	}
+
+	void Reply(benchmark::State &state, bool announced)
+	{
+		auto size = std::uint64_t(state.range(0)) << 20;
+		Measure(state, size, announced, size, "peak_over_size");
 	}
 
 	void EndlessReply(benchmark::State &state)
 	{
-		std::string reason;
-		auto *server = loopback::Get(reason);
-		if (!server)
-		{
-			state.SkipWithError(reason.c_str());
-			return;
-		}
-		loopback::ClearProxyEnvironment();
-		auto manager = RequestManager::Create("", server->caFile, "", false);
 		// The route's most, far past the bound.
-		auto uri = server->Url("/bytes?count=" + std::to_string(1 << 30) + "&length=no");
-		long long rise = 0;
-		for (auto _ : state)
-		{
-			rise = PeakRise(uri, http::maxSaveDataReplyBytes);
-		}
-		state.counters["peak_over_bound"] = double(rise) / double(http::maxSaveDataReplyBytes);
+		Measure(state, std::uint64_t(1) << 30, false, http::maxSaveDataReplyBytes, "peak_over_bound");
 	}
 }
 

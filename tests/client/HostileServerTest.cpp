@@ -17,42 +17,8 @@ namespace
 {
 	constexpr const char *loggedIn = R"("User": {"ID": 42, "Username": "Alice", "SessionID": "sid 42", "SessionKey": "key&42", "Elevation": "Mod"}, )";
 
-	// What the socket buffers may have taken beyond a bound when the client hangs up.
-	constexpr std::uint64_t bufferedSlack = 32 << 20;
 
-	// The arrival of the route under the token, or null.
-	Json::Value ArrivalOf(const Json::Value &arrived, const ByteString &target)
-	{
-		for (auto &entry : arrived)
-		{
-			if (entry["target"].asString() == target)
-			{
-				return entry;
-			}
-		}
-		return Json::Value();
-	}
-
-	class HostileServerTest : public SaveServerTest
-	{
-	protected:
-		// The arrival of an endless route once the server has stopped writing it, or null
-		// after a bounded wait.
-		Json::Value EndedArrival(const ByteString &target)
-		{
-			auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-			while (std::chrono::steady_clock::now() < end)
-			{
-				auto arrival = ArrivalOf(Arrived(), target);
-				if (arrival.isMember("sent"))
-				{
-					return arrival;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(20));
-			}
-			return Json::Value();
-		}
-	};
+	using HostileServerTest = SaveServerTest;
 }
 
 TEST_F(HostileServerTest, EndlessRepliesStopAtTheirKindsBound)

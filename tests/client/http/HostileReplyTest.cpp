@@ -1,43 +1,14 @@
 // What a hostile server may answer a transfer with: a body past the request's bound, one
 // that never ends, and a redirect that would take the request's credentials to another
 // server.
-#include "support/LoopbackServer.h"
-#include "RequestTestSupport.h"
+#include "../SaveServerTestSupport.h"
 #include "common/Format.h"
-#include <chrono>
-#include <gtest/gtest.h>
-#include <json/json.h>
-#include <sstream>
 
 namespace
 {
-	using loopback::OnlineTest;
-	using loopback::WaitDone;
-
-	// A reply that passes its bound may have left the server up to the socket buffers'
-	// worth beyond it when the client hangs up; an unbounded client takes the whole GiB.
-	constexpr std::uint64_t bufferedSlack = 32 << 20;
-
-	class HostileReplyTest : public OnlineTest
+	class HostileReplyTest : public SaveServerTest
 	{
 	protected:
-		void SetUp() override
-		{
-			OnlineTest::SetUp();
-			if (!server)
-			{
-				return;
-			}
-			token = ByteString("hostile-") + testing::UnitTest::GetInstance()->current_test_info()->name();
-			for (auto &c : token)
-			{
-				if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
-				{
-					c = '-';
-				}
-			}
-		}
-
 		struct Outcome
 		{
 			int status = -1;
@@ -45,14 +16,9 @@ namespace
 			ByteString body;
 		};
 
-		Outcome Run(Request &request)
+		Outcome Fetch(Request &request)
 		{
-			request.Start();
-			if (!WaitDone(request, 40))
-			{
-				ADD_FAILURE() << "the request did not end";
-				return {};
-			}
+			Run(request);
 			Outcome outcome{ request.StatusCode(), "" };
 			try
 			{
@@ -74,25 +40,8 @@ namespace
 		Json::Value ArrivedAt(int port)
 		{
 			Request request(On(port, "/arrived/" + token));
-			auto outcome = Run(request);
-			Json::Value value;
-			std::istringstream(outcome.body) >> value;
-			return value;
+			return http::ParseJson(Fetch(request).body);
 		}
-
-		static ByteString HeaderOf(const Json::Value &arrived, const char *name)
-		{
-			for (auto &header : arrived["headers"])
-			{
-				if (header[0].asString() == name)
-				{
-					return header[1].asString();
-				}
-			}
-			return "(none)";
-		}
-
-		ByteString token;
 	};
 
 	TEST_F(HostileReplyTest, ABodyPastItsBoundFailsAsTooLarge)
@@ -121,7 +70,7 @@ namespace
 			{
 				request.LimitResponseSize(row.bound);
 			}
-			auto outcome = Run(request);
+			auto outcome = Fetch(request);
 			EXPECT_EQ(outcome.status, row.status) << row.name;
 			EXPECT_EQ(outcome.body, row.status == 200 ? body : ByteString("reply too large: more than 1000 bytes")) << row.name;
 		}
@@ -137,24 +86,17 @@ namespace
 	TEST_F(HostileReplyTest, AnEndlessBodyEndsAtItsBound)
 	{
 		constexpr std::uint64_t bound = 4 << 20;
-		Request control(server->Url("/control/" + token + "/endless?route=/forever"));
-		ASSERT_EQ(Run(control).status, 200);
+		Control("endless", "/forever");
 		Request request(server->Url("/vlx/" + token + "/forever"));
 		request.LimitResponseSize(bound);
-		auto outcome = Run(request);
+		auto outcome = Fetch(request);
 		EXPECT_EQ(outcome.status, 600);
 		EXPECT_EQ(outcome.body, "reply too large: more than 4 MiB");
-		// The server notes what it wrote once its write fails.
-		Json::Value arrived;
-		auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		do
-		{
-			arrived = ArrivedAt(server->port);
-		} while (!(arrived.size() == 1 && arrived[0].isMember("sent")) && std::chrono::steady_clock::now() < end);
-		ASSERT_EQ(arrived.size(), 1u);
+		auto arrival = EndedArrival("/forever");
+		ASSERT_TRUE(arrival.isObject());
 		// The client hung up: the server stopped writing soon after the bound.
-		EXPECT_TRUE(arrived[0].get("closed", false).asBool());
-		EXPECT_LT(arrived[0]["sent"].asUInt64(), bound + bufferedSlack);
+		EXPECT_TRUE(arrival.get("closed", false).asBool());
+		EXPECT_LT(arrival["sent"].asUInt64(), bound + bufferedSlack);
 	}
 
 	TEST_F(HostileReplyTest, CredentialsFollowRedirectsOnlyOnTheirServer)
@@ -198,7 +140,7 @@ namespace
 				request.KeepRedirectsOnServer();
 				request.SetPostData(std::vector<FormItem>{ { "name", "alice", {}, {} }, { "pass", "secret-password", {}, {} } });
 			}
-			auto outcome = Run(request);
+			auto outcome = Fetch(request);
 			auto arrived = ArrivedAt(landingPort);
 			if (row.secret != Secret::none && row.elsewhere)
 			{
