@@ -4,12 +4,11 @@
 // size rule (UpdateSettings).
 #pragma once
 #include "client/SaveFormat.h"
+#include "client/http/Request.h"
 #include <cstdint>
 
 namespace http
 {
-	inline constexpr std::uint64_t mebibyte = std::uint64_t(1) << 20;
-
 	// The JSON interface of the main server (searches, details, comments, start-up,
 	// login, profiles) and the plain-text replies of votes and uploads.
 	inline constexpr std::uint64_t maxJsonReplyBytes = 16 * mebibyte;

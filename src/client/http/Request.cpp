@@ -183,7 +183,6 @@ std::pair<int, ByteString> Request::Finish()
 
 ByteString http::TooLargeText(std::uint64_t bound)
 {
-	constexpr std::uint64_t mebibyte = 1 << 20;
 	auto amount = bound % mebibyte ? std::to_string(bound) + " bytes" : std::to_string(bound / mebibyte) + " MiB";
 	return "reply too large: more than " + amount;
 }

@@ -174,6 +174,8 @@ namespace http
 	};
 	using enum ResponseType;
 
+	inline constexpr std::uint64_t mebibyte = std::uint64_t(1) << 20;
+
 	// The failures that the worker gives a transfer it ends itself.
 	ByteString TooLargeText(std::uint64_t bound);
 	inline constexpr const char *redirectRefusedText = "redirect to another server refused: the request carries credentials";
