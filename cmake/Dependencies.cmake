@@ -12,7 +12,8 @@ pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 # The desktop's keyring (Secret Service) for the login between runs.
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
-if(VORLIX_TESTS)
+# The reply benchmark starts the tests' loopback server, whose helpers use GoogleTest.
+if(VORLIX_TESTS OR VORLIX_BENCH)
   find_package(GTest CONFIG REQUIRED)
 endif()
 if(VORLIX_BENCH)

@@ -4,6 +4,7 @@
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
 #include <algorithm>
+#include <cstdio>
 
 Client::Client() : servers(ServerSettings::FromPreferences(GlobalPrefs::Ref()))
 {
@@ -44,6 +45,35 @@ void Client::AddServerNotification(ServerNotification notification)
 {
 	serverNotifications.push_back(notification);
 	NotifyListeners([this, &notification](ClientListener *listener) { listener->NotifyNewNotification(this, notification); });
+}
+
+void Client::AddServerNotifications(std::vector<ServerNotification> notifications)
+{
+	auto received = notifications.size();
+	if (received > maxNotificationsPerReply)
+	{
+		notifications.resize(maxNotificationsPerReply);
+	}
+	size_t cut = 0;
+	for (auto &notification : notifications)
+	{
+		if (notification.text.size() > maxNotificationLength)
+		{
+			notification.text.resize(maxNotificationLength);
+			cut++;
+		}
+	}
+	if (received > notifications.size() || cut)
+	{
+		std::fprintf(stderr, "server notifications: kept %zu of %zu, %zu texts cut to %zu characters\n", notifications.size(), received, cut, maxNotificationLength);
+		std::fflush(stderr);
+	}
+	if (notifications.empty())
+	{
+		return;
+	}
+	serverNotifications.insert(serverNotifications.end(), notifications.begin(), notifications.end());
+	NotifyListeners([this, &notifications](ClientListener *listener) { listener->NotifyNewNotifications(this, notifications); });
 }
 
 void Client::AddListener(ClientListener *listener)

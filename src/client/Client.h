@@ -159,6 +159,13 @@ public:
 	void SetMessageOfTheDay(String message);
 	// Keeps a copy and tells every listener, each with its own copy.
 	void AddServerNotification(ServerNotification notification);
+	// The notifications of one server reply, in order: the first maxNotificationsPerReply,
+	// each text cut to maxNotificationLength characters (what is dropped is reported in one
+	// line on standard error). Keeps them and tells every listener once; nothing for none.
+	void AddServerNotifications(std::vector<ServerNotification> notifications);
+	// Far above what a server sends, and what the game screen can still lay out at once.
+	static constexpr size_t maxNotificationsPerReply = 100;
+	static constexpr size_t maxNotificationLength = 1000;
 	std::vector<ServerNotification> GetServerNotifications() const
 	{
 		return serverNotifications;
@@ -203,7 +210,6 @@ private:
 	bool TakeMainStartupReply();
 	bool TakeUpdateStartupReply();
 	void TakeOfferAndMessage(const StartupInfo &info);
-	void AddServerNotifications(const std::vector<ServerNotification> &notifications);
 
 	// Steps of Initialize: the stamp order from its files.
 	void InitializeStamps();

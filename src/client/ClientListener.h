@@ -3,6 +3,7 @@
 // themselves before they are destroyed.
 #pragma once
 #include "client/ServerNotification.h"
+#include <vector>
 
 class Client;
 
@@ -21,5 +22,14 @@ public:
 	}
 	virtual void NotifyNewNotification(Client *, ServerNotification)
 	{
+	}
+	// The notifications of one reply, in order; a listener that shows them can take the
+	// batch at once. By default one NotifyNewNotification each.
+	virtual void NotifyNewNotifications(Client *client, const std::vector<ServerNotification> &notifications)
+	{
+		for (auto &notification : notifications)
+		{
+			NotifyNewNotification(client, notification);
+		}
 	}
 };

@@ -28,14 +28,6 @@ void Client::TakeOfferAndMessage(const StartupInfo &info)
 	SetMessageOfTheDay(info.messageOfTheDay);
 }
 
-void Client::AddServerNotifications(const std::vector<ServerNotification> &notifications)
-{
-	for (auto &notification : notifications)
-	{
-		AddServerNotification(notification);
-	}
-}
-
 bool Client::TakeMainStartupReply()
 {
 	bool tookUpdateInfo = false;

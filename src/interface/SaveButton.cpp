@@ -192,6 +192,15 @@ namespace ui
 		}
 	}
 
+	void SaveButton::WithdrawThumbnail()
+	{
+		if (thumbnailRequest)
+		{
+			thumbnailRequest.reset();
+			thumbnailStarted = false;
+		}
+	}
+
 	void SaveButton::StartThumbnail(Vec2<int> box)
 	{
 		if (save && save->GetGameSave())

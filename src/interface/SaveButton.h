@@ -52,6 +52,9 @@ namespace ui
 		// Sets name to text, cut with "..." to fit the width, leaving room for the style's
 		// icon when it has one; the constructors use it.
 		void SetName(const String &text);
+		// The button goes out of sight for a while (its window closed): a download of the
+		// thumbnail is cancelled, and starts again once the button is drawn again.
+		void WithdrawThumbnail();
 
 		void OnContextMenuAction(int item) override;
 		void Tick() override;

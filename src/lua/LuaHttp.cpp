@@ -4,6 +4,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "client/Client.h"
 #include "common/Format.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/transport/Request.h"
 #include <json/json.h>
 #include <iostream>
@@ -179,6 +180,7 @@ namespace
 		luaL_getmetatable(L, requestTypeName);
 		lua_setmetatable(L, -2);
 		auto &request = *payload->request;
+		request.LimitResponseSize(kind == RequestKind::authToken ? http::maxJsonReplyBytes : http::maxScriptRequestReplyBytes);
 		if (!arguments.verb.empty())
 		{
 			request.Verb(arguments.verb);

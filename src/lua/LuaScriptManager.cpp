@@ -3,6 +3,7 @@
 #include "lua/LuaScriptInterface.h"
 #include "lua/LuaBindings.h"
 #include "client/Client.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/transport/Request.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
@@ -105,6 +106,7 @@ void LuaScriptInterface::StartScriptManagerInstall()
 	// The server base is https by construction and the transport verifies its certificate;
 	// the request carries no credentials.
 	scriptManagerRequest = std::make_unique<Request>(ScriptManagerUri());
+	scriptManagerRequest->LimitResponseSize(http::maxScriptManagerReplyBytes);
 	scriptManagerRequest->Start();
 }
 

@@ -84,6 +84,73 @@ TEST_F(ClientTest, MessageOfTheDayAndNotificationsReachEveryListenerInOrder)
 	EXPECT_EQ(client->GetServerNotifications()[0].link, "https://example.invalid/a");
 }
 
+TEST_F(ClientTest, AReplysNotificationsAreBoundedAndToldAsOneBatch)
+{
+	struct BatchListener : public ClientListener
+	{
+		std::vector<std::vector<ServerNotification>> batches;
+		void NotifyNewNotifications(Client *, const std::vector<ServerNotification> &notifications) override
+		{
+			batches.push_back(notifications);
+		}
+	};
+	auto reply = [](size_t count, size_t length) {
+		std::vector<ServerNotification> notifications;
+		for (size_t i = 0; i < count; i++)
+		{
+			notifications.push_back({ String(length, char32_t('a' + i % 26)), "https://example.invalid/" + std::to_string(i) });
+		}
+		return notifications;
+	};
+	constexpr auto most = Client::maxNotificationsPerReply;
+	constexpr auto longest = Client::maxNotificationLength;
+	struct Row
+	{
+		size_t count;
+		size_t length;
+		size_t kept;
+		size_t keptLength;
+		const char *log;
+	};
+	const Row rows[] = {
+		{ most, longest, most, longest, "" },
+		{ most + 1, longest + 1, most, longest, "server notifications: kept 100 of 101, 100 texts cut to 1000 characters\n" },
+		{ 2000, 100000, most, longest, "server notifications: kept 100 of 2000, 100 texts cut to 1000 characters\n" },
+		{ 2, longest + 1, 2, longest, "server notifications: kept 2 of 2, 2 texts cut to 1000 characters\n" },
+	};
+	for (auto &row : rows)
+	{
+		client.reset();
+		prefs.reset();
+		Start("{}");
+		BatchListener batches;
+		RecordingListener single;
+		client->AddListener(&batches);
+		client->AddListener(&single);
+		testing::internal::CaptureStderr();
+		client->AddServerNotifications(reply(row.count, row.length));
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), row.log) << row.count;
+		ASSERT_EQ(batches.batches.size(), 1u) << row.count;
+		auto &batch = batches.batches[0];
+		ASSERT_EQ(batch.size(), row.kept) << row.count;
+		// The first ones, in order, each text kept from its start.
+		EXPECT_EQ(batch.back().link, "https://example.invalid/" + std::to_string(row.kept - 1));
+		EXPECT_EQ(batch.back().text, String(row.keptLength, char32_t('a' + (row.kept - 1) % 26)));
+		EXPECT_EQ(client->GetServerNotifications().size(), row.kept);
+		// A listener that takes them one by one hears each, in order.
+		ASSERT_EQ(single.calls.size(), row.kept);
+		EXPECT_EQ(single.calls[0], "note " + std::string(row.keptLength, 'a') + " https://example.invalid/0");
+		client->RemoveListener(&single);
+		client->RemoveListener(&batches);
+	}
+	// A reply without notifications tells nobody.
+	BatchListener none;
+	client->AddListener(&none);
+	client->AddServerNotifications({});
+	EXPECT_TRUE(none.batches.empty());
+	client->RemoveListener(&none);
+}
+
 TEST(ClientDeathTest, SecondInstanceFailsTheAssertion)
 {
 	TestDirectory directory;

@@ -75,12 +75,47 @@ protected:
 		return request;
 	}
 
+	// A control request of the loopback server for a route under the token.
+	void Control(const ByteString &action, const ByteString &route, const ByteString &body = "", const ByteString &extra = "")
+	{
+		Request request(server->Url("/control/" + token + "/" + action + "?route=" + route + extra));
+		if (!body.empty())
+		{
+			request.SetPostData(body);
+		}
+		Run(request);
+		request.Finish();
+	}
+
 	// The requests that arrived under the token, in order.
 	Json::Value Arrived()
 	{
 		Request request(server->Url("/arrived/" + token));
 		Run(request);
 		return http::ParseJson(request.Finish().second);
+	}
+
+	// What the socket buffers may have taken beyond a reply's bound when the client hung
+	// up; a client without the bound takes all that an endless route sends.
+	static constexpr std::uint64_t bufferedSlack = 32 << 20;
+
+	// The arrival of an endless route (set with Control("endless", ...)) once the server
+	// has stopped writing it, or null after a bounded wait.
+	Json::Value EndedArrival(const ByteString &target)
+	{
+		auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (std::chrono::steady_clock::now() < end)
+		{
+			for (auto &entry : Arrived())
+			{
+				if (entry["target"].asString() == target && entry.isMember("sent"))
+				{
+					return entry;
+				}
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+		return Json::Value();
 	}
 
 	// Name and text of every form part, "name=text;".

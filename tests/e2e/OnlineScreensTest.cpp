@@ -1,7 +1,8 @@
 // The online screens as a user meets them, against the loopback server: a save link given
-// at start, signing in through the game screen's login button, and a link with the network
-// disabled.
+// at start, signing in through the game screen's login button, a link with the network
+// disabled, and a start-up reply flooding the screen with notifications.
 #include "OnlineWindowSupport.h"
+#include "support/HostileReplies.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -125,5 +126,27 @@ namespace
 		QuitWithKeys(*program, *window, work, log);
 		EXPECT_NE(TakeFile(log).find("network disabled upon request"), std::string::npos) << TakeFile(log);
 		EXPECT_TRUE(Arrived().empty());
+	}
+
+	TEST_F(OnlineScreensTest, AFloodOfNotificationsLeavesTheProgramQuittable)
+	{
+		if (!server)
+		{
+			return;
+		}
+		auto base = server->Url("/vlx/" + token);
+		PutFile(data / "vorlix.pref", "{\"Scale\": 1, \"AutoStartupRequest\": true, \"ShowAvatars\": false, \"Server\": {\"Main\": \"" + base +
+			"\", \"Static\": \"" + base + "\", \"Update\": \"" + base + "/VLX\"}}");
+		Control("set", "/Startup.json", hostile::FloodedStartupReply(2000, 1000));
+		Control("set", "/VLX/Startup.json", hostile::quietStartupReply);
+		Launch({});
+		// The first notification's dismiss button, in the notification yellow, stands at
+		// the right edge above the tool row.
+		ASSERT_TRUE(WaitFor([&] {
+			auto shot = WindowCapture(*window, work.Path(), "e2e-notification-flood");
+			return shot && shot->width == 629 && shot->At(592, 368) == 0xFFD820;
+		}, 20s)) << TakeFile(log);
+		QuitWithKeys(*program, *window, work, log);
+		EXPECT_NE(TakeFile(log).find("server notifications: kept 100 of 2000"), std::string::npos) << TakeFile(log);
 	}
 }

@@ -182,6 +182,26 @@ namespace interface_test
 		EXPECT_EQ(std::count_if(all.begin(), all.end(), [](auto &target) { return target.find("avatars") != ByteString::npos; }), 1);
 	}
 
+	TEST_F(OnlineButtonTest, AnEndlessThumbnailStopsAtItsBoundAndTheOthersStillCome)
+	{
+		// The worker keeps one connection to a host: the endless one, asked for first,
+		// holds the others back until its bound ends it.
+		Control("endless", "/1236_9_small.png");
+		SaveInfo endless(1236, 100, 200, 0, 0, "Alice", "Endless");
+		endless.version = 9;
+		SaveInfo versioned(1234, 100, 200, 5, 1, "Alice", "Sand castle");
+		versioned.version = 5;
+		SaveInfo plain(1234, 100, 200, 5, 1, "Alice", "Sand castle");
+		auto *a = AddTile(endless, { 10, 10 });
+		ASSERT_TRUE(FramesUntil([&] { return a->thumbnailRequest != nullptr; }));
+		auto *b = AddTile(versioned, { 140, 10 });
+		auto *c = AddTile(plain, { 270, 10 });
+		ASSERT_TRUE(FramesUntil([&] { return b->thumbnail && c->thumbnail && !a->thumbnailRequest; }, 40));
+		// The endless one failed: no picture, and it is not asked for again.
+		EXPECT_FALSE(a->thumbnail);
+		EXPECT_EQ(ArrivedUnder("/1236"), std::vector<ByteString>{ "/1236_9_small.png" });
+	}
+
 	TEST_F(OnlineButtonTest, DestroyingAStalledDownloadClosesItsConnection)
 	{
 		// The worker keeps one connection to a host: while a download stalls, nothing else

@@ -153,6 +153,18 @@ namespace
 		EXPECT_EQ(TYP(Model().GetSimulation().pmap[5][5]), PT_DUST);
 	}
 
+	TEST_F(ConsoleLineTest, ACommandLineNestedTooDeepIsAnErrorLine)
+	{
+		std::string line = "!";
+		for (int i = 0; i < 30000; i++)
+		{
+			line += "get life ";
+		}
+		ExpectLine(line + "1", "Too many commands inside one another (at most 200)", -1);
+		ExpectLine("!create dust 5,5", "0", 0);
+		ExpectLine("1 + 1", "2", 0);
+	}
+
 	TEST_F(ConsoleLineTest, ScriptsOpenAndCloseTheConsole)
 	{
 		RegisterConsole(controller->screens);

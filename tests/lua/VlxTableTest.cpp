@@ -231,7 +231,8 @@ namespace
 	INSTANTIATE_TEST_SUITE_P(Replies, ScriptManagerFailureTest,
 		testing::Values(FailureCase{ "script404", "Failed to get script manager: Not Found", false },
 			FailureCase{ "scriptempty", "Failed to get script manager: Server did not return data", false },
-			FailureCase{ "scriptbroken", "Failed to run script manager: ", true }));
+			FailureCase{ "scriptbroken", "Failed to run script manager: ", true },
+			FailureCase{ "scriptendless", "Failed to get script manager: reply too large: more than 16 MiB", false }));
 }
 
 namespace

@@ -95,26 +95,46 @@ subjectKeyIdentifier = hash
 
 			~Running()
 			{
-				if (input >= 0)
+				for (auto *process : { &second, &first })
 				{
-					// The server ends with its input.
-					close(input);
-				}
-				if (pid > 0)
-				{
-					if (WaitChild(pid, 2s) < 0)
+					if (process->input >= 0)
 					{
-						kill(pid, SIGKILL);
+						// The server ends with its input.
+						close(process->input);
+					}
+					if (process->pid > 0 && WaitChild(process->pid, 2s) < 0)
+					{
+						kill(process->pid, SIGKILL);
 					}
 				}
 				std::error_code error;
 				std::filesystem::remove_all(directory, error);
 			}
 
+			// The second server's port, started on the first call; 0 when it did not start.
+			int SecondPort()
+			{
+				if (failure.empty() && second.pid < 0 && !secondTried)
+				{
+					secondTried = true;
+					std::string ignored;
+					secondPort = StartServer(second, false, ignored);
+				}
+				return secondPort;
+			}
+
 		private:
+			struct Process
+			{
+				pid_t pid = -1;
+				int input = -1;
+			};
+
 			std::string directory;
-			pid_t pid = -1;
-			int input = -1;
+			Process first;
+			Process second;
+			bool secondTried = false;
+			int secondPort = 0;
 
 			std::string In(const std::string &name) const
 			{
@@ -187,12 +207,19 @@ subjectKeyIdentifier = hash
 
 			void StartServer()
 			{
+				server.port = StartServer(first, true, failure);
+			}
+
+			// Starts one server process on the certificates; its port, or 0 with the reason.
+			// Only the first one removes the folder when it ends.
+			int StartServer(Process &process, bool ownsFolder, std::string &reason)
+			{
 				int toServer[2];
 				int fromServer[2];
 				if (pipe2(toServer, O_CLOEXEC) != 0 || pipe2(fromServer, O_CLOEXEC) != 0)
 				{
-					failure = "no pipe";
-					return;
+					reason = "no pipe";
+					return 0;
 				}
 				posix_spawn_file_actions_t actions;
 				posix_spawn_file_actions_init(&actions);
@@ -203,17 +230,21 @@ subjectKeyIdentifier = hash
 				std::string key = In("leaf.key");
 				// The server removes the folder when it ends, also after this process crashed.
 				std::vector<char *> argv = { const_cast<char *>("python3"), script.data(), cert.data(), key.data(), directory.data(), nullptr };
-				auto spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+				if (!ownsFolder)
+				{
+					argv[4] = nullptr;
+				}
+				auto spawned = posix_spawnp(&process.pid, "python3", &actions, nullptr, argv.data(), environ);
 				posix_spawn_file_actions_destroy(&actions);
 				close(toServer[0]);
 				close(fromServer[1]);
-				input = toServer[1];
+				process.input = toServer[1];
 				if (spawned != 0)
 				{
-					pid = -1;
+					process.pid = -1;
 					close(fromServer[0]);
-					failure = "python3 is not installed";
-					return;
+					reason = "python3 is not installed";
+					return 0;
 				}
 				// The port, on one line, within a few seconds.
 				std::string line;
@@ -233,20 +264,33 @@ subjectKeyIdentifier = hash
 					}
 				}
 				close(fromServer[0]);
-				server.port = std::atoi(line.c_str());
-				if (server.port <= 0)
+				int port = std::atoi(line.c_str());
+				if (port <= 0)
 				{
-					failure = "the loopback server did not start";
+					reason = "the loopback server did not start";
+					return 0;
 				}
+				return port;
 			}
 		};
+
+		Running &TheServers()
+		{
+			static Running running;
+			return running;
+		}
 	}
 
 	const Server *Get(std::string &reason)
 	{
-		static Running running;
+		auto &running = TheServers();
 		reason = running.failure;
 		return running.failure.empty() ? &running.server : nullptr;
+	}
+
+	int SecondPort()
+	{
+		return TheServers().SecondPort();
 	}
 
 	int ClosedPort()

@@ -34,6 +34,10 @@ namespace loopback
 	// it cannot run here. The caller returns from SetUp when it is null.
 	const Server *RequireServer();
 
+	// A second server with the same certificate on another port of 127.0.0.1, for redirects
+	// that leave the first one; started on the first call, after Get. 0 when it did not start.
+	int SecondPort();
+
 	// A port of 127.0.0.1 on which nothing listens (bound and released again).
 	int ClosedPort();
 

@@ -15,7 +15,11 @@ Routes, every method:
                               and ends the body by closing the connection
   /redirect?count=N           N redirects in a row, then "arrived"
   /redirect-http              a redirect to plain http on the same port
+  /redirect-to?status=S&location=L
+                              a redirect with status S (default 302) to L
   /raw?hex=...                the given bytes as the whole response, then the connection ends
+  /bytes?count=N&length=no    a body of N bytes (at most 1 GiB), written as it goes; length=no
+                              sends no Content-Length and ends the body by closing
   /stall?seconds=N            a status line and headers promising 10 bytes, one byte, then
                               silence for up to N seconds (at most 30)
   /vlx/TOKEN/...              the save protocol: fixed replies for the main server's routes,
@@ -31,11 +35,17 @@ Routes, every method:
                               /vlx/TOKEN/ExternalAuth.api answers by its Audience ("junk" not
                               JSON, "deny" a refusal, else a token); /vlx/TOKEN/scripts/main.lua
                               is a small script, or by TOKEN ("script404", "scriptempty",
-                              "scriptbroken") a 404, an empty body or a failing script
-  /control/TOKEN/set?route=R&status=S&type=T
+                              "scriptbroken", "scriptendless") a 404, an empty body, a
+                              failing script or a body without end (as /control/.../endless)
+  /control/TOKEN/set?route=R&status=S&type=T&location=L
                               the request's body becomes the reply (status S, default 200,
-                              content type T) of route R under /vlx/TOKEN; an R with a
-                              query answers the targets that begin with it, before R's path
+                              content type T, a Location header L when given) of route R
+                              under /vlx/TOKEN; an R with a query answers the targets that
+                              begin with it, before R's path
+  /control/TOKEN/endless?route=R
+                              route R under /vlx/TOKEN answers 200 with a body that does not
+                              end (no length) until the client leaves or 1 GiB has gone; its
+                              arrival then records "sent", the body bytes written
   /control/TOKEN/hold?route=R&seconds=N and /control/TOKEN/release?route=R
                               requests of route R under /vlx/TOKEN wait until the route is
                               released or N seconds (at most and by default 60) have passed,
@@ -94,6 +104,9 @@ ARRIVED_LOCK = threading.Lock()
 OVERRIDES = {}
 GATES = {}
 MAX_HOLD = 60
+# (token, route) of the endless replies.
+ENDLESS = set()
+MAX_ENDLESS = 1 << 30
 
 
 def tiny_png():
@@ -228,6 +241,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
             raise ValueError("body too large")
         return self.rfile.read(length)
 
+    def send_endless(self, entry):
+        """A body without end; True when the client left before MAX_ENDLESS."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        chunk = b"[" * 65536
+        sent = 0
+        left = False
+        try:
+            while sent < MAX_ENDLESS:
+                self.wfile.write(chunk)
+                sent += len(chunk)
+            self.wfile.flush()
+        except (OSError, ssl.SSLError, ValueError):
+            left = True
+        with ARRIVED_LOCK:
+            entry["sent"] = sent
+            if left:
+                entry["closed"] = True
+        return left
+
+    def send_bytes(self, count, length):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if length:
+            self.send_header("Content-Length", str(count))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        chunk = b"b" * 65536
+        while count > 0:
+            self.wfile.write(chunk[:count])
+            count -= len(chunk)
+        self.wfile.flush()
+
     def send(self, status, body, content_type="text/plain", length=True, extra=()):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
@@ -280,6 +331,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     if owner == token and "?" in prefix and target.startswith(prefix):
                         override = value
                         break
+            with ARRIVED_LOCK:
+                endless = (token, "/" + route) in ENDLESS or ("scriptendless" in token and route == "scripts/main.lua")
+            if endless:
+                self.send_endless(entry)
+                return
             if override:
                 self.send(*override)
                 return
@@ -295,8 +351,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             key = (token, query.get("route", ""))
             with ARRIVED_LOCK:
                 if action == "set":
+                    location = query.get("location")
                     OVERRIDES[key] = (int(query.get("status", "200")), body,
-                                      query.get("type", "application/octet-stream"))
+                                      query.get("type", "application/octet-stream"), True,
+                                      [("Location", location)] if location else [])
+                elif action == "endless":
+                    ENDLESS.add(key)
                 elif action == "hold":
                     seconds = min(float(query.get("seconds", MAX_HOLD)), MAX_HOLD)
                     GATES[key] = (threading.Event(), time.monotonic() + seconds)
@@ -316,9 +376,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(302, b"", extra=[("Location", "/redirect?count=%d" % (count - 1))])
             else:
                 self.send(200, b"arrived")
+        elif url.path == "/redirect-to":
+            self.send(int(query.get("status", "302")), b"moved", extra=[("Location", query.get("location", "/"))])
         elif url.path == "/redirect-http":
             port = self.server.server_address[1]
             self.send(302, b"", extra=[("Location", "http://127.0.0.1:%d/echo" % port)])
+        elif url.path == "/bytes":
+            self.send_bytes(min(int(query.get("count", "0")), MAX_ENDLESS), query.get("length") != "no")
         elif url.path == "/raw":
             self.wfile.write(bytes.fromhex(query.get("hex", "")))
             self.wfile.flush()

@@ -1,8 +1,10 @@
 #include "client/http/ApiRequest.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 
 ApiRequest::ApiRequest(ByteString uri, AuthMode authMode, bool newCheckStatus) : Request(std::move(uri)), checkStatus(newCheckStatus)
 {
+	LimitResponseSize(http::maxJsonReplyBytes);
 	if (authMode == authOmit)
 	{
 		return;

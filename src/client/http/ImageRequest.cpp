@@ -1,9 +1,11 @@
 #include "client/http/ImageRequest.h"
+#include "client/http/ReplyBounds.h"
 #include "graphics/ImageFiles.h"
 #include "graphics/VideoBuffer.h"
 
 ImageRequest::ImageRequest(ByteString uri, Vec2<int> newSize) : Request(std::move(uri)), size(newSize)
 {
+	LimitResponseSize(http::maxPictureReplyBytes);
 }
 
 std::unique_ptr<VideoBuffer> ImageRequest::Finish()

@@ -1,5 +1,6 @@
 #include "client/http/ReadRequests.h"
 #include "client/SaveInfo.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "common/Format.h"
 #include <cassert>
@@ -131,6 +132,7 @@ std::vector<std::pair<ByteString, int>> SearchTagsRequest::Finish()
 SaveInfoRequest::SaveInfoRequest(int saveID, int saveDate) :
 	Request(http::Servers().main + "/Browse/View.json?ID=" + Number(saveID) + (saveDate ? "&Date=" + Number(saveDate) : ByteString()))
 {
+	LimitResponseSize(http::maxJsonReplyBytes);
 	auto user = http::SessionUser();
 	if (user.LoggedIn())
 	{
@@ -163,6 +165,7 @@ std::unique_ptr<SaveInfo> SaveInfoRequest::Finish()
 
 SaveDataRequest::SaveDataRequest(int saveID, int saveDate) : Request(StaticUri(saveID, saveDate, ".cps"))
 {
+	LimitResponseSize(http::maxSaveDataReplyBytes);
 }
 
 ThumbnailRequest::ThumbnailRequest(int saveID, int saveDate, Vec2<int> size) : ImageRequest(StaticUri(saveID, saveDate, "_small.png"), size)

@@ -1,4 +1,5 @@
 #include "client/http/StartupRequest.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include <cctype>
 #include <cstdio>
@@ -7,6 +8,7 @@ StartupRequest::StartupRequest(bool newAlternate) :
 	Request((newAlternate ? http::Servers().update : http::Servers().main) + "/Startup.json"), alternate(newAlternate),
 	base(newAlternate ? http::Servers().update : http::Servers().main)
 {
+	LimitResponseSize(http::maxJsonReplyBytes);
 	auto user = http::SessionUser();
 	if (!user.LoggedIn())
 	{

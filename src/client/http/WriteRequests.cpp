@@ -1,6 +1,7 @@
 #include "client/http/WriteRequests.h"
 #include "client/save/GameSave.h"
 #include "client/SaveInfo.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "common/Format.h"
 
@@ -30,6 +31,8 @@ namespace
 
 LoginRequest::LoginRequest(ByteString username, ByteString password) : Request(MainUri("/Login.json"))
 {
+	LimitResponseSize(http::maxJsonReplyBytes);
+	KeepRedirectsOnServer();
 	SetPostData(std::vector<FormItem>{ { "name", std::move(username), {}, {} }, { "pass", std::move(password), {}, {} } });
 }
 
@@ -69,6 +72,7 @@ VoteRequest::VoteRequest(int saveID, int newDirection) : ApiRequest(MainUri("/Vo
 
 UploadSaveRequest::UploadSaveRequest(const SaveInfo &saveInfo) : Request(MainUri("/Save.api"))
 {
+	LimitResponseSize(http::maxJsonReplyBytes);
 	auto [fromNewerVersion, data] = saveInfo.GetGameSave()->Serialise();
 	if (data.empty())
 	{

@@ -21,7 +21,7 @@ GameSave::GameSave(Vec2<int> newBlockSize)
 	SetSize(newBlockSize);
 }
 
-GameSave::GameSave(const std::vector<char> &data)
+GameSave::GameSave(std::span<const char> data)
 {
 	// The reader sizes the record once it knows the size.
 	try
@@ -74,7 +74,7 @@ std::pair<bool, std::vector<char>> GameSave::Serialise() const
 	return { false, {} };
 }
 
-void GameSave::Read(const std::vector<char> &data)
+void GameSave::Read(std::span<const char> data)
 {
 	if (data.size() < 16)
 	{

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 #include <json/json.h>
@@ -110,7 +111,7 @@ public:
 	explicit GameSave(Vec2<int> newBlockSize);
 	// Parses a whole save or stamp; a ParseException is printed on standard output and
 	// rethrown.
-	explicit GameSave(const std::vector<char> &data);
+	explicit GameSave(std::span<const char> data);
 
 	// Resets particleCount, the particles and every plane to the new size; the gravity
 	// mask reads 0xFFFFFFFF everywhere, every other plane 0.
@@ -121,10 +122,10 @@ public:
 	std::pair<bool, std::vector<char>> Serialise() const;
 
 	// Recognises the format and reads it, then translates the element numbers.
-	void Read(const std::vector<char> &data);
-	void ReadCurrentFormat(const std::vector<char> &data);
+	void Read(std::span<const char> data);
+	void ReadCurrentFormat(std::span<const char> data);
 	// The older formats, "fuC" and "PSv".
-	void ReadLegacy(const std::vector<char> &data);
+	void ReadLegacy(std::span<const char> data);
 	// Throws BuildException; out of memory propagates as std::bad_alloc.
 	std::pair<bool, std::vector<char>> WriteCurrentFormat() const;
 

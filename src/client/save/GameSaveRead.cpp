@@ -265,7 +265,7 @@ namespace
 	}
 }
 
-void GameSave::ReadCurrentFormat(const std::vector<char> &data)
+void GameSave::ReadCurrentFormat(std::span<const char> data)
 {
 	ReadErrorHandler errorHandler;
 	auto header = reinterpret_cast<const unsigned char *>(data.data());

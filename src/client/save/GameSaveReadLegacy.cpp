@@ -435,7 +435,7 @@ void ReadLegacyBody(GameSave &save, const LegacyHeader &header, const unsigned c
 	}
 }
 
-void GameSave::ReadLegacy(const std::vector<char> &data)
+void GameSave::ReadLegacy(std::span<const char> data)
 {
 	if (data.size() < 16)
 	{

@@ -194,6 +194,12 @@ ConsoleValue CommandInterface::EvaluateNext(Words &words)
 		return ConsoleValue(x, y);
 	}
 	case ConsoleValue::function:
+	{
+		if (commandDepth >= maxCommandDepth)
+		{
+			throw GeneralException("Too many commands inside one another (at most " + StringFromNumber(maxCommandDepth) + ")");
+		}
+		RestoreOnExit<int> depth(commandDepth, commandDepth + 1);
 		switch (FindConsoleCommand(word)->handler)
 		{
 		case ConsoleCommandHandler::setProperty:
@@ -214,6 +220,7 @@ ConsoleValue CommandInterface::EvaluateNext(Words &words)
 			return CommandQuit(words);
 		}
 		break;
+	}
 	default:
 		break;
 	}

@@ -28,6 +28,9 @@ public:
 	// One line of the command language, without its "!": 0 with the first expression's
 	// text in outputText, -1 with the error text (empty for an empty line).
 	int RunCommandLanguage(const String &text);
+	// The most commands that one expression may hold inside one another: far more than
+	// anyone types, and far less than what would overflow the native stack.
+	static constexpr int maxCommandDepth = 200;
 	// Whether a console line is being run (scripts may ask who called them).
 	bool RunningConsoleLine() const
 	{
@@ -74,4 +77,6 @@ private:
 	ConsoleValue CommandQuit(Words &words);
 
 	bool consoleLineRunning = false;
+	// Commands being evaluated inside one another; each level is a few native stack frames.
+	int commandDepth = 0;
 };

@@ -428,7 +428,17 @@ void GameController::NotifyAuthUserChanged(Client *sender)
 	model->SetUser(sender->GetAuthUser());
 }
 
-void GameController::NotifyNewNotification(Client *, ServerNotification notification)
+void GameController::NotifyNewNotification(Client *sender, ServerNotification notification)
 {
-	model->AddNotification(std::make_unique<LinkNotification>(notification.text, notification.link));
+	NotifyNewNotifications(sender, { std::move(notification) });
+}
+
+void GameController::NotifyNewNotifications(Client *, const std::vector<ServerNotification> &notifications)
+{
+	std::vector<std::unique_ptr<Notification>> added;
+	for (auto &notification : notifications)
+	{
+		added.push_back(std::make_unique<LinkNotification>(notification.text, notification.link));
+	}
+	model->AddNotifications(std::move(added));
 }

@@ -139,6 +139,8 @@ public:
 	void NotifyUpdateAvailable(Client *sender) override;
 	void NotifyAuthUserChanged(Client *sender) override;
 	void NotifyNewNotification(Client *sender, ServerNotification notification) override;
+	// A reply's notifications rebuild the view's notification buttons once.
+	void NotifyNewNotifications(Client *sender, const std::vector<ServerNotification> &notifications) override;
 
 	// The makers of the screens this build has; see Screens.h.
 	ScreenMakers screens;

@@ -329,6 +329,8 @@ public:
 	// Notifications and quick options; both lists own their entries.
 
 	void AddNotification(std::unique_ptr<Notification> notification);
+	// Appends them in order and tells the views once.
+	void AddNotifications(std::vector<std::unique_ptr<Notification>> added);
 	// Removes and deletes the entry; nothing when it is not in the list.
 	void RemoveNotification(Notification *notification);
 	const std::vector<std::unique_ptr<Notification>> &GetNotifications() const

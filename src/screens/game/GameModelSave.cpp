@@ -31,7 +31,17 @@ void GameModel::SetClient(ClientServices *newClient)
 
 void GameModel::AddNotification(std::unique_ptr<Notification> notification)
 {
-	notifications.push_back(std::move(notification));
+	std::vector<std::unique_ptr<Notification>> added;
+	added.push_back(std::move(notification));
+	AddNotifications(std::move(added));
+}
+
+void GameModel::AddNotifications(std::vector<std::unique_ptr<Notification>> added)
+{
+	for (auto &notification : added)
+	{
+		notifications.push_back(std::move(notification));
+	}
 	for (auto *observer : observers)
 	{
 		observer->NotifyNotificationsChanged(this);

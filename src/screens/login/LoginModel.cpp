@@ -59,10 +59,7 @@ void LoginModel::PollLogin()
 		auto info = request->Finish();
 		auto &client = Client::Ref();
 		client.SetAuthUser(info.user);
-		for (auto &notification : info.notifications)
-		{
-			client.AddServerNotification(notification);
-		}
+		client.AddServerNotifications(std::move(info.notifications));
 		statusText = "Logged in";
 		state = State::signedIn;
 	}

@@ -116,7 +116,8 @@ void PreviewModel::PollData(bool &arrived)
 	{
 		auto [status, body] = download->Finish();
 		http::HandleResponse(body, status, http::responseNone);
-		saveData = std::vector<char>(body.begin(), body.end());
+		// Kept as it came: a save may be as large as its bound.
+		saveData = std::move(body);
 		arrived = true;
 	}
 	catch (const http::RequestError &error)
@@ -222,7 +223,7 @@ void PreviewModel::OnSaveReady()
 	commentsTotal = saveInfo->comments;
 	try
 	{
-		auto gameSave = std::make_unique<GameSave>(*saveData);
+		auto gameSave = std::make_unique<GameSave>(std::span<const char>(saveData->data(), saveData->size()));
 		if (gameSave->fromNewerVersion)
 		{
 			// A save to be opened at once closes the preview on this tick, and with it every

@@ -142,7 +142,7 @@ private:
 	bool canOpen = true;
 	std::vector<PreviewView *> observers;
 	std::unique_ptr<SaveInfo> saveInfo;
-	std::optional<std::vector<char>> saveData;
+	std::optional<ByteString> saveData;
 	std::optional<std::vector<SaveComment>> saveComments;
 	std::unique_ptr<SaveDataRequest> saveDataDownload;
 	std::unique_ptr<SaveInfoRequest> saveInfoDownload;

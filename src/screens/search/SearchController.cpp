@@ -220,6 +220,8 @@ void SearchController::Exit()
 {
 	instantOpen = false;
 	ui::Engine::Ref().CloseWindow(searchView.get());
+	// The browser is kept for its next opening; nothing it shows downloads meanwhile.
+	searchView->WithdrawThumbnails();
 	if (onDone)
 	{
 		onDone();

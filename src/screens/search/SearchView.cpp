@@ -214,6 +214,14 @@ void SearchView::Search(const String &query)
 	controller->DoSearch(query, true);
 }
 
+void SearchView::WithdrawThumbnails()
+{
+	for (auto *button : saveButtons)
+	{
+		button->WithdrawThumbnail();
+	}
+}
+
 void SearchView::DestroySaveButtons()
 {
 	for (auto *button : saveButtons)

@@ -48,6 +48,8 @@ public:
 	void NotifySelectedChanged(SearchModel *sender);
 	void CheckAccess();
 	void ShowSearchHelp();
+	// The browser closes: the tiles' downloads stop until it is shown again.
+	void WithdrawThumbnails();
 
 	void NotifyAuthUserChanged(Client *sender) override;
 	void NotifyMessageOfTheDay(Client *sender) override;

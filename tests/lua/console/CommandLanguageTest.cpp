@@ -177,6 +177,47 @@ namespace
 		EXPECT_EQ(Sim().pmap[30][30], 0);
 	}
 
+	TEST_F(CommandLanguageTest, CommandsNestUpToTheDepthBound)
+	{
+		// Each "get life" reads the life of particle 0 (0), so any depth that runs gives "0".
+		auto nested = [](int depth) {
+			std::string line;
+			for (int i = 0; i < depth; i++)
+			{
+				line += "get life ";
+			}
+			return line + "0";
+		};
+		const std::string tooDeep = "Too many commands inside one another (at most 200)";
+		struct Row
+		{
+			int depth;
+			const char *output;
+			int status;
+		};
+		const Row rows[] = {
+			{ 1, "0", 0 },
+			{ CommandInterface::maxCommandDepth, "0", 0 },
+			{ CommandInterface::maxCommandDepth + 1, tooDeep.c_str(), -1 },
+			{ 30000, tooDeep.c_str(), -1 },
+		};
+		for (auto &row : rows)
+		{
+			ASSERT_EQ(FreshWorld(), 0);
+			auto outcome = RunLine(nested(row.depth));
+			EXPECT_EQ(outcome.output, row.output) << "depth " << row.depth;
+			EXPECT_EQ(outcome.status, row.status) << "depth " << row.depth;
+		}
+		// The bound counts commands inside one another, not commands on one line.
+		std::string sideBySide;
+		for (int i = 0; i < CommandInterface::maxCommandDepth + 50; i++)
+		{
+			sideBySide += "get life 0 ";
+		}
+		EXPECT_EQ(RunLine(sideBySide).output, "0");
+		EXPECT_EQ(RunLine("create dust 20,20").status, 0);
+	}
+
 	TEST_F(CommandLanguageTest, CreateChecksTheCornerAndPacksAVariant)
 	{
 		FreshWorld();

@@ -66,6 +66,7 @@ public:
 	int activeToolsChanged = 0;
 	int pausedChanged = 0;
 	int selectorVisibilityChanged = 0;
+	int notificationsChanged = 0;
 	// Set when the log was told while a script host recorded this many events.
 	std::vector<std::size_t> eventsAtLog;
 	const RecordingScriptHost *host = nullptr;
@@ -92,6 +93,11 @@ public:
 	void NotifyColourSelectorVisibilityChanged(GameModel *) override
 	{
 		selectorVisibilityChanged++;
+	}
+
+	void NotifyNotificationsChanged(GameModel *) override
+	{
+		notificationsChanged++;
 	}
 
 	void WaitForRenderThread() override

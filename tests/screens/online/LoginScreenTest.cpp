@@ -3,6 +3,7 @@
 // and a sign-out that fails.
 #include "OnlineScreenTestSupport.h"
 #include "client/ClientListener.h"
+#include "common/Format.h"
 #include "interface/ContextMenu.h"
 #include "interface/Keys.h"
 #include "interface/RichLabel.h"
@@ -187,6 +188,29 @@ TEST_F(LoginScreenTest, ASignInClosesTheDialogAndTellsEveryoneInOrder)
 	// The password stays in the request: not in the preferences, not on the clipboard.
 	EXPECT_EQ(TakeFile(directory / "vorlix.pref").find("right"), std::string::npos);
 	EXPECT_EQ(engine.clipboard->GetText().find("right"), std::string::npos);
+}
+
+TEST_F(LoginScreenTest, ASignInRedirectedToAnotherServerSaysSoAndSignsNobodyIn)
+{
+	Open(false);
+	if (!server)
+	{
+		return;
+	}
+	int second = loopback::SecondPort();
+	ASSERT_GT(second, 0) << "the second loopback server did not start";
+	auto elsewhere = "https://127.0.0.1:" + std::to_string(second);
+	// The other server would take the password "right" and answer with a session.
+	Control("set", "/Login.json", "moved", "&status=307&location=" + URLEncode(elsewhere + "/vlx/" + token + "/Login.json"));
+	SignIn("Alice", "right");
+	ASSERT_TRUE(FramesUntil([&] { return !Working(); }));
+	EXPECT_EQ(view().infoLabel->GetText(), StringFromUtf8(http::redirectRefusedText));
+	EXPECT_FALSE(controller->HasExited());
+	EXPECT_FALSE(client->GetAuthUser().LoggedIn());
+	EXPECT_TRUE(listener.events.empty());
+	Request arrivedElsewhere(elsewhere + "/arrived/" + token);
+	Run(arrivedElsewhere);
+	EXPECT_EQ(http::ParseJson(arrivedElsewhere.Finish().second).size(), 0u);
 }
 
 TEST_F(LoginScreenTest, AFailedSignOutKeepsTheSession)

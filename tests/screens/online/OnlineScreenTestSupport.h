@@ -156,18 +156,6 @@ namespace online_test
 			}
 		}
 
-		// A control request of the loopback server for a route under the token.
-		void Control(const ByteString &action, const ByteString &route, const ByteString &body = "", const ByteString &extra = "")
-		{
-			Request request(server->Url("/control/" + token + "/" + action + "?route=" + route + extra));
-			if (!body.empty())
-			{
-				request.SetPostData(body);
-			}
-			Run(request);
-			request.Finish();
-		}
-
 		void ServeSave(int id, const std::vector<char> &data)
 		{
 			Control("set", "/" + std::to_string(id) + ".cps", ByteString(data.begin(), data.end()));

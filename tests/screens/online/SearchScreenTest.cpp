@@ -771,6 +771,48 @@ TEST_F(SearchScreenTest, ABatchTaskSendsNothingOnceTheBrowserHasGone)
 	EXPECT_TRUE(TargetsOf("/Browse/Delete.json").empty());
 }
 
+TEST_F(SearchScreenTest, ClosingTheBrowserEndsItsThumbnailDownloadsUntilItIsBack)
+{
+	// Save 1236 of version 0: its thumbnail stalls on the server after one of ten bytes, and
+	// while it does it holds the one connection the worker keeps to the server.
+	const ByteString thumbnail = "/1236_small.png";
+	if (!Open(false, [&] {
+		    SetListing(R"({"Count": 1, "Saves": [{"ID": 1236, "Created": 100, "Updated": 200, "ScoreUp": 1, "ScoreDown": 0,
+		        "Username": "Alice", "Name": "Slow", "Version": 0, "Published": true}]})");
+	    }))
+	{
+		return;
+	}
+	ASSERT_TRUE(FramesUntilLoaded());
+	ASSERT_EQ(View().saveButtons.size(), 1u);
+	auto *tile = View().saveButtons[0];
+	ASSERT_TRUE(FramesUntil([&] { return tile->thumbnailRequest && tile->thumbnailRequest->CheckProgress() == std::pair<int64_t, int64_t>(10, 1); }));
+	controller->Exit();
+	EXPECT_FALSE(tile->thumbnailRequest);
+	// The connection is free again at once (the stall would hold it for half a minute),
+	// and the server saw the client leave.
+	auto left = [&] {
+		for (auto &entry : Arrived())
+		{
+			if (entry["target"].asString() == thumbnail && entry.get("closed", false).asBool())
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!left() && std::chrono::steady_clock::now() < end)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	EXPECT_TRUE(left());
+	EXPECT_EQ(TargetsOf(thumbnail).size(), 1u);
+	// Shown again, the tile asks once more.
+	engine.ShowWindow(controller->GetView());
+	ASSERT_TRUE(FramesUntil([&] { return tile->thumbnailRequest != nullptr; }));
+}
+
 class SearchOfflineTest : public SearchScreenTest, public testing::WithParamInterface<OfflineCase>
 {
 };

@@ -2,10 +2,13 @@
 #include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <curl/curl.h>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -79,8 +82,65 @@ namespace
 	size_t WriteCallback(char *data, size_t size, size_t count, void *userData)
 	{
 		auto &handle = *static_cast<RequestHandle *>(userData);
-		handle.responseBody.append(data, size * count);
-		return size * count;
+		auto bytes = size * count;
+		auto bound = handle.maxResponseBytes;
+		if (bound && bytes > bound - std::min<std::uint64_t>(bound, handle.responseBody.size()))
+		{
+			handle.responseTooLarge = true;
+			return CURL_WRITEFUNC_ERROR;
+		}
+		if (bound && handle.responseBody.empty())
+		{
+			// A body whose length is announced grows in place; the bound keeps a false
+			// announcement from reserving more than may arrive.
+			curl_off_t announced = -1;
+			if (curl_easy_getinfo(handle.curlEasy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+			{
+				handle.responseBody.reserve(size_t(std::min<std::uint64_t>(std::uint64_t(announced), bound)));
+			}
+		}
+		handle.responseBody.append(data, bytes);
+		return bytes;
+	}
+
+	// The parts of a URL that make its server: scheme, host in lower case, and port.
+	std::optional<std::array<ByteString, 3>> ServerOf(const char *url)
+	{
+		std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+		if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK)
+		{
+			return std::nullopt;
+		}
+		std::array<ByteString, 3> server;
+		const CURLUPart parts[] = { CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT };
+		for (size_t i = 0; i < server.size(); i++)
+		{
+			char *text = nullptr;
+			if (curl_url_get(parsed.get(), parts[i], &text, CURLU_DEFAULT_PORT) != CURLUE_OK)
+			{
+				return std::nullopt;
+			}
+			server[i] = ByteString(text).ToLower();
+			curl_free(text);
+		}
+		return server;
+	}
+
+	// Before each request of a transfer goes out, also one that follows a redirect.
+	int PrerequestCallback(void *userData, char *, char *, int, int)
+	{
+		auto &handle = *static_cast<RequestHandle *>(userData);
+		char *effective = nullptr;
+		if (curl_easy_getinfo(handle.curlEasy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+		{
+			auto target = ServerOf(effective);
+			if (target && target == ServerOf(handle.uri.c_str()))
+			{
+				return CURL_PREREQFUNC_OK;
+			}
+		}
+		handle.redirectRefused = true;
+		return CURL_PREREQFUNC_ABORT;
 	}
 
 	void SetBody(CURL *easy, RequestHandle &handle)
@@ -371,6 +431,12 @@ void RequestManager::SetupTransfer(RequestHandle &handle)
 		SetOption(easy, CURLOPT_HEADERFUNCTION, HeaderCallback);
 		SetOption(easy, CURLOPT_WRITEDATA, &handle);
 		SetOption(easy, CURLOPT_WRITEFUNCTION, WriteCallback);
+		if (handle.sameOriginRedirectsOnly)
+		{
+			// libcurl sends custom headers and a re-posted body to any host a redirect names.
+			SetOption(easy, CURLOPT_PREREQDATA, &handle);
+			SetOption(easy, CURLOPT_PREREQFUNCTION, PrerequestCallback);
+		}
 		CheckMultiCode(curl_multi_add_handle(curlMulti, easy));
 		handle.curlAddedToMulti = true;
 	}
@@ -445,6 +511,16 @@ void RequestManager::ReadFinishedTransfers()
 		// text for the code.
 		handle.statusCode = http::StatusFromCurlCode(result);
 		handle.error = handle.curlErrorBuffer[0] ? ByteString(handle.curlErrorBuffer) : ByteString(curl_easy_strerror(result));
+		if (handle.responseTooLarge)
+		{
+			handle.error = http::TooLargeText(handle.maxResponseBytes);
+			// What arrived up to the bound is of no use to anyone.
+			ByteString().swap(handle.responseBody);
+		}
+		else if (handle.redirectRefused)
+		{
+			handle.error = http::redirectRefusedText;
+		}
 	}
 }
 

@@ -104,6 +104,19 @@ void Request::AddAuthHeaders(ByteString id, ByteString session)
 	}
 	AddHeader({ "X-Auth-User-Id", std::move(id) });
 	AddHeader({ "X-Auth-Session-Key", std::move(session) });
+	KeepRedirectsOnServer();
+}
+
+void Request::LimitResponseSize(std::uint64_t bytes)
+{
+	assert(handle->state == RequestHandle::ready);
+	handle->maxResponseBytes = bytes;
+}
+
+void Request::KeepRedirectsOnServer()
+{
+	assert(handle->state == RequestHandle::ready);
+	handle->sameOriginRedirectsOnly = true;
 }
 
 void Request::Start()
@@ -164,5 +177,12 @@ std::pair<int, ByteString> Request::Finish()
 	{
 		throw http::RequestError(*handle->error);
 	}
-	return { handle->statusCode, handle->responseBody };
+	// Nobody reads the body of a dead request: it leaves without a copy.
+	return { handle->statusCode, std::move(handle->responseBody) };
+}
+
+ByteString http::TooLargeText(std::uint64_t bound)
+{
+	auto amount = bound % mebibyte ? std::to_string(bound) + " bytes" : std::to_string(bound / mebibyte) + " MiB";
+	return "reply too large: more than " + amount;
 }

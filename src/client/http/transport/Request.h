@@ -83,6 +83,13 @@ struct RequestHandle
 	std::optional<ByteString> error;
 	// The request fails with this text (status 600) as soon as it is started.
 	std::optional<ByteString> failEarly;
+	// The largest body kept, in bytes; 0 for no bound. A longer reply ends the transfer
+	// with status 600 and TooLargeText.
+	std::uint64_t maxResponseBytes = 0;
+	// The request carries credentials: a redirect may lead only to the scheme, host and
+	// port of uri, and one elsewhere ends it (status 600, redirectRefusedText) before
+	// anything is sent there.
+	bool sameOriginRedirectsOnly = false;
 
 	// Transport state of the worker: header list, form, easy handle (a CURL *).
 	curl_slist *curlHeaders = nullptr;
@@ -91,6 +98,9 @@ struct RequestHandle
 	char curlErrorBuffer[256] = {};
 	bool curlAddedToMulti = false;
 	bool gotStatusLine = false;
+	// Why the worker ended the transfer itself, for the text of its failure.
+	bool responseTooLarge = false;
+	bool redirectRefused = false;
 
 	explicit RequestHandle(ByteString newUri) : uri(std::move(newUri))
 	{
@@ -119,8 +129,14 @@ public:
 	void AddHeader(Header header);
 	void SetPostData(PostData data);
 	// Nothing for an empty or "-1" user; with a session "X-Auth-User-Id" and
-	// "X-Auth-Session-Key", without one "X-Auth-User".
+	// "X-Auth-Session-Key" (and the request keeps its redirects on its server), without
+	// one "X-Auth-User".
 	void AddAuthHeaders(ByteString id, ByteString session);
+	// A body of more than bytes ends the transfer as a failure as soon as it passes them.
+	void LimitResponseSize(std::uint64_t bytes);
+	// For a request that carries a secret (a session, a password): it follows redirects
+	// only to the scheme, host and port it was sent to.
+	void KeepRedirectsOnServer();
 
 	// Hands the request to the worker; a request that fails early, or any request while the
 	// network is disabled, is already done when this returns.
@@ -157,6 +173,12 @@ namespace http
 		responseNone,
 	};
 	using enum ResponseType;
+
+	inline constexpr std::uint64_t mebibyte = std::uint64_t(1) << 20;
+
+	// The failures that the worker gives a transfer it ends itself.
+	ByteString TooLargeText(std::uint64_t bound);
+	inline constexpr const char *redirectRefusedText = "redirect to another server refused: the request carries credentials";
 
 	const char *StatusText(int code);
 	// Returns when the reply is acceptable, else throws RequestError.

@@ -1,0 +1,105 @@
+// The memory a reply takes on its way to its caller, over real HTTPS from the loopback
+// server: how far the resident set rises above where it was while a reply arrives and is
+// handed over, as a multiple of the reply's size ("peak_over_size"), with and without an
+// announced length; and a reply that never ends, against a save's bound ("peak_over_bound").
+#include "client/http/ReplyBounds.h"
+#include "client/http/transport/Request.h"
+#include "client/http/requestmanager/RequestManager.h"
+#include "support/LoopbackServer.h"
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace
+{
+	// A field of /proc/self/status in bytes (VmRSS now, VmHWM the peak), or -1.
+	long long StatusBytes(const std::string &field)
+	{
+		std::ifstream status("/proc/self/status");
+		std::string name;
+		long long kib;
+		while (status >> name)
+		{
+			if (name == field + ":")
+			{
+				status >> kib;
+				return kib * 1024;
+			}
+			status.ignore(1 << 10, '\n');
+		}
+		return -1;
+	}
+
+	// Starts a new peak from the resident set of now.
+	bool ResetPeak()
+	{
+		std::ofstream clear("/proc/self/clear_refs");
+		clear << "5";
+		return bool(clear.flush());
+	}
+
+	// The rise of the peak while the request runs and its body is taken; -1 when it cannot
+	// be measured here.
+	long long PeakRise(const ByteString &uri, std::uint64_t bound)
+	{
+		auto before = StatusBytes("VmRSS");
+		if (before < 0 || !ResetPeak())
+		{
+			return -1;
+		}
+		Request request(uri);
+		request.LimitResponseSize(bound);
+		request.Start();
+		if (!loopback::WaitDone(request, 120))
+		{
+			return -1;
+		}
+		try
+		{
+			auto reply = request.Finish();
+			benchmark::DoNotOptimize(reply.second.data());
+		}
+		catch (const http::RequestError &)
+		{
+		}
+		return StatusBytes("VmHWM") - before;
+	}
+
+	// Fetches count bytes from the server under the bound, and records the peak's rise over
+	// the bound as the counter.
+	void Measure(benchmark::State &state, std::uint64_t count, bool announced, std::uint64_t bound, const char *counter)
+	{
+		std::string reason;
+		auto *server = loopback::Get(reason);
+		if (!server)
+		{
+			state.SkipWithError(reason.c_str());
+			return;
+		}
+		loopback::ClearProxyEnvironment();
+		auto manager = RequestManager::Create("", server->caFile, "", false);
+		auto uri = server->Url("/bytes?count=" + std::to_string(count) + (announced ? "" : "&length=no"));
+		long long rise = 0;
+		for (auto _ : state)
+		{
+			rise = PeakRise(uri, bound);
+		}
+		state.counters[counter] = double(rise) / double(bound);
+	}
+
+	void Reply(benchmark::State &state, bool announced)
+	{
+		auto size = std::uint64_t(state.range(0)) << 20;
+		Measure(state, size, announced, size, "peak_over_size");
+	}
+
+	void EndlessReply(benchmark::State &state)
+	{
+		// The route's most, far past the bound.
+		Measure(state, std::uint64_t(1) << 30, false, http::maxSaveDataReplyBytes, "peak_over_bound");
+	}
+}
+
+BENCHMARK_CAPTURE(Reply, Announced, true)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reply, Unannounced, false)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond);

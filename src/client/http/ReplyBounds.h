@@ -1,0 +1,25 @@
+// The largest reply body that each kind of request keeps, in bytes. Each lies far above
+// what the servers send for it; a longer reply ends its transfer as soon as it passes the
+// bound, as a failure that says the reply was too large. The update download keeps its own
+// size rule (UpdateSettings).
+#pragma once
+#include "client/save/SaveFormat.h"
+#include "client/http/transport/Request.h"
+#include <cstdint>
+
+namespace http
+{
+	// The JSON interface of the main server (searches, details, comments, start-up,
+	// login, profiles) and the plain-text replies of votes and uploads.
+	inline constexpr std::uint64_t maxJsonReplyBytes = 16 * mebibyte;
+	// Save thumbnails and avatars, PNG pictures of a few kilobytes.
+	inline constexpr std::uint64_t maxPictureReplyBytes = 8 * mebibyte;
+	// The script manager, one script.
+	inline constexpr std::uint64_t maxScriptManagerReplyBytes = 16 * mebibyte;
+	// A save's data: the largest file the save reader accepts, the header and a bzip2
+	// stream of the largest document (bzip2 grows data it cannot compress by at most 1%
+	// and 600 bytes).
+	inline constexpr std::uint64_t maxSaveDataReplyBytes = saveHeaderSize + maxDocumentSize + maxDocumentSize / 100 + 600;
+	// What scripts fetch with their own requests: at most a save's data.
+	inline constexpr std::uint64_t maxScriptRequestReplyBytes = maxSaveDataReplyBytes;
+}
