@@ -3,6 +3,7 @@
 // with the machine's number.
 // Run: build/bench/bench_render (add --benchmark_filter=Frame for the whole frames only).
 #include "BenchWorkers.h"
+#include "MemoryFloor.h"
 #include "graphics/ElementGraphicsContext.h"
 #include "graphics/RenderPresets.h"
 #include "graphics/Renderer.h"
