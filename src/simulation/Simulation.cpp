@@ -559,8 +559,6 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	int lastLive = -1;
 	for (int i = 0; i <= last; i++)
 	{
-		// A stream through every slot: fetch well ahead of the reads.
-		__builtin_prefetch(&parts[std::min(i + 24, MAX_PARTS - 1)]);
 		Particle &part = parts[i];
 		int t = part.type;
 		if (!t)

@@ -119,23 +119,33 @@ namespace
 	{
 #ifdef __SSE2__
 		// Three entries from each of the three rows; the fourth lane of each load and the
-		// cell itself are masked out.
-		__m128i zero = _mm_setzero_si128();
-		__m128i typeMask = _mm_set1_epi32(PMAPMASK);
-		__m128i own = _mm_set1_epi32(t);
-		auto rowBits = [&](const int *cells, int &emptyBits, int &otherBits) {
-			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
-			emptyBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(entries, zero)));
-			otherBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own))) ^ 0xF;
+		// cell itself are masked out. Every lane counted holds -1; both sums are taken at
+		// once in the halves of 16-bit lanes.
+		const __m128i zero = _mm_setzero_si128();
+		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		const __m128i own = _mm_set1_epi32(t);
+		const __m128i threeLanes = _mm_set_epi32(0, -1, -1, -1);
+		const __m128i sideLanes = _mm_set_epi32(0, -1, 0, -1);
+		auto load = [](const int *cells) {
+			return _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
 		};
-		int emptyAbove, otherAbove, emptyRow, otherRow, emptyBelow, otherBelow;
-		rowBits(&sim.pmap[y - 1][x - 1], emptyAbove, otherAbove);
-		rowBits(&sim.pmap[y][x - 1], emptyRow, otherRow);
-		rowBits(&sim.pmap[y + 1][x - 1], emptyBelow, otherBelow);
-		// Set bits of a four-lane mask; the build has no population count instruction.
-		static constexpr std::uint8_t bitCount[16] = { 0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4 };
-		empty = bitCount[emptyAbove & 7] + bitCount[emptyRow & 5] + bitCount[emptyBelow & 7];
-		otherType = bitCount[otherAbove & 7] + bitCount[otherRow & 5] + bitCount[otherBelow & 7];
+		__m128i above = load(&sim.pmap[y - 1][x - 1]);
+		__m128i row = load(&sim.pmap[y][x - 1]);
+		__m128i below = load(&sim.pmap[y + 1][x - 1]);
+		auto emptyIn = [&](__m128i entries, __m128i lanes) {
+			return _mm_and_si128(_mm_cmpeq_epi32(entries, zero), lanes);
+		};
+		auto otherIn = [&](__m128i entries, __m128i lanes) {
+			return _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own), lanes);
+		};
+		__m128i emptyLanes = _mm_add_epi32(_mm_add_epi32(emptyIn(above, threeLanes), emptyIn(row, sideLanes)),
+			emptyIn(below, threeLanes));
+		__m128i otherLanes = _mm_add_epi32(_mm_add_epi32(otherIn(above, threeLanes), otherIn(row, sideLanes)),
+			otherIn(below, threeLanes));
+		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
+		__m128i sums = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+		empty = _mm_cvtsi128_si32(sums);
+		otherType = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
 #else
 		int entries[8];
 		GatherNeighbours(sim, x, y, entries);
@@ -247,23 +257,30 @@ namespace
 		ambient = float(ambient - c);
 	}
 
-	// The heat exchange of a conducting particle of a plain type whose eight neighbour
-	// entries all hold its type: when the eight particles have it too, all of them take
+	// The heat exchange of a conducting particle of a plain type at pmap cell `cell` whose
+	// eight neighbour entries all hold its type: when the eight particles have it too, all of them take
 	// the average, as the full exchange would give; false, with nothing changed, when they
 	// do not. Out of line: inlined, it costs the rest of the update registers.
-	[[gnu::noinline]] bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, int x, int y, int bx, int by,
+	[[gnu::noinline]] bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, const int *cell, int bx, int by,
 		bool ambientHeat)
 	{
-		int entries[8];
-		GatherNeighbours(sim, x, y, entries);
-		Particle *around[8];
-		bool allOwn = true;
-		for (int n = 0; n < 8; n++)
-		{
-			around[n] = &sim.parts[ID(entries[n])];
-			allOwn &= around[n]->type == t;
-		}
-		if (!allOwn)
+		// The neighbours by name, in the order of GatherNeighbours: the compiler keeps their
+		// addresses in registers between the test, the sum and the stores. Entries are never
+		// negative, so the slot is the unsigned shift.
+		const int *above = cell - XRES;
+		const int *row = cell;
+		const int *below = cell + XRES;
+		Particle *parts = sim.parts;
+		Particle &n0 = parts[unsigned(above[-1]) >> PMAPBITS];
+		Particle &n1 = parts[unsigned(row[-1]) >> PMAPBITS];
+		Particle &n2 = parts[unsigned(below[-1]) >> PMAPBITS];
+		Particle &n3 = parts[unsigned(above[0]) >> PMAPBITS];
+		Particle &n4 = parts[unsigned(below[0]) >> PMAPBITS];
+		Particle &n5 = parts[unsigned(above[1]) >> PMAPBITS];
+		Particle &n6 = parts[unsigned(row[1]) >> PMAPBITS];
+		Particle &n7 = parts[unsigned(below[1]) >> PMAPBITS];
+		if ((n0.type ^ t) | (n1.type ^ t) | (n2.type ^ t) | (n3.type ^ t) | (n4.type ^ t) | (n5.type ^ t) |
+			(n6.type ^ t) | (n7.type ^ t))
 		{
 			return false;
 		}
@@ -271,17 +288,18 @@ namespace
 		{
 			ExchangeWithAir(sim, part, bx, by);
 		}
-		float sum = part.temp;
-		for (Particle *neighbour : around)
-		{
-			sum += neighbour->temp;
-		}
+		// Summed from the particle on, neighbour by neighbour, as the full exchange sums.
+		float sum = part.temp + n0.temp + n1.temp + n2.temp + n3.temp + n4.temp + n5.temp + n6.temp + n7.temp;
 		float average = ClampTemperature(sum / 9.0f);
 		part.temp = average;
-		for (Particle *neighbour : around)
-		{
-			neighbour->temp = average;
-		}
+		n0.temp = average;
+		n1.temp = average;
+		n2.temp = average;
+		n3.temp = average;
+		n4.temp = average;
+		n5.temp = average;
+		n6.temp = average;
+		n7.temp = average;
 		return true;
 	}
 
@@ -563,7 +581,7 @@ namespace
 		const Element &element = *record;
 		bool ambientHeat = sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT);
 		bool ownRules = HasOwnHeatRules(t);
-		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, ambientHeat))
+		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, ambientHeat))
 		{
 			return TemperatureTransitions();
 		}
@@ -953,7 +971,7 @@ namespace
 				}
 				part.temp = ClampTemperature(part.temp);
 			}
-			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
+			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
 			{
 				if (CrossesTransition(sim, *type, part.temp, bx, by) && !run(&ParticleStep::TemperatureTransitions))
 				{
@@ -1035,8 +1053,6 @@ void Simulation::StepParticles(int start, int end)
 	bool traitsTaken = false;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
-		// The slots are read in order, with much else in between: fetch a dozen ahead.
-		__builtin_prefetch(&parts[std::min(i + 12, MAX_PARTS - 1)]);
 		if (parts[i].type)
 		{
 			if (!traitsTaken)
