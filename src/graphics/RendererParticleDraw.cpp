@@ -173,6 +173,8 @@ namespace
 		// next to it.
 		__m128i middleRow = _mm_set_epi32(int(far), int(near), int(centre), int(near));
 		__m128i besideRow = _mm_set_epi32(int(far), int(far), int(near), int(far));
+		// Unrolled, each row's width and special lanes are constants.
+#pragma GCC unroll 11
 		for (int dy = -glowRadius; dy <= glowRadius; dy++)
 		{
 			int y = ny + dy;
@@ -183,6 +185,7 @@ namespace
 			int m = glowHalfWidth[std::abs(dy)];
 			Pixel *row = &target(nx - m, y);
 			int groups = m >= 4 ? 3 : 2;
+#pragma GCC unroll 3
 			for (int group = 0; group < groups; group++)
 			{
 				__m128i add = _mm_and_si128(farLanes, glowLanes.touched[m][group]);
@@ -270,6 +273,7 @@ namespace
 				_mm_mullo_epi16(colour, blurLanes.alpha[row][pair][pass]));
 			return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
 		};
+#pragma GCC unroll 7
 		for (int dy = -blurRadius; dy <= blurRadius; dy++)
 		{
 			int y = ny + dy;
@@ -282,6 +286,7 @@ namespace
 			Pixel *pixels = &target(nx - m, y);
 			// The rows three away take one blend a point.
 			bool twoPasses = m > 0;
+#pragma GCC unroll 4
 			for (int pair = 0; pair <= m; pair++)
 			{
 				auto *at = reinterpret_cast<__m128i *>(pixels + 2 * pair);
