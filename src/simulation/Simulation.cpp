@@ -574,7 +574,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			lastFree = i;
 			continue;
 		}
-		int kind = kinds[t > 0 && t < PT_NUM ? t : 0];
+		// t is not 0 here: a negative one takes entry 0 too.
+		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? t : 0];
 		int x, y;
 		bool inWorld = CellInWorld(part, x, y);
 		if (kind == quietKind || (kind == spentKind && part.life <= 0))

@@ -119,8 +119,8 @@ namespace
 	{
 #ifdef __SSE2__
 		// Three entries from each of the three rows; the fourth lane of each load and the
-		// cell itself are masked out. Every lane counted holds -1; both sums are taken at
-		// once in the halves of 16-bit lanes.
+		// cell itself are masked out. Every entry counted adds -1 to its column's lane;
+		// both sums are taken at once in the halves of 16-bit lanes.
 		const __m128i zero = _mm_setzero_si128();
 		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
 		const __m128i own = _mm_set1_epi32(t);
@@ -132,16 +132,20 @@ namespace
 		__m128i above = load(&sim.pmap[y - 1][x - 1]);
 		__m128i row = load(&sim.pmap[y][x - 1]);
 		__m128i below = load(&sim.pmap[y + 1][x - 1]);
-		auto emptyIn = [&](__m128i entries, __m128i lanes) {
-			return _mm_and_si128(_mm_cmpeq_epi32(entries, zero), lanes);
+		// The rows above and below count the same lanes: they are added before masking. A
+		// counted lane holds no entry of the own type when it is not the same, so the
+		// other-type lanes are the counted lanes less the same ones.
+		auto masked = [&](__m128i outer, __m128i middle) {
+			return _mm_add_epi32(_mm_and_si128(outer, threeLanes), _mm_and_si128(middle, sideLanes));
 		};
-		auto otherIn = [&](__m128i entries, __m128i lanes) {
-			return _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own), lanes);
+		auto same = [&](__m128i entries) {
+			return _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own);
 		};
-		__m128i emptyLanes = _mm_add_epi32(_mm_add_epi32(emptyIn(above, threeLanes), emptyIn(row, sideLanes)),
-			emptyIn(below, threeLanes));
-		__m128i otherLanes = _mm_add_epi32(_mm_add_epi32(otherIn(above, threeLanes), otherIn(row, sideLanes)),
-			otherIn(below, threeLanes));
+		__m128i emptyLanes = masked(_mm_add_epi32(_mm_cmpeq_epi32(above, zero), _mm_cmpeq_epi32(below, zero)),
+			_mm_cmpeq_epi32(row, zero));
+		__m128i sameLanes = masked(_mm_add_epi32(same(above), same(below)), same(row));
+		const __m128i countedLanes = _mm_set_epi32(0, -3, -2, -3);
+		__m128i otherLanes = _mm_sub_epi32(countedLanes, sameLanes);
 		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
 		__m128i sums = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
 		empty = _mm_cvtsi128_si32(sums);
@@ -258,11 +262,11 @@ namespace
 	}
 
 	// The heat exchange of a conducting particle of a plain type at pmap cell `cell` whose
-	// eight neighbour entries all hold its type: when the eight particles have it too, all of them take
-	// the average, as the full exchange would give; false, with nothing changed, when they
-	// do not. Out of line: inlined, it costs the rest of the update registers.
-	[[gnu::noinline]] bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, const int *cell, int bx, int by,
-		bool ambientHeat)
+	// eight neighbour entries all hold its type: when the eight particles have it too, all
+	// of them take the average, as the full exchange would give; false, with nothing
+	// changed, when they do not.
+	[[gnu::always_inline]] inline bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, const int *cell,
+		int bx, int by, bool ambientHeat)
 	{
 		// The neighbours by name, in the order of GatherNeighbours: the compiler keeps their
 		// addresses in registers between the test, the sum and the stores. Entries are never
@@ -869,8 +873,8 @@ namespace
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
-		int x = CellCoordinate(part.x);
-		int y = CellCoordinate(part.y);
+		int x = RawCellCoordinate(part.x);
+		int y = RawCellCoordinate(part.y);
 		if (!InLiveArea(x, y))
 		{
 			sim.RemoveParticle(i);
@@ -930,9 +934,6 @@ namespace
 		int emptyNeighbours;
 		int otherTypeNeighbours;
 		CountNeighbours(sim, x, y, t, emptyNeighbours, otherTypeNeighbours);
-		// The particles of the row below were last touched a frame ago; the heat exchange
-		// and the moves of the next particles along this row read them.
-		__builtin_prefetch(&sim.parts[ID(sim.pmap[y + 1][x + 3])]);
 
 		// The type may change on the way; the rarer steps run on a ParticleStep made from
 		// the current state, which they hand back.
@@ -952,15 +953,19 @@ namespace
 			// Heat: the liquid's swap upwards, then the draw whether the particle conducts
 			// this frame.
 			bool ownRules = steps & STEP_OWN_HEAT_RULES;
-			float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
-			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < g))
+			// GEL scales its convection and conduction by its water content; both are
+			// steps with their own bits, so the plain types never work it out.
+			auto gelScale = [&part, t] {
+				return t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
+			};
+			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < gelScale()))
 			{
 				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity);
 			}
 			int k = type->heatConduct;
 			if (ownRules)
 			{
-				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * g, -1);
+				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
@@ -987,45 +992,50 @@ namespace
 				steps = traits[current].steps;
 			}
 		}
-		if (steps & STEP_LIFE)
+		// The rarer steps of the types that take any of them; each may change the type, and
+		// the next one looks at the new type.
+		constexpr std::uint32_t rareSteps =
+			STEP_LIFE | STEP_WALL_ELECTRICITY | STEP_PRESSURE_EXPLOSION | STEP_PRESSURE_TRANSITION;
+		if (steps & rareSteps)
 		{
-			part.temp = ClampTemperature(part.temp - 50.0f);
-		}
-		// Each of these steps may change the type: the next one looks at the new type.
-		if (steps & STEP_WALL_ELECTRICITY)
-		{
-			// A conductor is sparked only by a charged wall block at its nearest block edge
-			// while it has no life left; sparks charge the walls they touch.
-			bool sparkable = false;
-			if (!part.life)
+			if (steps & STEP_LIFE)
 			{
-				// The block beyond the nearest block edge, the cell's own block inside.
-				static_assert(CELL == 4);
-				static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
-				int nbx = bx + edgeShift[unsigned(x) % CELL];
-				int nby = by + edgeShift[unsigned(y) % CELL];
-				sparkable = sim.elecMap[nby][nbx] == 12;
+				part.temp = ClampTemperature(part.temp - 50.0f);
 			}
-			if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
+			if (steps & STEP_WALL_ELECTRICITY)
+			{
+				// A conductor is sparked only by a charged wall block at its nearest block edge
+				// while it has no life left; sparks charge the walls they touch.
+				bool sparkable = false;
+				if (!part.life)
+				{
+					// The block beyond the nearest block edge, the cell's own block inside.
+					static_assert(CELL == 4);
+					static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
+					int nbx = bx + edgeShift[unsigned(x) % CELL];
+					int nby = by + edgeShift[unsigned(y) % CELL];
+					sparkable = sim.elecMap[nby][nbx] == 12;
+				}
+				if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
+				{
+					return;
+				}
+			}
+			if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
 			{
 				return;
 			}
-		}
-		if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
-		{
-			return;
-		}
-		if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
-		{
-			return;
+			if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
+			{
+				return;
+			}
 		}
 
 		const TypeTraits &now = traits[current];
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
-		bool quiet = (now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours;
 		bool inLiveArea = true;
-		if (now.update && !quiet)
+		if (now.update && !((now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
 		{
 			if (now.update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
 			{
@@ -1039,7 +1049,8 @@ namespace
 		{
 			Element::LegacyUpdate(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		if (part.type && !transitioned && (part.vx != 0.0f || part.vy != 0.0f) && inLiveArea)
+		// Most particles that reach this point stand still or changed type.
+		if ((part.vx != 0.0f || part.vy != 0.0f) && !transitioned && part.type && inLiveArea)
 		{
 			sim.MoveParticle(i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
