@@ -1,8 +1,10 @@
-// What the simulation benchmarks share: the one catalog of the process and filled areas.
+// What the simulation benchmarks share: the one catalog of the process, the seeded worlds
+// and the run of whole frames.
 #pragma once
 #include "platform/MainLoop.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/frame/BenchmarkWorlds.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -14,18 +16,6 @@ inline SimulationCatalog &Catalog()
 	return catalog;
 }
 
-// Every cell of the rectangle, corners included, forced full of type t.
-inline void FillArea(Simulation &sim, int t, int x1, int y1, int x2, int y2)
-{
-	for (int y = y1; y <= y2; y++)
-	{
-		for (int x = x1; x <= x2; x++)
-		{
-			sim.CreateParticle(-3, x, y, t, -1);
-		}
-	}
-}
-
 // A fresh seeded world with a solid edge, built by build, with the processor's denormal
 // modes set as the program sets them at start.
 inline std::unique_ptr<Simulation> SeededWorld(void (*build)(Simulation &))
@@ -33,8 +23,7 @@ inline std::unique_ptr<Simulation> SeededWorld(void (*build)(Simulation &))
 	FlushDenormals();
 	Catalog();
 	auto sim = std::make_unique<Simulation>();
-	sim->rng.SetState({ 0x5EED, 614 });
-	sim->ApplyEdgeMode(EDGE_SOLID);
+	SeedWorld(*sim);
 	build(*sim);
 	return sim;
 }
@@ -78,47 +67,7 @@ inline void RunFrames(benchmark::State &state, void (*build)(Simulation &), void
 	state.counters["particles"] = double(sim->partCount);
 }
 
-// The yardstick of the element benchmarks: the live area full of dust.
-inline void FullDust(Simulation &sim)
-{
-	FillArea(sim, PT_DUST, CELL, CELL, XRES - CELL - 1, YRES - CELL - 1);
-}
-
 inline void RunFullDust(benchmark::State &state)
 {
 	RunFrames(state, &FullDust, nullptr, 0);
-}
-
-// The other worlds of the frame benchmarks: empty, the live area full of water, or powders,
-// liquids and gases side by side on a floor, with ambient heat.
-constexpr int liveX1 = CELL;
-constexpr int liveY1 = CELL;
-constexpr int liveX2 = XRES - CELL - 1;
-constexpr int liveY2 = YRES - CELL - 1;
-
-inline void EmptyWorld(Simulation &)
-{
-}
-
-inline void WaterWorld(Simulation &sim)
-{
-	FillArea(sim, PT_WATR, liveX1, liveY1, liveX2, liveY2);
-}
-
-inline void MixedWorld(Simulation &sim)
-{
-	sim.aheat_enable = 1;
-	FillArea(sim, PT_DMND, liveX1, 360, liveX2, 362);
-	FillArea(sim, PT_DUST, 20, 200, 140, 350);
-	FillArea(sim, PT_STNE, 150, 250, 250, 350);
-	FillArea(sim, PT_WATR, 260, 150, 380, 350);
-	FillArea(sim, PT_OIL, 390, 250, 470, 350);
-	FillArea(sim, PT_GAS, 480, 100, 600, 350);
-	for (int i = 0; i <= sim.lastActiveIndex; i++)
-	{
-		if (sim.parts[i].type == PT_OIL)
-		{
-			sim.parts[i].temp = 320.0f;
-		}
-	}
 }

@@ -14,6 +14,7 @@
 // worlds are those of the renderer benchmark on the live area: cached dust, a lit fire
 // layer without particles, and dust in the heat display over warm air.
 #include "BenchScreen.h"
+#include "MemoryFloor.h"
 #include "graphics/renderer/RenderPresets.h"
 #include "graphics/renderer/Renderer.h"
 #include "platform/MainLoop.h"

@@ -3,6 +3,7 @@
 // with the machine's number.
 // Run: build/bench/bench_render (add --benchmark_filter=Frame for the whole frames only).
 #include "BenchWorkers.h"
+#include "MemoryFloor.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/renderer/RenderPresets.h"
 #include "graphics/renderer/Renderer.h"

@@ -1,8 +1,10 @@
 // Per-frame cost of the simulation on fixed seeded worlds, split into the frame
 // preparation and the particle pass (counters prepare_us and step_us, per frame). The
 // worlds run with the processor's denormal modes set, as the program sets them at start,
-// with 1, 2, 4 and 8 workers (the argument "workers").
+// with 1, 2, 4 and 8 workers (the argument "workers"). MemoryFloor, in the same run, is the
+// least that any pass over every particle record can cost on this machine.
 #include "BenchWorkers.h"
+#include "MemoryFloor.h"
 #include "BenchWorld.h"
 #include "platform/MainLoop.h"
 #include <benchmark/benchmark.h>
@@ -11,14 +13,6 @@
 
 namespace
 {
-	// A cloud of dust pulled together by its own Newtonian gravity.
-	void GravityWorld(Simulation &sim)
-	{
-		sim.gravityMode = GRAV_OFF;
-		sim.EnableNewtonianGravity(true);
-		FillArea(sim, PT_DUST, 150, 100, 450, 280);
-	}
-
 	// One measured frame, kept out of line so that an instruction-counting profiler can
 	// collect exactly the measured frames (callgrind --toggle-collect='*MeasuredFrame*').
 	[[gnu::noinline]] void MeasuredFrame(Simulation &sim, double &prepare, double &step)
@@ -61,3 +55,5 @@ BENCHMARK_CAPTURE(RunWorld, FullDust, &FullDust)->Apply(ForWorkerCounts)->Unit(b
 BENCHMARK_CAPTURE(RunWorld, FullWater, &WaterWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunWorld, MixedWithAmbientHeat, &MixedWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunWorld, NewtonianGravity, &GravityWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, FullDiamond, &DiamondWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunWorld, FullMetal, &MetalWorld)->Apply(ForWorkerCounts)->Unit(benchmark::kMillisecond);

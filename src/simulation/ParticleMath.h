@@ -35,6 +35,18 @@ inline int CellCoordinate(float position)
 	return FloatToInt(position + 0.5f, -1);
 }
 
+// CellCoordinate(position) wherever that lies in the grid; a position without a cell
+// gives some value outside the grid (INT_MIN, or one beyond any grid coordinate). For
+// positions that are tested against the grid before their cell is used.
+inline int RawCellCoordinate(float position)
+{
+#ifdef __SSE2__
+	return _mm_cvttss_si32(_mm_set_ss(position + 0.5f));
+#else
+	return CellCoordinate(position);
+#endif
+}
+
 // value clamped to low..high; NaN and infinities, which scripts may set, become low.
 inline float ClampFloat(float value, float low, float high)
 {

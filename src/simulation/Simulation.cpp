@@ -559,8 +559,6 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	int lastLive = -1;
 	for (int i = 0; i <= last; i++)
 	{
-		// A stream through every slot: fetch well ahead of the reads.
-		__builtin_prefetch(&parts[std::min(i + 24, MAX_PARTS - 1)]);
 		Particle &part = parts[i];
 		int t = part.type;
 		if (!t)
@@ -576,7 +574,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			lastFree = i;
 			continue;
 		}
-		int kind = kinds[t > 0 && t < PT_NUM ? t : 0];
+		// t is not 0 here: a negative one takes entry 0 too.
+		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? t : 0];
 		int x, y;
 		bool inWorld = CellInWorld(part, x, y);
 		if (kind == quietKind || (kind == spentKind && part.life <= 0))

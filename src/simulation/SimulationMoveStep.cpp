@@ -789,22 +789,10 @@ namespace
 		return table;
 	}();
 
-	// The cell of a position as CellCoordinate gives it where that lies in the grid; a
-	// position without a cell gives some value outside the grid.
-	[[gnu::always_inline]] inline int RawCell(float position)
-	{
-#ifdef __SSE2__
-		// Such positions truncate to INT_MIN or to a value beyond any grid coordinate.
-		return _mm_cvttss_si32(_mm_set_ss(position + 0.5f));
-#else
-		return CellCoordinate(position);
-#endif
-	}
-
 	// CellCoordinate(position) == cell for a cell within the grid.
 	[[gnu::always_inline]] inline bool InCell(float position, int cell)
 	{
-		return RawCell(position) == cell;
+		return RawCellCoordinate(position) == cell;
 	}
 
 	// The rest of the step of a liquid at rest whose sideways walk on the drawn side finds
@@ -828,7 +816,7 @@ namespace
 	// with cells of the grid and tested for lying in it.
 	[[gnu::always_inline]] inline int EndRow(const Particle &part)
 	{
-		return RawCell(part.y + part.vy);
+		return RawCellCoordinate(part.y + part.vy);
 	}
 
 	enum class ShortStep

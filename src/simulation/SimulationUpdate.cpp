@@ -119,23 +119,37 @@ namespace
 	{
 #ifdef __SSE2__
 		// Three entries from each of the three rows; the fourth lane of each load and the
-		// cell itself are masked out.
-		__m128i zero = _mm_setzero_si128();
-		__m128i typeMask = _mm_set1_epi32(PMAPMASK);
-		__m128i own = _mm_set1_epi32(t);
-		auto rowBits = [&](const int *cells, int &emptyBits, int &otherBits) {
-			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
-			emptyBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(entries, zero)));
-			otherBits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own))) ^ 0xF;
+		// cell itself are masked out. Every entry counted adds -1 to its column's lane;
+		// both sums are taken at once in the halves of 16-bit lanes.
+		const __m128i zero = _mm_setzero_si128();
+		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		const __m128i own = _mm_set1_epi32(t);
+		const __m128i threeLanes = _mm_set_epi32(0, -1, -1, -1);
+		const __m128i sideLanes = _mm_set_epi32(0, -1, 0, -1);
+		auto load = [](const int *cells) {
+			return _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
 		};
-		int emptyAbove, otherAbove, emptyRow, otherRow, emptyBelow, otherBelow;
-		rowBits(&sim.pmap[y - 1][x - 1], emptyAbove, otherAbove);
-		rowBits(&sim.pmap[y][x - 1], emptyRow, otherRow);
-		rowBits(&sim.pmap[y + 1][x - 1], emptyBelow, otherBelow);
-		// Set bits of a four-lane mask; the build has no population count instruction.
-		static constexpr std::uint8_t bitCount[16] = { 0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4 };
-		empty = bitCount[emptyAbove & 7] + bitCount[emptyRow & 5] + bitCount[emptyBelow & 7];
-		otherType = bitCount[otherAbove & 7] + bitCount[otherRow & 5] + bitCount[otherBelow & 7];
+		__m128i above = load(&sim.pmap[y - 1][x - 1]);
+		__m128i row = load(&sim.pmap[y][x - 1]);
+		__m128i below = load(&sim.pmap[y + 1][x - 1]);
+		// The rows above and below count the same lanes: they are added before masking. A
+		// counted lane holds no entry of the own type when it is not the same, so the
+		// other-type lanes are the counted lanes less the same ones.
+		auto masked = [&](__m128i outer, __m128i middle) {
+			return _mm_add_epi32(_mm_and_si128(outer, threeLanes), _mm_and_si128(middle, sideLanes));
+		};
+		auto same = [&](__m128i entries) {
+			return _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own);
+		};
+		__m128i emptyLanes = masked(_mm_add_epi32(_mm_cmpeq_epi32(above, zero), _mm_cmpeq_epi32(below, zero)),
+			_mm_cmpeq_epi32(row, zero));
+		__m128i sameLanes = masked(_mm_add_epi32(same(above), same(below)), same(row));
+		const __m128i countedLanes = _mm_set_epi32(0, -3, -2, -3);
+		__m128i otherLanes = _mm_sub_epi32(countedLanes, sameLanes);
+		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
+		__m128i sums = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+		empty = _mm_cvtsi128_si32(sums);
+		otherType = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
 #else
 		int entries[8];
 		GatherNeighbours(sim, x, y, entries);
@@ -247,23 +261,30 @@ namespace
 		ambient = float(ambient - c);
 	}
 
-	// The heat exchange of a conducting particle of a plain type whose eight neighbour
-	// entries all hold its type: when the eight particles have it too, all of them take
-	// the average, as the full exchange would give; false, with nothing changed, when they
-	// do not. Out of line: inlined, it costs the rest of the update registers.
-	[[gnu::noinline]] bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, int x, int y, int bx, int by,
-		bool ambientHeat)
+	// The heat exchange of a conducting particle of a plain type at pmap cell `cell` whose
+	// eight neighbour entries all hold its type: when the eight particles have it too, all
+	// of them take the average, as the full exchange would give; false, with nothing
+	// changed, when they do not.
+	[[gnu::always_inline]] inline bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, const int *cell,
+		int bx, int by, bool ambientHeat)
 	{
-		int entries[8];
-		GatherNeighbours(sim, x, y, entries);
-		Particle *around[8];
-		bool allOwn = true;
-		for (int n = 0; n < 8; n++)
-		{
-			around[n] = &sim.parts[ID(entries[n])];
-			allOwn &= around[n]->type == t;
-		}
-		if (!allOwn)
+		// The neighbours by name, in the order of GatherNeighbours: the compiler keeps their
+		// addresses in registers between the test, the sum and the stores. Entries are never
+		// negative, so the slot is the unsigned shift.
+		const int *above = cell - XRES;
+		const int *row = cell;
+		const int *below = cell + XRES;
+		Particle *parts = sim.parts;
+		Particle &n0 = parts[unsigned(above[-1]) >> PMAPBITS];
+		Particle &n1 = parts[unsigned(row[-1]) >> PMAPBITS];
+		Particle &n2 = parts[unsigned(below[-1]) >> PMAPBITS];
+		Particle &n3 = parts[unsigned(above[0]) >> PMAPBITS];
+		Particle &n4 = parts[unsigned(below[0]) >> PMAPBITS];
+		Particle &n5 = parts[unsigned(above[1]) >> PMAPBITS];
+		Particle &n6 = parts[unsigned(row[1]) >> PMAPBITS];
+		Particle &n7 = parts[unsigned(below[1]) >> PMAPBITS];
+		if ((n0.type ^ t) | (n1.type ^ t) | (n2.type ^ t) | (n3.type ^ t) | (n4.type ^ t) | (n5.type ^ t) |
+			(n6.type ^ t) | (n7.type ^ t))
 		{
 			return false;
 		}
@@ -271,17 +292,18 @@ namespace
 		{
 			ExchangeWithAir(sim, part, bx, by);
 		}
-		float sum = part.temp;
-		for (Particle *neighbour : around)
-		{
-			sum += neighbour->temp;
-		}
+		// Summed from the particle on, neighbour by neighbour, as the full exchange sums.
+		float sum = part.temp + n0.temp + n1.temp + n2.temp + n3.temp + n4.temp + n5.temp + n6.temp + n7.temp;
 		float average = ClampTemperature(sum / 9.0f);
 		part.temp = average;
-		for (Particle *neighbour : around)
-		{
-			neighbour->temp = average;
-		}
+		n0.temp = average;
+		n1.temp = average;
+		n2.temp = average;
+		n3.temp = average;
+		n4.temp = average;
+		n5.temp = average;
+		n6.temp = average;
+		n7.temp = average;
 		return true;
 	}
 
@@ -563,7 +585,7 @@ namespace
 		const Element &element = *record;
 		bool ambientHeat = sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT);
 		bool ownRules = HasOwnHeatRules(t);
-		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, ambientHeat))
+		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, ambientHeat))
 		{
 			return TemperatureTransitions();
 		}
@@ -851,8 +873,8 @@ namespace
 	{
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
-		int x = CellCoordinate(part.x);
-		int y = CellCoordinate(part.y);
+		int x = RawCellCoordinate(part.x);
+		int y = RawCellCoordinate(part.y);
 		if (!InLiveArea(x, y))
 		{
 			sim.RemoveParticle(i);
@@ -912,9 +934,6 @@ namespace
 		int emptyNeighbours;
 		int otherTypeNeighbours;
 		CountNeighbours(sim, x, y, t, emptyNeighbours, otherTypeNeighbours);
-		// The particles of the row below were last touched a frame ago; the heat exchange
-		// and the moves of the next particles along this row read them.
-		__builtin_prefetch(&sim.parts[ID(sim.pmap[y + 1][x + 3])]);
 
 		// The type may change on the way; the rarer steps run on a ParticleStep made from
 		// the current state, which they hand back.
@@ -934,15 +953,19 @@ namespace
 			// Heat: the liquid's swap upwards, then the draw whether the particle conducts
 			// this frame.
 			bool ownRules = steps & STEP_OWN_HEAT_RULES;
-			float g = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
-			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < g))
+			// GEL scales its convection and conduction by its water content; both are
+			// steps with their own bits, so the plain types never work it out.
+			auto gelScale = [&part, t] {
+				return t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
+			};
+			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < gelScale()))
 			{
 				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity);
 			}
 			int k = type->heatConduct;
 			if (ownRules)
 			{
-				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * g, -1);
+				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
@@ -953,7 +976,7 @@ namespace
 				}
 				part.temp = ClampTemperature(part.temp);
 			}
-			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, x, y, bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
+			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
 			{
 				if (CrossesTransition(sim, *type, part.temp, bx, by) && !run(&ParticleStep::TemperatureTransitions))
 				{
@@ -969,45 +992,50 @@ namespace
 				steps = traits[current].steps;
 			}
 		}
-		if (steps & STEP_LIFE)
+		// The rarer steps of the types that take any of them; each may change the type, and
+		// the next one looks at the new type.
+		constexpr std::uint32_t rareSteps =
+			STEP_LIFE | STEP_WALL_ELECTRICITY | STEP_PRESSURE_EXPLOSION | STEP_PRESSURE_TRANSITION;
+		if (steps & rareSteps)
 		{
-			part.temp = ClampTemperature(part.temp - 50.0f);
-		}
-		// Each of these steps may change the type: the next one looks at the new type.
-		if (steps & STEP_WALL_ELECTRICITY)
-		{
-			// A conductor is sparked only by a charged wall block at its nearest block edge
-			// while it has no life left; sparks charge the walls they touch.
-			bool sparkable = false;
-			if (!part.life)
+			if (steps & STEP_LIFE)
 			{
-				// The block beyond the nearest block edge, the cell's own block inside.
-				static_assert(CELL == 4);
-				static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
-				int nbx = bx + edgeShift[unsigned(x) % CELL];
-				int nby = by + edgeShift[unsigned(y) % CELL];
-				sparkable = sim.elecMap[nby][nbx] == 12;
+				part.temp = ClampTemperature(part.temp - 50.0f);
 			}
-			if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
+			if (steps & STEP_WALL_ELECTRICITY)
+			{
+				// A conductor is sparked only by a charged wall block at its nearest block edge
+				// while it has no life left; sparks charge the walls they touch.
+				bool sparkable = false;
+				if (!part.life)
+				{
+					// The block beyond the nearest block edge, the cell's own block inside.
+					static_assert(CELL == 4);
+					static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
+					int nbx = bx + edgeShift[unsigned(x) % CELL];
+					int nby = by + edgeShift[unsigned(y) % CELL];
+					sparkable = sim.elecMap[nby][nbx] == 12;
+				}
+				if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
+				{
+					return;
+				}
+			}
+			if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
 			{
 				return;
 			}
-		}
-		if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
-		{
-			return;
-		}
-		if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
-		{
-			return;
+			if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
+			{
+				return;
+			}
 		}
 
 		const TypeTraits &now = traits[current];
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
-		bool quiet = (now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours;
 		bool inLiveArea = true;
-		if (now.update && !quiet)
+		if (now.update && !((now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
 		{
 			if (now.update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
 			{
@@ -1021,7 +1049,8 @@ namespace
 		{
 			Element::LegacyUpdate(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		if (part.type && !transitioned && (part.vx != 0.0f || part.vy != 0.0f) && inLiveArea)
+		// Most particles that reach this point stand still or changed type.
+		if ((part.vx != 0.0f || part.vy != 0.0f) && !transitioned && part.type && inLiveArea)
 		{
 			sim.MoveParticle(i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
@@ -1035,8 +1064,6 @@ void Simulation::StepParticles(int start, int end)
 	bool traitsTaken = false;
 	for (int i = start; i < end && i <= lastActiveIndex; i++)
 	{
-		// The slots are read in order, with much else in between: fetch a dozen ahead.
-		__builtin_prefetch(&parts[std::min(i + 12, MAX_PARTS - 1)]);
 		if (parts[i].type)
 		{
 			if (!traitsTaken)

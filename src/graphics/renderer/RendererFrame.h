@@ -79,29 +79,17 @@ public:
 		return pixels[y * RendererFrame::Width + x];
 	}
 
-	// Whether the square of the radius around the point lies wholly inside the band.
-	bool HasSquare(int x, int y, int radius) const
-	{
-		return y - radius >= top && y + radius < bottom && HasColumns(x, radius);
-	}
-
 	// Whether the columns within the radius of x lie inside the frame.
 	static bool HasColumns(int x, int radius)
 	{
 		return x - radius >= 0 && x + radius < RendererFrame::Width;
 	}
 
-	// The Add and Blend operations for points already known to lie inside the band.
+	// The Add operation for points already known to lie inside the band.
 	void AddInside(int x, int y, std::uint32_t colour)
 	{
 		Pixel &pixel = (*this)(x, y);
 		pixel = AddPixelValue(pixel, colour);
-	}
-
-	void BlendInside(int x, int y, std::uint32_t colour)
-	{
-		Pixel &pixel = (*this)(x, y);
-		pixel = BlendPixelValue(pixel, colour);
 	}
 
 private:

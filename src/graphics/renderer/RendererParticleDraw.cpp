@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -99,6 +102,206 @@ namespace
 			}
 		}
 	}
+
+#ifdef __SSE2__
+	// The glow and the blur row by row, four or two pixels at a time, for a particle whose
+	// sprite lies between the frame's side edges; rows outside the band are left out. Each
+	// pixel sees the operations of the point by point drawing above in the same order with
+	// the same rounding: the glow's adds are limited to 255 per channel, so the two adds a
+	// direct neighbour gets are one add of their sum; a blend with alpha 0 leaves every
+	// channel as it was, so the lanes a pass or the sprite does not cover take alpha 0. Lanes
+	// past a row's end stay within the row and keep their value, top byte included.
+	constexpr int glowRadius = 5;
+	constexpr int blurRadius = 3;
+	// The columns a row of either sprite touches, its end lanes included, lie within this
+	// distance of the particle.
+	constexpr int rowReach = 7;
+
+	// The glow's half width in a row |dy| away: the axis point and the diagonal points
+	// with d + e <= 7.
+	constexpr int glowHalfWidth[glowRadius + 1] = { 5, 5, 5, 4, 3, 2 };
+
+	// Per half width 2..5 and group of four lanes from the row's left end: all ones in the
+	// lanes the row touches, and the bits those lanes keep (the additive operation clears
+	// the top byte).
+	struct GlowLanes
+	{
+		__m128i touched[glowRadius + 1][3];
+		__m128i keep[glowRadius + 1][3];
+
+		GlowLanes()
+		{
+			for (int m = 2; m <= glowRadius; m++)
+			{
+				for (int group = 0; group < 3; group++)
+				{
+					alignas(16) std::uint32_t lanes[4];
+					alignas(16) std::uint32_t keeps[4];
+					for (int lane = 0; lane < 4; lane++)
+					{
+						bool inRow = group * 4 + lane < 2 * m + 1;
+						lanes[lane] = inRow ? 0xFFFFFFFFU : 0U;
+						keeps[lane] = inRow ? 0x00FFFFFFU : 0xFFFFFFFFU;
+					}
+					touched[m][group] = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes));
+					keep[m][group] = _mm_load_si128(reinterpret_cast<const __m128i *>(keeps));
+				}
+			}
+		}
+	};
+
+	const GlowLanes glowLanes;
+
+	// The channels of the colour times alpha / 255, as the additive operation takes them.
+	template<class Look>
+	Pixel AddAmount(const Look &look, int alpha)
+	{
+		return PixelRGB(look.colr * alpha / 255, look.colg * alpha / 255, look.colb * alpha / 255);
+	}
+
+	template<class Look>
+	void AddGlowRows(RendererFrameBand &target, const Look &look)
+	{
+		int nx = look.nx;
+		int ny = look.ny;
+		Pixel centre = AddAmount(look, look.cola * 192 / 255);
+		Pixel far = AddAmount(look, look.cola * 5 / 255);
+		// Each channel of the sum stays below 256.
+		Pixel near = AddAmount(look, look.cola * 96 / 255) + far;
+		__m128i farLanes = _mm_set1_epi32(int(far));
+		// The middle group (lanes dx -1..2) of the row through the particle and of the rows
+		// next to it.
+		__m128i middleRow = _mm_set_epi32(int(far), int(near), int(centre), int(near));
+		__m128i besideRow = _mm_set_epi32(int(far), int(far), int(near), int(far));
+		// Unrolled, each row's width and special lanes are constants.
+#pragma GCC unroll 11
+		for (int dy = -glowRadius; dy <= glowRadius; dy++)
+		{
+			int y = ny + dy;
+			if (!target.HasRow(y))
+			{
+				continue;
+			}
+			int m = glowHalfWidth[std::abs(dy)];
+			Pixel *row = &target(nx - m, y);
+			int groups = m >= 4 ? 3 : 2;
+#pragma GCC unroll 3
+			for (int group = 0; group < groups; group++)
+			{
+				__m128i add = _mm_and_si128(farLanes, glowLanes.touched[m][group]);
+				if (group == 1 && dy == 0)
+				{
+					add = middleRow;
+				}
+				else if (group == 1 && (dy == 1 || dy == -1))
+				{
+					add = besideRow;
+				}
+				auto *at = reinterpret_cast<__m128i *>(row + 4 * group);
+				__m128i pixels = _mm_adds_epu8(_mm_loadu_si128(at), add);
+				_mm_storeu_si128(at, _mm_and_si128(pixels, glowLanes.keep[m][group]));
+			}
+		}
+	}
+
+	// Per row of the blur (dy + 3), pair of pixels from the row's left end and pass: the
+	// alpha of each channel lane and 255 less it, and the bits the pair keeps (the blend
+	// clears the top byte). The first pass blends the points within distance 1 at 30 and
+	// the others at 20, the second those at distance 1 at 20 and those at distance 2 at 10:
+	// the order in which the point by point drawing blends them.
+	struct BlurLanes
+	{
+		__m128i alpha[2 * blurRadius + 1][4][2];
+		__m128i rest[2 * blurRadius + 1][4][2];
+		__m128i keep[2 * blurRadius + 1][4];
+
+		BlurLanes()
+		{
+			for (int dy = -blurRadius; dy <= blurRadius; dy++)
+			{
+				int m = blurRadius - std::abs(dy);
+				for (int pair = 0; pair < 4; pair++)
+				{
+					alignas(16) std::uint16_t alphas[2][8];
+					alignas(16) std::uint16_t rests[2][8];
+					alignas(16) std::uint32_t keeps[4] = { 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU };
+					for (int half = 0; half < 2; half++)
+					{
+						int dx = -m + 2 * pair + half;
+						int d = std::abs(dx) + std::abs(dy);
+						bool inRow = dx <= m;
+						int first = !inRow ? 0 : d <= 1 ? 30 : 20;
+						int second = !inRow ? 0 : d == 1 ? 20 : d == 2 ? 10 : 0;
+						if (inRow)
+						{
+							keeps[half] = 0x00FFFFFFU;
+						}
+						for (int channel = 0; channel < 4; channel++)
+						{
+							alphas[0][half * 4 + channel] = std::uint16_t(first);
+							alphas[1][half * 4 + channel] = std::uint16_t(second);
+							rests[0][half * 4 + channel] = std::uint16_t(255 - first);
+							rests[1][half * 4 + channel] = std::uint16_t(255 - second);
+						}
+					}
+					for (int pass = 0; pass < 2; pass++)
+					{
+						alpha[dy + blurRadius][pair][pass] = _mm_load_si128(reinterpret_cast<const __m128i *>(alphas[pass]));
+						rest[dy + blurRadius][pair][pass] = _mm_load_si128(reinterpret_cast<const __m128i *>(rests[pass]));
+					}
+					keep[dy + blurRadius][pair] = _mm_load_si128(reinterpret_cast<const __m128i *>(keeps));
+				}
+			}
+		}
+	};
+
+	const BlurLanes blurLanes;
+
+	template<class Look>
+	void BlendBlurRows(RendererFrameBand &target, const Look &look)
+	{
+		int nx = look.nx;
+		int ny = look.ny;
+		const __m128i zero = _mm_setzero_si128();
+		// Both pixels' channels in the order of the pixel's bytes, the top one 0.
+		__m128i colour = _mm_set_epi16(0, std::int16_t(look.colr), std::int16_t(look.colg), std::int16_t(look.colb), 0,
+			std::int16_t(look.colr), std::int16_t(look.colg), std::int16_t(look.colb));
+		// x / 255 for 0 <= x <= 255 * 255, as the blend divides.
+		const __m128i reciprocal = _mm_set1_epi16(std::int16_t(0x8081));
+		auto blend = [&](__m128i channels, int row, int pair, int pass) {
+			__m128i sum = _mm_add_epi16(_mm_mullo_epi16(channels, blurLanes.rest[row][pair][pass]),
+				_mm_mullo_epi16(colour, blurLanes.alpha[row][pair][pass]));
+			return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+		};
+#pragma GCC unroll 7
+		for (int dy = -blurRadius; dy <= blurRadius; dy++)
+		{
+			int y = ny + dy;
+			if (!target.HasRow(y))
+			{
+				continue;
+			}
+			int m = blurRadius - std::abs(dy);
+			int row = dy + blurRadius;
+			Pixel *pixels = &target(nx - m, y);
+			// The rows three away take one blend a point.
+			bool twoPasses = m > 0;
+#pragma GCC unroll 4
+			for (int pair = 0; pair <= m; pair++)
+			{
+				auto *at = reinterpret_cast<__m128i *>(pixels + 2 * pair);
+				__m128i channels = _mm_unpacklo_epi8(_mm_loadl_epi64(at), zero);
+				channels = blend(channels, row, pair, 0);
+				if (twoPasses)
+				{
+					channels = blend(channels, row, pair, 1);
+				}
+				__m128i packed = _mm_and_si128(_mm_packus_epi16(channels, zero), blurLanes.keep[row][pair]);
+				_mm_storel_epi64(at, packed);
+			}
+		}
+	}
+#endif
 
 	float FlareBrightness(const Particle &part, int jitter)
 	{
@@ -307,24 +510,13 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 	}
 	if (pm & PMODE_GLOW)
 	{
-		// Inside the band the points need no test; where the band cuts the glow, only the
-		// rows are tested.
-		if (target.HasSquare(nx, ny, 5))
+#ifdef __SSE2__
+		if (RendererFrameBand::HasColumns(nx, rowReach))
 		{
-			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
-				target.AddInside(x, y, colour);
-			});
-		}
-		else if (RendererFrameBand::HasColumns(nx, 5))
-		{
-			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
-				if (target.HasRow(y))
-				{
-					target.AddInside(x, y, colour);
-				}
-			});
+			AddGlowRows(target, look);
 		}
 		else
+#endif
 		{
 			DrawGlow(look, [&target](int x, int y, std::uint32_t colour) {
 				target.AddPixel({ x, y }, colour);
@@ -333,22 +525,13 @@ void Renderer::PaintParticle(RendererFrameBand &target, const PaintRecord &recor
 	}
 	if (pm & PMODE_BLUR)
 	{
-		if (target.HasSquare(nx, ny, 3))
+#ifdef __SSE2__
+		if (RendererFrameBand::HasColumns(nx, rowReach))
 		{
-			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
-				target.BlendInside(x, y, colour);
-			});
-		}
-		else if (RendererFrameBand::HasColumns(nx, 3))
-		{
-			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
-				if (target.HasRow(y))
-				{
-					target.BlendInside(x, y, colour);
-				}
-			});
+			BlendBlurRows(target, look);
 		}
 		else
+#endif
 		{
 			DrawBlur(look, [&target](int x, int y, std::uint32_t colour) {
 				target.BlendPixel({ x, y }, colour);
