@@ -50,12 +50,17 @@ namespace
 		}
 	}
 
+	// The lists grow while the maps are walked, then give back their spare room: a delta
+	// stays in the undo history for many steps, and the doubling growth would otherwise
+	// keep up to twice its pairs and hunks.
 	template<typename Item, typename Record>
 	void DiffMap(HunkList<Item> &list, const std::vector<Record> &older, const std::vector<Record> &newer)
 	{
 		static_assert(sizeof(Record) % sizeof(Item) == 0);
 		std::size_t count = std::min(older.size(), newer.size()) * (sizeof(Record) / sizeof(Item));
 		Diff(list, reinterpret_cast<const unsigned char *>(older.data()), reinterpret_cast<const unsigned char *>(newer.data()), count);
+		list.hunks.shrink_to_fit();
+		list.pairs.shrink_to_fit();
 	}
 
 	// Writes one side of every pair into the map.

@@ -346,6 +346,38 @@ TEST_F(SnapshotTest, HunksCoverRunsOfChangedElements)
 	EXPECT_EQ(delta->wallMap.pairs[2].newer, WL_FAN);
 }
 
+// A delta stays in the undo history for many steps: its lists hold what they cover and no
+// growth room.
+TEST_F(SnapshotTest, DeltaListsHoldNoSpareRoom)
+{
+	FillWorld(*sim);
+	auto older = sim->CreateSnapshot();
+	ChangeWorld(*sim);
+	for (int x = 0; x < 5; x++)
+	{
+		sim->wallMap[2][4 * x] = WL_WALL;
+	}
+	auto newer = sim->CreateSnapshot();
+	auto delta = SnapshotDelta::FromSnapshots(*older, *newer);
+	ASSERT_GE(delta->wallMap.hunks.size(), 5U);
+
+	auto expectTight = [](const char *name, const auto &list) {
+		EXPECT_EQ(list.hunks.capacity(), list.hunks.size()) << name;
+		EXPECT_EQ(list.pairs.capacity(), list.pairs.size()) << name;
+	};
+	expectTight("pressure", delta->pressure);
+	expectTight("velocityX", delta->velocityX);
+	expectTight("particlesCommon", delta->particlesCommon);
+	expectTight("gravityMass", delta->gravityMass);
+	expectTight("wallMap", delta->wallMap);
+	expectTight("elecMap", delta->elecMap);
+	expectTight("airBlockMap", delta->airBlockMap);
+	expectTight("fanVelocityX", delta->fanVelocityX);
+	expectTight("portalParticles", delta->portalParticles);
+	expectTight("wireless", delta->wireless);
+	expectTight("stickmen", delta->stickmen);
+}
+
 TEST_F(SnapshotTest, SignChangeStoresBothListsWhole)
 {
 	sim->signs.emplace_back("one", 10, 10, JUSTMODE_LEFT);
