@@ -1,19 +1,29 @@
 // An allocator for large arrays of plain records that are mostly zero.
 #pragma once
-#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-// Storage comes zeroed from calloc, which takes a large block straight from the system as
-// pages that are not resident until written; zero records are never written, so an array of
-// a few live records among many zero ones keeps only the pages of the live ones. The
-// contract that makes this exact: every slot that does not hold a live element is all zero
-// bytes (fresh storage is, and destroying an element zeroes it), so constructing a zero
+// A large array gets a mapping of its own, whose pages read as zero and take no memory until
+// written (a small one comes zeroed from calloc); zero records are never written, so an
+// array of a few live records among many zero ones keeps only the pages of the live ones.
+// The contract that makes this exact: every slot that does not hold a live element is all
+// zero bytes (fresh storage is, and destroying an element zeroes it), so constructing a zero
 // element, or a default one, has nothing to write.
+namespace ZeroPages
+{
+	// From this size on a block is mapped: calloc may hand out reused memory that it must
+	// clear, writing every page.
+	constexpr std::size_t mappedBytes = 64 * 1024;
+
+	// Zeroed storage of at least one byte; throws std::bad_alloc.
+	void *Allocate(std::size_t bytes);
+	// Takes the size the block was allocated with.
+	void Release(void *block, std::size_t bytes);
+}
+
 template<typename Item>
 class ZeroPagesAllocator
 {
@@ -36,17 +46,16 @@ public:
 
 	Item *allocate(std::size_t count)
 	{
-		void *storage = std::calloc(std::max<std::size_t>(count, 1), sizeof(Item));
-		if (!storage)
+		if (count > std::size_t(-1) / sizeof(Item))
 		{
 			throw std::bad_alloc();
 		}
-		return static_cast<Item *>(storage);
+		return static_cast<Item *>(ZeroPages::Allocate(count * sizeof(Item)));
 	}
 
-	void deallocate(Item *storage, std::size_t)
+	void deallocate(Item *storage, std::size_t count)
 	{
-		std::free(storage);
+		ZeroPages::Release(storage, count * sizeof(Item));
 	}
 
 	// A default element is left as the zero bytes already there.

@@ -2,9 +2,8 @@
 // allocator gives, and the zero records of a large array, also of its copy, are never
 // written.
 #include "common/ZeroPagesAllocator.h"
+#include "common/ResidentPages.h"
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <cstdint>
 #include <vector>
 
@@ -22,25 +21,6 @@ namespace
 	bool IsZero(const Record &record)
 	{
 		return record.a == 0 && record.b == 0.0f && record.c == 0;
-	}
-
-	// Pages of the array that the process has written (mincore: present in memory).
-	std::size_t ResidentPages(const Records &records)
-	{
-		std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-		auto begin = reinterpret_cast<std::uintptr_t>(records.data()) / page * page;
-		auto end = reinterpret_cast<std::uintptr_t>(records.data() + records.size());
-		std::vector<unsigned char> present((end - begin + page - 1) / page);
-		if (mincore(reinterpret_cast<void *>(begin), end - begin, present.data()) != 0)
-		{
-			return std::size_t(-1);
-		}
-		std::size_t count = 0;
-		for (unsigned char flags : present)
-		{
-			count += flags & 1;
-		}
-		return count;
 	}
 }
 
@@ -77,20 +57,17 @@ TEST(ZeroPagesAllocatorTest, ElementsThatReturnAreZeroAgain)
 
 TEST(ZeroPagesAllocatorTest, ZeroRecordsOfALargeArrayAndOfItsCopyStayUnwritten)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-	GTEST_SKIP() << "the sanitizer's calloc may write what it hands out";
-#endif
 	constexpr std::size_t count = 1 << 20;
 	Records records(count);
 	records[10] = Record{ 1, 1.0f, 1 };
 	records[count - 1] = Record{ 2, 2.0f, 2 };
 	// 12 MiB; only the pages of the two live records are written. (The copy reads the
 	// others, which maps the system's one zero page there.)
-	EXPECT_LE(ResidentPages(records), 4U);
+	EXPECT_LE(ResidentPages(records.data(), records.size() * sizeof(Record)), 4U);
 
 	Records copy = records;
 	EXPECT_EQ(copy[10].a, 1);
 	EXPECT_EQ(copy[count - 1].c, 2U);
 	EXPECT_TRUE(IsZero(copy[count / 2]));
-	EXPECT_LE(ResidentPages(copy), 4U);
+	EXPECT_LE(ResidentPages(copy.data(), copy.size() * sizeof(Record)), 4U);
 }

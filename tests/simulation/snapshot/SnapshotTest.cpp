@@ -1,4 +1,5 @@
 #include "simulation/SimulationTestSupport.h"
+#include "common/ResidentPages.h"
 #include "simulation/AirField.h"
 #include "simulation/Snapshot.h"
 #include "simulation/SnapshotDelta.h"
@@ -172,6 +173,23 @@ TEST_F(SnapshotTest, SnapshotCopiesTheWholeWorld)
 	EXPECT_EQ(snapshot->rngState, (RNG::State{ 99, 100 }));
 	EXPECT_TRUE(snapshot->authors.isNull());
 	ASSERT_EQ(snapshot->signs.size(), 1U);
+}
+
+// Most worlds have empty portals: the 3.6 MB table of a snapshot and of its copy (the undo
+// history's current state) then takes no memory, and reads as the world's did.
+TEST_F(SnapshotTest, EmptyPortalEntriesTakeNoMemory)
+{
+	sim->portalParticles[60][3][70].type = PT_DUST;
+	auto snapshot = sim->CreateSnapshot();
+	std::size_t bytes = snapshot->portalParticles.size() * sizeof(Particle);
+	EXPECT_LE(ResidentPages(snapshot->portalParticles.data(), bytes), 2U);
+	Snapshot copy = *snapshot;
+	EXPECT_LE(ResidentPages(copy.portalParticles.data(), bytes), 2U);
+
+	std::size_t dust = (std::size_t(60) * PORTAL_DIRECTIONS + 3) * PORTAL_CAPACITY + 70;
+	EXPECT_EQ(copy.portalParticles[dust].type, PT_DUST);
+	EXPECT_EQ(copy.portalParticles[dust - 1].type, 0);
+	EXPECT_EQ(copy.Hash(), snapshot->Hash());
 }
 
 TEST_F(SnapshotTest, StickmanFillerBytesAreZeroSoTheHashIsStable)
