@@ -1,5 +1,6 @@
 // Entry point of the program. The standard streams carry bytes unchanged here, so only the
 // text encoding of the terminal is checked before start-up.
+#include "platform/MemoryAllocator.h"
 #include "platform/StartUp.h"
 #include <clocale>
 #include <cstdio>
@@ -23,6 +24,8 @@ namespace
 
 int main(int argc, char *argv[])
 {
+	// Before the first thread: the settings shape the arenas that threads are given.
+	MemoryAllocator::KeepLargeBlocksApart();
 	if (!LocaleIsUtf8())
 	{
 		std::fputs("failed to set codepage to utf-8, expect breakage\n", stderr);

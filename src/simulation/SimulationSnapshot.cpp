@@ -7,14 +7,14 @@
 
 namespace
 {
-	template<typename Item, std::size_t Size>
-	void CopyOut(std::vector<Item> &to, const Item *from)
+	template<typename Item, std::size_t Size, typename Allocator>
+	void CopyOut(std::vector<Item, Allocator> &to, const Item *from)
 	{
 		to.assign(from, from + Size);
 	}
 
-	template<typename Item, std::size_t Size>
-	void CopyIn(Item *to, const std::vector<Item> &from)
+	template<typename Item, std::size_t Size, typename Allocator>
+	void CopyIn(Item *to, const std::vector<Item, Allocator> &from)
 	{
 		std::copy_n(from.begin(), std::min(from.size(), Size), to);
 	}

@@ -6,8 +6,8 @@ namespace
 	class Fnv1a
 	{
 	public:
-		template<typename Item>
-		void Add(const std::vector<Item> &items)
+		template<typename Item, typename Allocator>
+		void Add(const std::vector<Item, Allocator> &items)
 		{
 			Add(items.data(), items.size() * sizeof(Item));
 		}

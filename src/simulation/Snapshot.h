@@ -1,6 +1,7 @@
 // A full copy of the state of a world that undo returns to.
 #pragma once
 #include "common/RNG.h"
+#include "common/ZeroPagesAllocator.h"
 #include "simulation/Particle.h"
 #include "simulation/Sign.h"
 #include "simulation/Stickman.h"
@@ -29,8 +30,9 @@ public:
 	std::vector<std::uint8_t> heatBlockMap;
 	std::vector<float> fanVelocityX;
 	std::vector<float> fanVelocityY;
-	// Channel by channel, side by side, entry by entry.
-	std::vector<Particle> portalParticles;
+	// Channel by channel, side by side, entry by entry. Portals are mostly empty, and the
+	// empty entries of this table and of its copies take no memory.
+	std::vector<Particle, ZeroPagesAllocator<Particle>> portalParticles;
 	// Per channel the signal of the current and of the next frame.
 	std::vector<std::int32_t> wireless;
 	// The fighters, then the second and the first stickman. Their filler bytes are zero, so

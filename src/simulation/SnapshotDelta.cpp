@@ -50,17 +50,22 @@ namespace
 		}
 	}
 
-	template<typename Item, typename Record>
-	void DiffMap(HunkList<Item> &list, const std::vector<Record> &older, const std::vector<Record> &newer)
+	// The lists grow while the maps are walked, then give back their spare room: a delta
+	// stays in the undo history for many steps, and the doubling growth would otherwise
+	// keep up to twice its pairs and hunks.
+	template<typename Item, typename Record, typename Allocator>
+	void DiffMap(HunkList<Item> &list, const std::vector<Record, Allocator> &older, const std::vector<Record, Allocator> &newer)
 	{
 		static_assert(sizeof(Record) % sizeof(Item) == 0);
 		std::size_t count = std::min(older.size(), newer.size()) * (sizeof(Record) / sizeof(Item));
 		Diff(list, reinterpret_cast<const unsigned char *>(older.data()), reinterpret_cast<const unsigned char *>(newer.data()), count);
+		list.hunks.shrink_to_fit();
+		list.pairs.shrink_to_fit();
 	}
 
 	// Writes one side of every pair into the map.
-	template<typename Item, typename Record>
-	void Patch(const HunkList<Item> &list, std::vector<Record> &map, bool newerSide)
+	template<typename Item, typename Record, typename Allocator>
+	void Patch(const HunkList<Item> &list, std::vector<Record, Allocator> &map, bool newerSide)
 	{
 		std::size_t size = map.size() * (sizeof(Record) / sizeof(Item));
 		auto *bytes = reinterpret_cast<unsigned char *>(map.data());

@@ -8,6 +8,7 @@
 #include "common/Mat2.h"
 #include "common/String.h"
 #include "common/Vec2.h"
+#include "common/ZeroPagesAllocator.h"
 #include "simulation/Particle.h"
 #include "simulation/Sign.h"
 #include <cstdint>
@@ -67,8 +68,9 @@ public:
 
 	// Used entries at the start of particles.
 	int particleCount = 0;
-	// Always MAX_PARTS entries; positions in pixels relative to the top left corner.
-	std::vector<Particle> particles;
+	// Always MAX_PARTS entries; positions in pixels relative to the top left corner. The
+	// unused zero entries take no memory, nor do they in a copy.
+	std::vector<Particle, ZeroPagesAllocator<Particle>> particles;
 
 	Plane<unsigned char> wallMap;
 	Plane<float> fanVelocityX;

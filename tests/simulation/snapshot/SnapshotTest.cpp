@@ -1,4 +1,5 @@
 #include "simulation/SimulationTestSupport.h"
+#include "common/ResidentPages.h"
 #include "simulation/AirField.h"
 #include "simulation/Snapshot.h"
 #include "simulation/SnapshotDelta.h"
@@ -174,6 +175,23 @@ TEST_F(SnapshotTest, SnapshotCopiesTheWholeWorld)
 	ASSERT_EQ(snapshot->signs.size(), 1U);
 }
 
+// Most worlds have empty portals: the 3.6 MB table of a snapshot and of its copy (the undo
+// history's current state) then takes no memory, and reads as the world's did.
+TEST_F(SnapshotTest, EmptyPortalEntriesTakeNoMemory)
+{
+	sim->portalParticles[60][3][70].type = PT_DUST;
+	auto snapshot = sim->CreateSnapshot();
+	std::size_t bytes = snapshot->portalParticles.size() * sizeof(Particle);
+	EXPECT_LE(ResidentPages(snapshot->portalParticles.data(), bytes), 2U);
+	Snapshot copy = *snapshot;
+	EXPECT_LE(ResidentPages(copy.portalParticles.data(), bytes), 2U);
+
+	std::size_t dust = (std::size_t(60) * PORTAL_DIRECTIONS + 3) * PORTAL_CAPACITY + 70;
+	EXPECT_EQ(copy.portalParticles[dust].type, PT_DUST);
+	EXPECT_EQ(copy.portalParticles[dust - 1].type, 0);
+	EXPECT_EQ(copy.Hash(), snapshot->Hash());
+}
+
 TEST_F(SnapshotTest, StickmanFillerBytesAreZeroSoTheHashIsStable)
 {
 	// Two worlds whose stick figures agree field by field but not in their filler bytes.
@@ -344,6 +362,38 @@ TEST_F(SnapshotTest, HunksCoverRunsOfChangedElements)
 	ASSERT_EQ(delta->wallMap.pairs.size(), 4U);
 	EXPECT_EQ(delta->wallMap.pairs[2].older, 0);
 	EXPECT_EQ(delta->wallMap.pairs[2].newer, WL_FAN);
+}
+
+// A delta stays in the undo history for many steps: its lists hold what they cover and no
+// growth room.
+TEST_F(SnapshotTest, DeltaListsHoldNoSpareRoom)
+{
+	FillWorld(*sim);
+	auto older = sim->CreateSnapshot();
+	ChangeWorld(*sim);
+	for (int x = 0; x < 5; x++)
+	{
+		sim->wallMap[2][4 * x] = WL_WALL;
+	}
+	auto newer = sim->CreateSnapshot();
+	auto delta = SnapshotDelta::FromSnapshots(*older, *newer);
+	ASSERT_GE(delta->wallMap.hunks.size(), 5U);
+
+	auto expectTight = [](const char *name, const auto &list) {
+		EXPECT_EQ(list.hunks.capacity(), list.hunks.size()) << name;
+		EXPECT_EQ(list.pairs.capacity(), list.pairs.size()) << name;
+	};
+	expectTight("pressure", delta->pressure);
+	expectTight("velocityX", delta->velocityX);
+	expectTight("particlesCommon", delta->particlesCommon);
+	expectTight("gravityMass", delta->gravityMass);
+	expectTight("wallMap", delta->wallMap);
+	expectTight("elecMap", delta->elecMap);
+	expectTight("airBlockMap", delta->airBlockMap);
+	expectTight("fanVelocityX", delta->fanVelocityX);
+	expectTight("portalParticles", delta->portalParticles);
+	expectTight("wireless", delta->wireless);
+	expectTight("stickmen", delta->stickmen);
 }
 
 TEST_F(SnapshotTest, SignChangeStoresBothListsWhole)

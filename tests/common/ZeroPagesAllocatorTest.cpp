@@ -1,0 +1,73 @@
+// Arrays on zero pages: every way a vector gains elements gives what the standard
+// allocator gives, and the zero records of a large array, also of its copy, are never
+// written.
+#include "common/ZeroPagesAllocator.h"
+#include "common/ResidentPages.h"
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+	struct Record
+	{
+		int a;
+		float b;
+		std::uint32_t c;
+	};
+
+	using Records = std::vector<Record, ZeroPagesAllocator<Record>>;
+
+	bool IsZero(const Record &record)
+	{
+		return record.a == 0 && record.b == 0.0f && record.c == 0;
+	}
+}
+
+TEST(ZeroPagesAllocatorTest, ElementsThatReturnAreZeroAgain)
+{
+	Records records(4, Record{ 7, 1.5f, 9 });
+	records.resize(1);
+	records.resize(6);
+	EXPECT_EQ(records[0].a, 7);
+	for (std::size_t i = 1; i < records.size(); i++)
+	{
+		EXPECT_TRUE(IsZero(records[i])) << i;
+	}
+	records.pop_back();
+	records.push_back(Record{});
+	records.push_back(Record{ 0, 0.0f, 3 });
+	EXPECT_TRUE(IsZero(records[5]));
+	EXPECT_EQ(records[6].c, 3U);
+	records.assign(3, Record{ 1, 2.0f, 3 });
+	records.assign(5, Record{});
+	for (auto &record : records)
+	{
+		EXPECT_TRUE(IsZero(record));
+	}
+	records = { Record{ 5, 0.0f, 0 }, Record{} };
+	EXPECT_EQ(records[0].a, 5);
+	EXPECT_TRUE(IsZero(records[1]));
+
+	Records copy = records;
+	ASSERT_EQ(copy.size(), 2U);
+	EXPECT_EQ(copy[0].a, 5);
+	EXPECT_TRUE(IsZero(copy[1]));
+}
+
+TEST(ZeroPagesAllocatorTest, ZeroRecordsOfALargeArrayAndOfItsCopyStayUnwritten)
+{
+	constexpr std::size_t count = 1 << 20;
+	Records records(count);
+	records[10] = Record{ 1, 1.0f, 1 };
+	records[count - 1] = Record{ 2, 2.0f, 2 };
+	// 12 MiB; only the pages of the two live records are written. (The copy reads the
+	// others, which maps the system's one zero page there.)
+	EXPECT_LE(ResidentPages(records.data(), records.size() * sizeof(Record)), 4U);
+
+	Records copy = records;
+	EXPECT_EQ(copy[10].a, 1);
+	EXPECT_EQ(copy[count - 1].c, 2U);
+	EXPECT_TRUE(IsZero(copy[count / 2]));
+	EXPECT_LE(ResidentPages(copy.data(), copy.size() * sizeof(Record)), 4U);
+}
