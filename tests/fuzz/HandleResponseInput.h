@@ -3,7 +3,7 @@
 // request checks the status (top bit); the rest is the reply body. The seed tests write
 // their replies in the same form.
 #pragma once
-#include "client/http/Request.h"
+#include "client/http/ApiRequest.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
