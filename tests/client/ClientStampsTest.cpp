@@ -2,8 +2,13 @@
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
 #include "client/StampId.h"
+#include "common/ChildProcess.h"
+#include "common/RNG.h"
 #include "simulation/ElementNumbers.h"
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -575,5 +580,108 @@ TEST_F(ClientStampsTest, DeletingOnAnotherThreadWhileStampsAreMade)
 	for (auto &id : old)
 	{
 		EXPECT_FALSE(StampExists(id)) << id;
+	}
+}
+
+// Saves and stamps replaced while their writer is killed: the file stays whole, and the
+// next write of it removes the temporary file the killed writer left.
+namespace
+{
+	// A world full of dust with random decorations: its file stays large after compression,
+	// so that writing it takes long enough for a kill to land inside.
+	std::vector<char> FullDustWorld()
+	{
+		GameSave save(Vec2<int>{ 153, 96 });
+		RNG random(RNG::State{ 1, 2 });
+		save.particleCount = 612 * 384;
+		for (int i = 0; i < save.particleCount; i++)
+		{
+			auto &dust = save.particles[size_t(i)];
+			dust.type = PT_DUST;
+			dust.x = float(i % 612);
+			dust.y = float(i / 612);
+			dust.dcolour = random();
+		}
+		return save.Serialise().second;
+	}
+
+	bool HasTemporaryOf(const ByteString &folder, const ByteString &name)
+	{
+		auto names = Platform::DirectoryList(folder + "/");
+		return std::any_of(names.begin(), names.end(), [&name](const ByteString &entry) {
+			return entry.starts_with(name + ".temp.");
+		});
+	}
+
+	// The number of particles of the save at path, or -1 when it does not load whole.
+	int ParticlesOf(const ByteString &path)
+	{
+		auto file = Client::LoadSaveFile(path);
+		if (!file || !file->GetGameSave() || !file->GetError().empty())
+		{
+			return -1;
+		}
+		return file->GetGameSave()->particleCount;
+	}
+}
+
+TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
+{
+	struct Case
+	{
+		const char *folder;
+		const char *file;
+	} cases[] = {
+		{ "Saves", "castle.cps" },
+		{ "stamps", "5f5e100000.stm" },
+	};
+	constexpr int bigCount = 612 * 384;
+	const auto small = DustSave()->Serialise().second;
+	const auto big = FullDustWorld();
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.file);
+		ASSERT_TRUE(Platform::MakeDirectory(item.folder));
+		ByteString path = ByteString(item.folder) + "/" + item.file;
+		ASSERT_TRUE(Platform::WriteFile(small, path));
+		int leftBehind = 0;
+		for (int round = 0; round < 12 && leftBehind < 2; round++)
+		{
+			auto child = ForkWithChannel([&](int channel) {
+				if (write(channel, "w", 1) != 1)
+				{
+					return 1;
+				}
+				while (true)
+				{
+					Platform::WriteFile(big, path);
+				}
+			});
+			ASSERT_GT(child.pid, 0);
+			char token;
+			ASSERT_EQ(read(child.channel, &token, 1), 1);
+			// Kill once a write has made its temporary file (or give up on this round).
+			auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+			while (!HasTemporaryOf(item.folder, item.file) && std::chrono::steady_clock::now() < giveUp)
+			{
+			}
+			kill(child.pid, SIGKILL);
+			waitpid(child.pid, nullptr, 0);
+			close(child.channel);
+			if (!HasTemporaryOf(item.folder, item.file))
+			{
+				continue;
+			}
+			leftBehind++;
+			int particles = ParticlesOf(path);
+			EXPECT_TRUE(particles == 1 || particles == bigCount) << "round " << round << ": " << particles;
+
+			// The user's next save of the same name.
+			ASSERT_TRUE(Platform::WriteFile(small, path));
+			EXPECT_EQ(Platform::DirectoryList(ByteString(item.folder) + "/").size(), 3U) << "round " << round;
+			EXPECT_FALSE(HasTemporaryOf(item.folder, item.file)) << "round " << round;
+			EXPECT_EQ(ParticlesOf(path), 1);
+		}
+		EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";
 	}
 }

@@ -216,8 +216,8 @@ TEST_F(SaveServerTest, RefusalsCarryTheServersText)
 	DeleteSaveRequest remove(1234);
 	EXPECT_EQ(RequestErrorOf([&] { Run(remove).FinishNoResult(); }), "Refused by the test server");
 	VoteRequest vote(1234, 1);
-	auto [status, body] = Run(vote).Request::Finish();
-	EXPECT_EQ(RequestErrorOf([&] { http::HandleResponse(body, status, http::responseOk); }), "Refused by the test server");
+	auto reply = Run(vote).Request::Finish();
+	EXPECT_EQ(RequestErrorOf([&] { http::HandleResponse(reply.second, reply.first, http::responseOk); }), "Refused by the test server");
 	LoginRequest login("Alice", "wrong");
 	EXPECT_EQ(RequestErrorOf([&] { Run(login).Finish(); }), "Wrong password");
 }

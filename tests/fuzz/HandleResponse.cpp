@@ -1,6 +1,7 @@
 // Arbitrary reply bodies under every status class and response type: the check and the
 // JSON request's result either accept or throw http::RequestError, never anything else.
 #include "../client/http/RequestTestSupport.h"
+#include "HandleResponseInput.h"
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -9,10 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	{
 		return 0;
 	}
-	static constexpr int statuses[] = { 200, 200, 200, 302, 404, 0, 603, 610 };
-	int status = statuses[data[0] & 7];
-	auto type = http::ResponseType((data[0] >> 3) % 3);
-	bool checkStatus = data[0] & 0x80;
+	auto [status, type, checkStatus] = fuzz_input::ReadHandleResponseInput(data[0]);
 	ByteString body(reinterpret_cast<const char *>(data + 1), size - 1);
 	try
 	{

@@ -3,29 +3,47 @@
 #include "preferences/PreferencesStore.h"
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
-	const ByteString &Directory()
+	// One input's scratch folder, removed with what is in it once the input is done, so that
+	// a run that ends (or is stopped) between inputs leaves nothing behind.
+	class ScratchFolder
 	{
-		static const ByteString directory = []() {
+	public:
+		ScratchFolder()
+		{
 			char pattern[] = "/tmp/vorlix-fuzz-XXXXXX";
-			return ByteString(mkdtemp(pattern));
-		}();
-		return directory;
-	}
+			if (!mkdtemp(pattern))
+			{
+				std::abort();
+			}
+			path = pattern;
+		}
+
+		~ScratchFolder()
+		{
+			std::error_code error;
+			std::filesystem::remove_all(static_cast<const std::string &>(path), error);
+		}
+
+		ScratchFolder(const ScratchFolder &) = delete;
+		ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+		ByteString path;
+	};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	ByteString path = Directory() + "/fuzz.pref";
+	ScratchFolder folder;
+	ByteString path = folder.path + "/fuzz.pref";
 	{
 		std::ofstream out(path, std::ios::binary | std::ios::trunc);
 		out.write(reinterpret_cast<const char *>(data), std::streamsize(size));
 	}
-	unlink((path + ".bad").c_str());
 	{
 		PreferencesStore store(path);
 		store.GetInt("Renderer.RenderMode", 0);

@@ -3,6 +3,7 @@
 // there; otherwise the committed seeds must be exactly what the test builds.
 #pragma once
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -15,6 +16,7 @@ inline void ExpectFuzzSeed(const std::string &target, const std::string &name, c
 	const char *regenerate = std::getenv("VORLIX_REGENERATE_SEEDS");
 	if (regenerate && std::string(regenerate) == "1")
 	{
+		std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 		std::ofstream out(path, std::ios::binary | std::ios::trunc);
 		out.write(bytes.data(), std::streamsize(bytes.size()));
 		EXPECT_TRUE(out.good()) << "cannot write " << path;

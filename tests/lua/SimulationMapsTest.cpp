@@ -74,7 +74,7 @@ namespace
 				}
 			}
 		};
-		auto zeroes = [this](float (&map)[YCELLS][XCELLS]) {
+		auto zeroes = [](float (&map)[YCELLS][XCELLS]) {
 			std::vector<std::pair<int, int>> cells;
 			for (int y = 0; y < YCELLS; y++)
 			{

@@ -25,7 +25,7 @@ Json::Value ApiRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
 	http::HandleResponse(body, status, checkStatus ? http::responseJson : http::responseNone);
-	return http::ReadReply([&body] { return http::ParseJson(body); });
+	return http::ReadReply([&body = body] { return http::ParseJson(body); });
 }
 
 void ApiRequest::FinishNoResult()

@@ -144,7 +144,7 @@ std::unique_ptr<SaveInfo> SaveInfoRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
 	http::HandleResponse(body, status, http::responseNone);
-	return http::ReadReply([&body] {
+	return http::ReadReply([&body = body] {
 		auto save = http::ParseJson(body);
 		std::list<ByteString> tags;
 		for (auto &tag : save["Tags"])

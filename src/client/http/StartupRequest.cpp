@@ -45,7 +45,7 @@ StartupInfo StartupRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
 	http::HandleResponse(body, status, http::responseJson);
-	return http::ReadReply([this, &body] {
+	return http::ReadReply([this, &body = body] {
 		auto reply = http::ParseJson(body);
 		StartupInfo info;
 		info.sessionGood = reply["Session"].asBool();

@@ -40,7 +40,7 @@ LoginInfo LoginRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
 	http::HandleResponse(body, status, http::responseJson);
-	return http::ReadReply([&body] {
+	return http::ReadReply([&body = body] {
 		auto reply = http::ParseJson(body);
 		LoginInfo info;
 		info.user.Username = reply["Username"].asString();

@@ -111,10 +111,12 @@ namespace
 			{
 				continue;
 			}
-			struct stat info;
+			struct stat info, named;
 			// A writer holds its lock from creating the file until it is renamed; one that
-			// died released it.
-			if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+			// died released it. The name must still be the file that was locked: a writer
+			// may have renamed it away and another made a fresh file under it meanwhile.
+			if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+			    lstat(leftover.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
 			{
 				unlink(leftover.c_str());
 			}
@@ -227,9 +229,25 @@ namespace Platform
 			{
 				target = TemporaryName(path);
 				fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-				if (fd < 0 && errno != EEXIST)
+				if (fd < 0)
 				{
-					break;
+					if (errno != EEXIST)
+					{
+						break;
+					}
+					continue;
+				}
+				// Held until the file is renamed or removed, so that the clearing of leftovers
+				// leaves the temporary files of live writers alone. Between the create and the
+				// lock the fresh file looks abandoned: when a clearer took it in that moment,
+				// the name is gone and another one is drawn.
+				flock(fd, LOCK_EX);
+				struct stat mine;
+				if (fstat(fd, &mine) == 0 && mine.st_nlink == 0)
+				{
+					close(fd);
+					fd = -1;
+					errno = EEXIST;
 				}
 			}
 			if (fd < 0)
@@ -237,12 +255,8 @@ namespace Platform
 				ReportFileError("WriteFile", given, errno);
 				return false;
 			}
-			// Held until the file is renamed or removed, so that RemoveWriteLeftovers leaves
-			// the temporary files of live writers alone; taken at once, to keep the moment
-			// in which a fresh file looks abandoned short. It lives on a second descriptor
-			// that outlasts the close below, whose result still says whether the bytes
-			// arrived.
-			flock(fd, LOCK_EX);
+			// The lock lives on a second descriptor that outlasts the close below, whose
+			// result still says whether the bytes arrived.
 			lockHolder = dup(fd);
 			if (!ownerOnly && S_ISREG(existing.st_mode))
 			{
@@ -273,6 +287,12 @@ namespace Platform
 		if (renamed)
 		{
 			SyncFolder(path);
+		}
+		if (renamed && replacing)
+		{
+			// Writers of this name killed before their rename would otherwise leave their
+			// temporary files for good.
+			RemoveLeftoversBeside(path);
 		}
 		return renamed;
 	}

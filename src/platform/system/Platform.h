@@ -23,11 +23,14 @@ namespace Platform
 	// file's permission bits. A symbolic link to a regular file is written through: the file
 	// it points to is replaced the same way and the link stays. A new file is written in
 	// place and removed again when the write fails. ownerOnly creates the file readable by
-	// its owner alone (also when it replaces an existing one). A failure prints
-	// "WriteFile: <path>: <error>" on standard error (a failed final rename prints nothing).
+	// its owner alone (also when it replaces an existing one). A successful replacement also
+	// removes what writers of the same file killed before their rename left beside it, as
+	// RemoveWriteLeftovers does. A failure prints "WriteFile: <path>: <error>" on standard
+	// error (a failed final rename prints nothing).
 	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
 	// Removes the temporary files that writers of path killed before their rename left
-	// beside it (or beside the file its link points to); those of live writers stay.
+	// beside it (or beside the file its link points to): only names of the form
+	// path + ".temp." + five digits that are regular files no live writer holds.
 	void RemoveWriteLeftovers(ByteString path);
 
 	// A regular file exists at the path (following links); a directory gives false.

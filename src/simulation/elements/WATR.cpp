@@ -44,15 +44,16 @@ void Element::Element_WATR()
 // Neighbour types water reacts with. Water among anything else changes nothing and draws
 // nothing, so the common case is one branch-free read of the 3x3 block (its own cell included:
 // a false hit only takes the full walk, which gives the same result).
-static constexpr std::array<bool, PT_NUM> reactsWithWater = [] {
-	std::array<bool, PT_NUM> reacts{};
-	reacts[PT_SALT] = reacts[PT_RBDM] = reacts[PT_LRBD] = reacts[PT_FIRE] = reacts[PT_SLTW] = reacts[PT_ROCK] = true;
+// Bytes rather than bools, so that the bitwise or of three reads is plain integer arithmetic.
+static constexpr std::array<unsigned char, PT_NUM> reactsWithWater = [] {
+	std::array<unsigned char, PT_NUM> reacts{};
+	reacts[PT_SALT] = reacts[PT_RBDM] = reacts[PT_LRBD] = reacts[PT_FIRE] = reacts[PT_SLTW] = reacts[PT_ROCK] = 1;
 	return reacts;
 }();
 
 static int Element_WATR_Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int (*pmap)[XRES])
 {
-	bool reactive = false;
+	int reactive = 0;
 	for (int ry = -1; ry <= 1; ry++)
 	{
 		const int *row = pmap[y + ry];

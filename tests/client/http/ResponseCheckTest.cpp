@@ -1,4 +1,6 @@
 #include "RequestTestSupport.h"
+#include "fuzz/HandleResponseInput.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -29,6 +31,10 @@ namespace
 	TEST_P(HandleResponseTest, AcceptsOrThrowsTheCallersText)
 	{
 		auto &check = GetParam();
+		if (auto input = fuzz_input::MakeHandleResponseInput(check.status, check.type, check.type == http::responseJson, check.body))
+		{
+			ExpectFuzzSeed("HandleResponse", std::string("basic-") + check.name, *input);
+		}
 		if (!check.error)
 		{
 			EXPECT_NO_THROW(http::HandleResponse(check.body, check.status, check.type));

@@ -1,6 +1,8 @@
 #include "SaveTestSupport.h"
 #include "client/save/Bson.h"
+#include "fuzz/SeedFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -98,6 +100,7 @@ TEST(BsonBuilderTest, ValuesAreLittleEndianAndReadBack)
 	builder.FinishObject();
 	ASSERT_EQ(builder.Finish(), 0);
 	auto document = AsDocument(Bytes(builder));
+	ExpectFuzzSeed("BsonIterate", "every-type.bson", document);
 
 	ScopedThrowingHandler handler;
 	BsonIterator iterator(document.data(), document.size());
@@ -242,6 +245,9 @@ TEST(BsonIteratorTest, LyingLengthsAreErrors)
 	for (auto &c : cases)
 	{
 		EXPECT_EQ(WalkError(AsDocument(c.document)), c.message) << c.name;
+		std::string seedName = c.name;
+		std::replace(seedName.begin(), seedName.end(), ' ', '-');
+		ExpectFuzzSeed("BsonIterate", seedName + ".bson", AsDocument(c.document));
 	}
 }
 
@@ -297,6 +303,7 @@ TEST(BsonIteratorTest, NestingDepthIsBounded)
 		return AsDocument(Bytes(builder));
 	};
 	EXPECT_EQ(WalkError(nested(BSON_MAX_DEPTH)), "");
+	ExpectFuzzSeed("BsonIterate", "deepest-nesting.bson", nested(BSON_MAX_DEPTH));
 
 	// Deeper than any builder makes, written by hand: each level holds the next one.
 	std::vector<unsigned char> bytes = { 5, 0, 0, 0, 0 };
@@ -310,6 +317,7 @@ TEST(BsonIteratorTest, NestingDepthIsBounded)
 		bytes = outer;
 	}
 	EXPECT_EQ(WalkError(AsDocument(bytes)), "documents nested too deeply");
+	ExpectFuzzSeed("BsonIterate", "nested-too-deeply.bson", AsDocument(bytes));
 }
 
 TEST(BsonIteratorTest, HandlersArePerThread)

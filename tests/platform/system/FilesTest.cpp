@@ -2,7 +2,10 @@
 #include "platform/TestDirectory.h"
 #include "common/RNG.h"
 #include "common/ChildProcess.h"
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -182,13 +185,17 @@ TEST(WriteFile, StuckGeneratorEndsWithAnError)
 
 TEST(WriteFile, TemporaryNameHasFiveDigitsFromGlobalRNG)
 {
-	// The first draw from {0, 42} is 42: "00042" is taken, so the write goes on to the next
-	// draw and leaves the taken name alone.
+	// The first draw from {0, 42} is 42: "00042" is taken by a writer still at work, so the
+	// write goes on to the next draw and leaves the taken name alone.
 	GlobalRNGState fixed({ 0, 42 });
 	TestDirectory dir;
 	PutFile(dir / "file", "old");
 	PutFile(dir / "file.temp.00042", "taken");
+	int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
+	ASSERT_GE(live, 0);
+	ASSERT_EQ(flock(live, LOCK_EX), 0);
 	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	close(live);
 	EXPECT_EQ(TakeFile(dir / "file"), "new");
 	EXPECT_EQ(TakeFile(dir / "file.temp.00042"), "taken");
 	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "file", "file.temp.00042" }));
@@ -223,37 +230,80 @@ TEST(WriteFile, LinkToAFileIsWrittenThroughAndKept)
 	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "file" });
 }
 
-// Only temporary files of the path's own pattern that no live writer holds are removed.
+// Only temporary files of the path's own pattern that no live writer holds are removed,
+// by the clearing on its own and by every write that replaces the file.
 TEST(RemoveWriteLeftovers, RemovesAbandonedTemporariesOfThePathAlone)
 {
-	TestDirectory dir;
-	PutFile(dir / "file", "kept");
-	PutFile(dir / "victim", "victim");
-	for (auto name : { "file.temp.00001", "file.temp.99999", "file.temp.00042", "file.temp.1234", "file.temp.123456",
-	                   "file.temp.0004x", "other.temp.00001", "afile.temp.00001" })
+	struct Clearer
 	{
-		PutFile(dir / name, "x");
-	}
-	ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00007").c_str()), 0);
-	ASSERT_TRUE(Platform::MakeDirectory(dir / "file.temp.00008"));
-	// A writer that is still at work holds its temporary file locked.
-	int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
-	ASSERT_GE(live, 0);
-	ASSERT_EQ(flock(live, LOCK_EX), 0);
-	Platform::RemoveWriteLeftovers(dir / "file");
-	close(live);
-	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "afile.temp.00001", "file", "file.temp.00007", "file.temp.00008",
-	                                                 "file.temp.00042", "file.temp.0004x", "file.temp.1234",
-	                                                 "file.temp.123456", "other.temp.00001", "victim" }));
-	EXPECT_EQ(TakeFile(dir / "victim"), "victim");
+		const char *name;
+		std::function<void(const ByteString &path)> clear;
+	} clearers[] = {
+		{ "RemoveWriteLeftovers", [](const ByteString &path) { Platform::RemoveWriteLeftovers(path); } },
+		{ "a replacing write", [](const ByteString &path) { EXPECT_TRUE(Platform::WriteFile(ByteString("new"), path)); } },
+	};
+	for (auto &clearer : clearers)
+	{
+		SCOPED_TRACE(clearer.name);
+		TestDirectory dir;
+		PutFile(dir / "file", "kept");
+		PutFile(dir / "victim", "victim");
+		for (auto name : { "file.temp.00001", "file.temp.99999", "file.temp.00042", "file.temp.1234", "file.temp.123456",
+		                   "file.temp.0004x", "other.temp.00001", "afile.temp.00001" })
+		{
+			PutFile(dir / name, "x");
+		}
+		ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00007").c_str()), 0);
+		ASSERT_TRUE(Platform::MakeDirectory(dir / "file.temp.00008"));
+		// A writer that is still at work holds its temporary file locked.
+		int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
+		ASSERT_GE(live, 0);
+		ASSERT_EQ(flock(live, LOCK_EX), 0);
+		clearer.clear(dir / "file");
+		close(live);
+		EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "afile.temp.00001", "file", "file.temp.00007", "file.temp.00008",
+		                                                 "file.temp.00042", "file.temp.0004x", "file.temp.1234",
+		                                                 "file.temp.123456", "other.temp.00001", "victim" }));
+		EXPECT_EQ(TakeFile(dir / "victim"), "victim");
 
-	// Beside a link's target too, where writes through the link make them.
-	ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
-	PutFile(dir / "real/prefs", "{}");
-	PutFile(dir / "real/prefs.temp.00003", "x");
-	ASSERT_EQ(symlink("real/prefs", (dir / "prefs").c_str()), 0);
-	Platform::RemoveWriteLeftovers(dir / "prefs");
-	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
+		// Beside a link's target too, where writes through the link make them.
+		ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
+		PutFile(dir / "real/prefs", "{}");
+		PutFile(dir / "real/prefs.temp.00003", "x");
+		ASSERT_EQ(symlink("real/prefs", (dir / "prefs").c_str()), 0);
+		clearer.clear(dir / "prefs");
+		EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
+	}
+}
+
+// A clearing that takes a writer's fresh temporary file in the moment between its create
+// and its lock makes that writer draw another name instead of failing at the rename.
+TEST(WriteFile, WritersOfOneFileBesideEachOtherAllSucceed)
+{
+	TestDirectory dir;
+	PutFile(dir / "file", "old");
+	const std::string bytes(64 << 10, 'n');
+	std::atomic<int> failures = 0;
+	std::vector<std::thread> writers;
+	for (int writer = 0; writer < 4; writer++)
+	{
+		writers.emplace_back([&] {
+			for (int i = 0; i < 300; i++)
+			{
+				if (!Platform::WriteFile(bytes, dir / "file"))
+				{
+					failures++;
+				}
+			}
+		});
+	}
+	for (auto &writer : writers)
+	{
+		writer.join();
+	}
+	EXPECT_EQ(failures, 0);
+	EXPECT_EQ(TakeFile(dir / "file"), bytes);
+	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "file" });
 }
 
 TEST(WriteFile, FailuresNameTheTarget)

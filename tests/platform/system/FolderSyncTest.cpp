@@ -3,6 +3,7 @@
 #include "platform/system/Platform.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@ namespace
 		bool folder;
 	};
 
+	// Other tests of this program write files from several threads at once.
+	std::mutex syncedMutex;
 	std::vector<Synced> synced;
 }
 
@@ -24,6 +27,7 @@ extern "C" int fsync(int fd)
 	struct stat info;
 	if (fstat(fd, &info) == 0)
 	{
+		std::lock_guard lock(syncedMutex);
 		synced.push_back({ info.st_dev, info.st_ino, S_ISDIR(info.st_mode) });
 	}
 	return int(syscall(SYS_fsync, fd));

@@ -116,7 +116,7 @@ TEST_F(ShieldTest, ThirdAndFourthLevelsFallBackWhenTheySeed)
 		sim->RemoveParticle(ID(sim->pmap[99][99]));
 		int shield = Add(level, 100, 100);
 		sim->parts[shield].life = 2;
-		SeedWhere([odds](RNG &r) { return r.Chance(1, odds); });
+		SeedWhere([odds = odds](RNG &r) { return r.Chance(1, odds); });
 		Update(shield);
 		EXPECT_EQ(sim->parts[shield].type, PT_SHLD2) << level;
 		EXPECT_EQ(sim->parts[shield].life, 2) << "its own life stays";
