@@ -287,9 +287,9 @@ public:
 	// and was not, else 0 (outside the world, replaced, erased and deleted cells included).
 	int EditParticleAt(int slot, int x, int y, int elementValue, int flags);
 	// Under a brush, as the user draws (SLOT_USER_DRAWN). Lightning takes its life from
-	// the brush size and is made at the centre only, and a coil without a value its size.
-	// Returns 0 whatever the cells gave; for lightning EditParticleAt's result, or 1 while
-	// lightning is held off by the last one drawn.
+	// the brush size and is made at the centre only; a coil drawn without a value takes
+	// its size from the brush. Returns 0 whatever the cells gave; for lightning
+	// EditParticleAt's result, or 1 while lightning is held off by the last one drawn.
 	int CreateParts(int x, int y, int elementValue, const BrushBitmap &brush, int flags);
 	// Every cell of the rectangle of radii radiusX, radiusY, with lightning and coil as in
 	// CreateParts. Unlike EditParticleAt it returns 1 on success: 1 when no cell failed

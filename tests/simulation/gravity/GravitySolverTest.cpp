@@ -137,7 +137,8 @@ int ThreadsOfProcess()
 	return count;
 }
 
-// A joined thread leaves /proc a moment after the join returns.
+// A joined thread leaves /proc a moment after the join returns. (That the destructor joins
+// rather than leaves the worker running on freed state is the sanitizer builds' to see.)
 int ThreadsOfProcessSettledAt(int expected)
 {
 	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
