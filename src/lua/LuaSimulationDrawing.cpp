@@ -129,7 +129,7 @@ namespace
 
 	void CreateCell(Simulation &sim, std::int64_t x, std::int64_t y, int type)
 	{
-		sim.CreatePartsRect(-1, int(x), int(y), 0, 0, type, 0);
+		sim.CreatePartsRect(SLOT_FREE_CELL, int(x), int(y), 0, 0, type, 0);
 	}
 
 	// The filled ellipse of the simulation-event form of createParts: half-axes a and b,
@@ -277,7 +277,7 @@ namespace
 		}
 		int type = OptInt(L, 5, DefaultType());
 		int flags = OptInt(L, 6, sim.replaceModeFlags);
-		sim.CreateBox(-2, x1, y1, x2, y2, type, flags);
+		sim.CreateBox(SLOT_USER_DRAWN, x1, y1, x2, y2, type, flags);
 		return 0;
 	}
 
@@ -289,7 +289,7 @@ namespace
 		int y = OptInt(L, 2, -1);
 		auto &sim = World();
 		int type = OptInt(L, 3, DefaultType());
-		int cm = OptInt(L, 4, -1);
+		int cm = OptInt(L, 4, TYPE_AT_START);
 		int flags = OptInt(L, 5, sim.replaceModeFlags);
 		CheckPoint(L, x, y);
 		lua_pushinteger(L, sim.FloodParts(x, y, type, cm, flags));

@@ -151,15 +151,15 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 	{
 		return -1;
 	}
-	if (p < -3 || p >= MAX_PARTS)
+	if (p < SLOT_FORCED || p >= MAX_PARTS)
 	{
 		return -1;
 	}
 
-	if (t == PT_SPRK && p != -3)
+	if (t == PT_SPRK && p != SLOT_FORCED)
 	{
 		int r = pmap[y][x];
-		if (!(p == -2 && elements[TYP(r)].CtypeDraw))
+		if (!(p == SLOT_USER_DRAWN && elements[TYP(r)].CtypeDraw))
 		{
 			int type = TYP(r);
 			Particle &target = parts[ID(r)];
@@ -172,7 +172,7 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 			{
 				return -1;
 			}
-			if (p == -2 && type == PT_INST)
+			if (p == SLOT_USER_DRAWN && type == PT_INST)
 			{
 				FloodInstantSpark(x, y);
 				return ID(r);
@@ -186,7 +186,7 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 		}
 	}
 
-	if (p == -2)
+	if (p == SLOT_USER_DRAWN)
 	{
 		if (pmap[y][x])
 		{
@@ -214,7 +214,7 @@ int Simulation::CreateParticle(int p, int x, int y, int t, int v)
 
 	int i;
 	int oldType = 0;
-	if (p == -1)
+	if (p == SLOT_FREE_CELL)
 	{
 		if (pmap[y][x])
 		{
@@ -311,7 +311,7 @@ void Simulation::PowderShade(int i, int t, int p)
 	{
 		return;
 	}
-	int shade = p == -2 ? powderShadeDraw : powderShadeFrame;
+	int shade = p == SLOT_USER_DRAWN ? powderShadeDraw : powderShadeFrame;
 	int offset = int(shade * -1.3);
 	std::uint32_t o[7];
 	for (auto &draw : o)

@@ -34,10 +34,26 @@ constexpr int GRAV_RADIAL = 2;
 constexpr int GRAV_CUSTOM = 3;
 constexpr int NUM_GRAVMODES = 4;
 
-// Replace-mode flags of the drawing operations; -1 as a flags argument means the
-// world's current flags.
+// Replace-mode flags of the drawing operations.
 constexpr int REPLACE_MODE = 0x1;
 constexpr int SPECIFIC_DELETE = 0x2;
+// As a flags argument: the world's current replaceModeFlags.
+constexpr int CURRENT_REPLACE_FLAGS = -1;
+// As FloodParts' replaceType and FloodWalls' replaceWall: the type at the start cell.
+constexpr int TYPE_AT_START = -1;
+
+// The slot argument of CreateParticle when it names no particle; scripts pass these
+// numbers too. A slot of 0 or more turns that particle into the new type in place.
+// Only into a cell the type may enter: particles the world makes.
+constexpr int SLOT_FREE_CELL = -1;
+// The user's drawing: never into an occupied cell, whose occupant's CtypeDraw receives
+// the type instead; refused by a wall that blocks the type and, for an energy type, by
+// another energy particle; a spark fills a whole INST region; powders take the drawing's
+// shade.
+constexpr int SLOT_USER_DRAWN = -2;
+// Over whatever is there, without a test of the cell; a spark is a particle of its own
+// instead of sparking the conductor there (pasted saves, photons from glass).
+constexpr int SLOT_FORCED = -3;
 
 constexpr int DECO_DRAW = 0;
 constexpr int DECO_CLEAR = 1;
@@ -188,13 +204,12 @@ public:
 
 	// Returns the world to empty; the settings stay.
 	void ClearAll();
-	// p: a slot >= 0 converts that particle in place, -1 creates only in a free cell,
-	// -2 is the user's brush (an occupied cell hands t to its CtypeDraw), -3 forces.
-	// v reaches the Create callback. Returns the slot or -1.
-	int CreateParticle(int p, int x, int y, int t, int v);
-	void RemoveParticle(int i);
-	// True only when the particle was removed (t is 0 or not enabled).
-	bool ChangeParticleType(int i, int x, int y, int t);
+	// slot is a particle to convert in place or one of the SLOT_ values; value reaches the
+	// type's Create callback. Returns the particle's slot, or -1 when nothing was made.
+	int CreateParticle(int slot, int x, int y, int type, int value);
+	void RemoveParticle(int index);
+	// True only when the particle was removed (type is 0 or not enabled).
+	bool ChangeParticleType(int index, int x, int y, int type);
 	// The energy particle at the cell if there is one, else the pmap particle.
 	void DeleteParticleAt(int x, int y);
 	// Rebuilds the maps, counts and the free list; with applyLifeRules also counts life
@@ -264,30 +279,46 @@ public:
 	// The type between two particles (INSL by the pmap type, else t or 0).
 	int MidpointType(int i, int j, int t) const;
 
-	// Editing. c is type | v << 9; flags -1 means replaceModeFlags.
+	// Editing. elementValue is type | value << PMAPBITS, the value reaching the type's
+	// Create callback; flags holds REPLACE_MODE and SPECIFIC_DELETE, or is
+	// CURRENT_REPLACE_FLAGS; slot is CreateParticle's.
 
-	// 1 when a particle should have been created and was not, else 0.
-	int EditParticleAt(int p, int x, int y, int c, int flags);
-	int CreateParts(int x, int y, int c, const BrushBitmap &brush, int flags);
-	int CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int flags);
-	void CreateBox(int p, int x1, int y1, int x2, int y2, int c, int flags);
-	void CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBitmap &brush, int flags);
-	// cm is the type to replace, -1 to choose it from the start cell. 1 when a cell
-	// changed or the start was refused, 0 when nothing changed, -1 when the fill ran
-	// out of stack or erasing started on an empty cell without wall. The fill's own
-	// stack holds stackLimit entries; the whole grid cannot quite fill the default, so
-	// tests pass a smaller one to reach the limit.
-	int FloodParts(int x, int y, int c, int cm, int flags, int stackLimit = MAX_PARTS);
-	// The area (x, y) to (x + w, y + h) inclusive: particles, walls and signs with text.
-	void ClearArea(int x, int y, int w, int h);
+	// One cell, with flags as given. Returns 1 when a particle should have been created
+	// and was not, else 0 (outside the world, replaced, erased and deleted cells included).
+	int EditParticleAt(int slot, int x, int y, int elementValue, int flags);
+	// Under a brush, as the user draws (SLOT_USER_DRAWN). Lightning takes its life from
+	// the brush size and is made at the centre only; a coil drawn without a value takes
+	// its size from the brush. Returns 0 whatever the cells gave; for lightning
+	// EditParticleAt's result, or 1 while lightning is held off by the last one drawn.
+	int CreateParts(int x, int y, int elementValue, const BrushBitmap &brush, int flags);
+	// Every cell of the rectangle of radii radiusX, radiusY, with lightning and coil as in
+	// CreateParts. Unlike EditParticleAt it returns 1 on success: 1 when no cell failed
+	// (also while lightning is held off), 0 when any did.
+	int CreatePartsRect(int slot, int x, int y, int radiusX, int radiusY, int elementValue, int flags);
+	// Every cell between the corners; lightning (life 0) at most once a frame, a coil at
+	// its smallest size.
+	void CreateBox(int slot, int x1, int y1, int x2, int y2, int elementValue, int flags);
+	// CreateParts along the line.
+	void CreateLine(int x1, int y1, int x2, int y2, int elementValue, const BrushBitmap &brush, int flags);
+	// Fills the cells connected to the start that hold replaceType (TYPE_AT_START to
+	// choose it from the start cell); elementValue 0 erases them. Returns 1 when a cell
+	// changed or the start was refused, 0 when nothing changed, -1 when the fill ran out
+	// of stack or erasing started on an empty cell without wall. The fill's own stack
+	// holds stackLimit entries; the whole grid cannot quite fill the default, so tests
+	// pass a smaller one to reach the limit.
+	int FloodParts(int x, int y, int elementValue, int replaceType, int flags, int stackLimit = MAX_PARTS);
+	// The area (x, y) to (x + width, y + height) inclusive: particles, walls and signs
+	// with text.
+	void ClearArea(int x, int y, int width, int height);
 	SimulationSample GetSample(int x, int y) const;
 
 	// Walls. A brush, when given, supplies the radii.
 
-	int CreateWalls(int x, int y, int rx, int ry, int wall, const BrushBitmap *brush);
-	// bm is the wall type to replace, -1 to choose it here. 1 done or nothing to do,
-	// 0 nothing at the start.
-	int FloodWalls(int x, int y, int wall, int bm);
+	// Returns 1.
+	int CreateWalls(int x, int y, int radiusX, int radiusY, int wall, const BrushBitmap *brush);
+	// replaceWall is the wall type to replace, or TYPE_AT_START. Returns 1 when done
+	// or there was nothing to do, 0 when there is nothing at the start.
+	int FloodWalls(int x, int y, int wall, int replaceWall);
 
 	// Gravity exchange of the frame step.
 

@@ -9,14 +9,42 @@
 #include <cmath>
 #include <memory>
 
-int Simulation::EditParticleAt(int p, int x, int y, int c, int flags)
+namespace
+{
+	// Sizes the elements whose drawing depends on the brush radii: lightning takes the
+	// life min(radiusX + radiusY, 55) and holds further lightning off for a quarter of it,
+	// at least one frame; a coil without a value takes the size 4 (radiusX + radiusY) + 7,
+	// at most 300. False, with nothing changed, while lightning is held off.
+	bool SizeDrawnElement(Simulation &sim, int &elementValue, int radiusX, int radiusY)
+	{
+		if ((elementValue & PMAPMASK) == PT_LIGH)
+		{
+			if (sim.activeFrameCount < sim.nextLightningFrame)
+			{
+				return false;
+			}
+			int life = std::min(radiusX + radiusY, 55);
+			sim.nextLightningFrame = sim.activeFrameCount + std::max(life / 4, 1);
+			elementValue = PT_LIGH | life << PMAPBITS;
+		}
+		// A coil that already carries its size (the rectangle and fill tools size it from
+		// the brush) keeps it.
+		else if (elementValue == PT_TESC)
+		{
+			elementValue = PT_TESC | std::min(4 * (radiusX + radiusY) + 7, 300) << PMAPBITS;
+		}
+		return true;
+	}
+}
+
+int Simulation::EditParticleAt(int slot, int x, int y, int elementValue, int flags)
 {
 	if (!InBounds(x, y))
 	{
 		return 0;
 	}
-	int type = c & PMAPMASK;
-	int v = c >> PMAPBITS;
+	int type = elementValue & PMAPMASK;
+	int value = elementValue >> PMAPBITS;
 	auto qualifies = [this, x, y]() {
 		if (!replaceModeElement)
 		{
@@ -49,7 +77,7 @@ int Simulation::EditParticleAt(int p, int x, int y, int c, int flags)
 			else
 			{
 				int entry = photons[y][x] ? photons[y][x] : pmap[y][x];
-				CreateParticle(ID(entry), x, y, type, v);
+				CreateParticle(ID(entry), x, y, type, value);
 			}
 		}
 		return 0;
@@ -67,69 +95,50 @@ int Simulation::EditParticleAt(int p, int x, int y, int c, int flags)
 		}
 		return 0;
 	}
-	return CreateParticle(p, x, y, type, v) == -1 ? 1 : 0;
+	return CreateParticle(slot, x, y, type, value) == -1 ? 1 : 0;
 }
 
-int Simulation::CreateParts(int x, int y, int c, const BrushBitmap &brush, int flags)
+int Simulation::CreateParts(int x, int y, int elementValue, const BrushBitmap &brush, int flags)
 {
-	if (flags == -1)
+	if (flags == CURRENT_REPLACE_FLAGS)
 	{
 		flags = replaceModeFlags;
 	}
-	int type = c & PMAPMASK;
-	int rx = brush.rx;
-	int ry = brush.ry;
-	if (type == PT_LIGH)
+	if (!SizeDrawnElement(*this, elementValue, brush.rx, brush.ry))
 	{
-		if (activeFrameCount < nextLightningFrame)
-		{
-			return 1;
-		}
-		int life = std::min(rx + ry, 55);
-		nextLightningFrame = activeFrameCount + std::max(life / 4, 1);
-		return EditParticleAt(-2, x, y, PT_LIGH | life << PMAPBITS, flags);
+		return 1;
 	}
-	// A coil that already carries its size (the rectangle and fill tools size it from the
-	// brush) keeps it; a plain one takes the size of this brush.
-	if (c == PT_TESC)
+	if ((elementValue & PMAPMASK) == PT_LIGH)
 	{
-		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
+		return EditParticleAt(SLOT_USER_DRAWN, x, y, elementValue, flags);
 	}
 	WalkBrush(x, y, brush, [&](int cx, int cy) {
-		EditParticleAt(-2, cx, cy, c, flags);
+		EditParticleAt(SLOT_USER_DRAWN, cx, cy, elementValue, flags);
 	});
 	return 0;
 }
 
-int Simulation::CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int flags)
+int Simulation::CreatePartsRect(int slot, int x, int y, int radiusX, int radiusY, int elementValue, int flags)
 {
-	if (flags == -1)
+	if (flags == CURRENT_REPLACE_FLAGS)
 	{
 		flags = replaceModeFlags;
 	}
-	int type = c & PMAPMASK;
-	if (type == PT_LIGH)
+	if (!SizeDrawnElement(*this, elementValue, radiusX, radiusY))
 	{
-		if (activeFrameCount < nextLightningFrame)
-		{
-			return 1;
-		}
-		int life = std::min(rx + ry, 55);
-		nextLightningFrame = activeFrameCount + std::max(life / 4, 1);
-		c = PT_LIGH | life << PMAPBITS;
-		rx = 0;
-		ry = 0;
+		return 1;
 	}
-	else if (c == PT_TESC)
+	if ((elementValue & PMAPMASK) == PT_LIGH)
 	{
-		c = PT_TESC | std::min(4 * (rx + ry) + 7, 300) << PMAPBITS;
+		radiusX = 0;
+		radiusY = 0;
 	}
 	bool failed = false;
-	for (int dy = -ry; dy <= ry; dy++)
+	for (int dy = -radiusY; dy <= radiusY; dy++)
 	{
-		for (int dx = -rx; dx <= rx; dx++)
+		for (int dx = -radiusX; dx <= radiusX; dx++)
 		{
-			if (EditParticleAt(p, x + dx, y + dy, c, flags))
+			if (EditParticleAt(slot, x + dx, y + dy, elementValue, flags))
 			{
 				failed = true;
 			}
@@ -138,7 +147,7 @@ int Simulation::CreatePartsRect(int p, int x, int y, int rx, int ry, int c, int 
 	return failed ? 0 : 1;
 }
 
-void Simulation::CreateBox(int p, int x1, int y1, int x2, int y2, int c, int flags)
+void Simulation::CreateBox(int slot, int x1, int y1, int x2, int y2, int elementValue, int flags)
 {
 	if (x1 > x2)
 	{
@@ -148,48 +157,42 @@ void Simulation::CreateBox(int p, int x1, int y1, int x2, int y2, int c, int fla
 	{
 		std::swap(y1, y2);
 	}
-	int type = c & PMAPMASK;
-	if (type == PT_TESC)
+	// Every cell is a brush of radius 0: lightning of life 0, at most one a frame, and
+	// the smallest coil, whatever value either came with.
+	int type = elementValue & PMAPMASK;
+	if (type == PT_LIGH || type == PT_TESC)
 	{
-		c = PT_TESC | 7 << PMAPBITS;
-	}
-	else if (type == PT_LIGH)
-	{
-		c = PT_LIGH;
+		elementValue = type;
 	}
 	for (int y = y2; y >= y1; y--)
 	{
 		for (int x = x1; x <= x2; x++)
 		{
-			int cellFlags = flags == -1 ? replaceModeFlags : flags;
-			if (type == PT_LIGH)
+			int cellFlags = flags == CURRENT_REPLACE_FLAGS ? replaceModeFlags : flags;
+			int cellValue = elementValue;
+			if (SizeDrawnElement(*this, cellValue, 0, 0))
 			{
-				if (activeFrameCount < nextLightningFrame)
-				{
-					continue;
-				}
-				nextLightningFrame = activeFrameCount + 1;
+				EditParticleAt(slot, x, y, cellValue, cellFlags);
 			}
-			EditParticleAt(p, x, y, c, cellFlags);
 		}
 	}
 }
 
-void Simulation::CreateLine(int x1, int y1, int x2, int y2, int c, const BrushBitmap &brush, int flags)
+void Simulation::CreateLine(int x1, int y1, int x2, int y2, int elementValue, const BrushBitmap &brush, int flags)
 {
 	bool pointBrush = brush.rx + brush.ry == 0;
 	WalkLine(x1, y1, x2, y2, [&](int x, int y, bool extra, bool passedEnd) {
 		if (!extra || (pointBrush && !passedEnd))
 		{
-			CreateParts(x, y, c, brush, flags);
+			CreateParts(x, y, elementValue, brush, flags);
 		}
 	});
 }
 
-int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimit)
+int Simulation::FloodParts(int x, int y, int elementValue, int replaceType, int flags, int stackLimit)
 {
-	int t = c & PMAPMASK;
-	if (cm == -1)
+	int t = elementValue & PMAPMASK;
+	if (replaceType == TYPE_AT_START)
 	{
 		if (t)
 		{
@@ -197,7 +200,7 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 			{
 				return 1;
 			}
-			cm = 0;
+			replaceType = 0;
 		}
 		else
 		{
@@ -207,19 +210,20 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 			}
 			if (pmap[y][x])
 			{
-				cm = TYP(pmap[y][x]);
+				replaceType = TYP(pmap[y][x]);
 			}
 			else if (photons[y][x])
 			{
-				cm = TYP(photons[y][x]);
+				replaceType = TYP(photons[y][x]);
 			}
 			else
 			{
-				return wallMap[y / CELL][x / CELL] ? FloodWalls(x, y, 0, -1) : -1;
+				return wallMap[y / CELL][x / CELL] ? FloodWalls(x, y, 0, TYPE_AT_START) : -1;
 			}
 		}
 	}
-	// An explicit cm skips the range tests above; a start outside the grid is refused.
+	// An explicit replaceType skips the range tests above; a start outside the grid is
+	// refused.
 	if (!InBounds(x, y))
 	{
 		return 1;
@@ -228,7 +232,7 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 	{
 		return 1;
 	}
-	if (!IsSameTypeAt(x, y, cm))
+	if (!IsSameTypeAt(x, y, replaceType))
 	{
 		return 1;
 	}
@@ -242,13 +246,13 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 	stackLimit = std::clamp(stackLimit, 1, MAX_PARTS);
 	auto stack = std::make_unique<Entry[]>(stackLimit);
 	int size = 0;
-	bool cmEnergy = cm > 0 && cm < PT_NUM && (SimulationCatalog::Ref().elements[cm].Properties & TYPE_ENERGY);
+	bool replacesEnergy = replaceType > 0 && replaceType < PT_NUM && (SimulationCatalog::Ref().elements[replaceType].Properties & TYPE_ENERGY);
 	int lower = t ? 4 : 0;
 	int upper = t ? XRES - 5 : XRES - 1;
 	int top = t ? 5 : 1;
 	int bottom = t ? YRES - 5 : YRES - 1;
 	auto qualifies = [&](int cx, int cy) {
-		return !visited[cy * XRES + cx] && IsSameTypeAt(cx, cy, cm) && !(t && IsWallBlocking(cx, cy, t));
+		return !visited[cy * XRES + cx] && IsSameTypeAt(cx, cy, replaceType) && !(t && IsWallBlocking(cx, cy, t));
 	};
 	// False when the stack has filled up.
 	auto push = [&](int cx, int cy) {
@@ -274,16 +278,16 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 		}
 		for (int cx = x1; cx <= x2; cx++)
 		{
-			if (c)
+			if (elementValue)
 			{
-				if (CreatePartsRect(-2, cx, y0, 0, 0, c, flags))
+				if (CreatePartsRect(SLOT_USER_DRAWN, cx, y0, 0, 0, elementValue, flags))
 				{
 					result = 1;
 				}
 			}
 			else
 			{
-				int entry = cmEnergy ? photons[y0][cx] : pmap[y0][cx];
+				int entry = replacesEnergy ? photons[y0][cx] : pmap[y0][cx];
 				if (entry)
 				{
 					RemoveParticle(ID(entry));
@@ -316,12 +320,12 @@ int Simulation::FloodParts(int x, int y, int c, int cm, int flags, int stackLimi
 	return result;
 }
 
-void Simulation::ClearArea(int x, int y, int w, int h)
+void Simulation::ClearArea(int x, int y, int width, int height)
 {
 	int x0 = std::max(x, 0);
 	int y0 = std::max(y, 0);
-	int xe = std::max(std::min(x + w, XRES), x0);
-	int ye = std::max(std::min(y + h, YRES), y0);
+	int xe = std::max(std::min(x + width, XRES), x0);
+	int ye = std::max(std::min(y + height, YRES), y0);
 	for (int i = 0; i <= lastActiveIndex; i++)
 	{
 		const Particle &part = parts[i];
@@ -389,12 +393,12 @@ SimulationSample Simulation::GetSample(int x, int y) const
 	return sample;
 }
 
-int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, const BrushBitmap *brush)
+int Simulation::CreateWalls(int x, int y, int radiusX, int radiusY, int wall, const BrushBitmap *brush)
 {
 	if (brush)
 	{
-		rx = brush->rx;
-		ry = brush->ry;
+		radiusX = brush->rx;
+		radiusY = brush->ry;
 	}
 	int bx = x / CELL;
 	int by = y / CELL;
@@ -425,9 +429,9 @@ int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, const BrushB
 		wallMap[by][bx] = WL_STREAM;
 		return 1;
 	}
-	for (int wx = bx - rx / CELL; wx <= bx + rx / CELL; wx++)
+	for (int wx = bx - radiusX / CELL; wx <= bx + radiusX / CELL; wx++)
 	{
-		for (int wy = by - ry / CELL; wy <= by + ry / CELL; wy++)
+		for (int wy = by - radiusY / CELL; wy <= by + radiusY / CELL; wy++)
 		{
 			if (!inMap(wx, wy))
 			{
@@ -470,44 +474,44 @@ int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, const BrushB
 	return 1;
 }
 
-int Simulation::FloodWalls(int x, int y, int wall, int bm)
+int Simulation::FloodWalls(int x, int y, int wall, int replaceWall)
 {
 	if (!InBounds(x, y))
 	{
 		return 0;
 	}
-	if (bm == -1)
+	if (replaceWall == TYPE_AT_START)
 	{
 		if (wall == WL_ERASE || wall == WL_ERASEALL)
 		{
-			bm = wallMap[y / CELL][x / CELL];
-			if (!bm)
+			replaceWall = wallMap[y / CELL][x / CELL];
+			if (!replaceWall)
 			{
 				return 0;
 			}
 		}
 		else
 		{
-			bm = 0;
+			replaceWall = 0;
 		}
 	}
 	// A stream fill changes none of the blocks it visits, nor does replacing a wall by
 	// itself: either would recurse without end.
-	if (wall == WL_STREAM || bm == wall)
+	if (wall == WL_STREAM || replaceWall == wall)
 	{
 		return 1;
 	}
-	if (wallMap[y / CELL][x / CELL] != bm)
+	if (wallMap[y / CELL][x / CELL] != replaceWall)
 	{
 		return 1;
 	}
 	int x1 = x;
 	int x2 = x;
-	while (x1 >= 4 && wallMap[y / CELL][(x1 - 1) / CELL] == bm)
+	while (x1 >= 4 && wallMap[y / CELL][(x1 - 1) / CELL] == replaceWall)
 	{
 		x1--;
 	}
-	while (x2 < XRES - 4 && wallMap[y / CELL][(x2 + 1) / CELL] == bm)
+	while (x2 < XRES - 4 && wallMap[y / CELL][(x2 + 1) / CELL] == replaceWall)
 	{
 		x2++;
 	}
@@ -519,7 +523,7 @@ int Simulation::FloodWalls(int x, int y, int wall, int bm)
 	{
 		for (int cx = x1; cx <= x2; cx++)
 		{
-			if (wallMap[y / CELL - 1][cx / CELL] == bm && !FloodWalls(cx, y - CELL, wall, bm))
+			if (wallMap[y / CELL - 1][cx / CELL] == replaceWall && !FloodWalls(cx, y - CELL, wall, replaceWall))
 			{
 				return 0;
 			}
@@ -529,7 +533,7 @@ int Simulation::FloodWalls(int x, int y, int wall, int bm)
 	{
 		for (int cx = x1; cx <= x2; cx++)
 		{
-			if (wallMap[y / CELL + 1][cx / CELL] == bm && !FloodWalls(cx, y + CELL, wall, bm))
+			if (wallMap[y / CELL + 1][cx / CELL] == replaceWall && !FloodWalls(cx, y + CELL, wall, replaceWall))
 			{
 				return 0;
 			}

@@ -22,7 +22,7 @@ namespace
 	// Saves of these versions stored a stickman's fan as a special held element.
 	bool HeldFanOfOlderSave(SaveVersion version, int ctype)
 	{
-		return (version < SaveVersion(93, 0) && ctype == 256) || (version < SaveVersion(88, 0) && ctype == 236);
+		return (version < SaveVersions::highTypes && ctype == 256) || (version < SaveVersions::stickmanFanAs256 && ctype == 236);
 	}
 
 	bool ListsSlot(const std::vector<unsigned int> &slots, int slot)

@@ -55,6 +55,11 @@ namespace
 		const char *id;
 	};
 
+	void PrintTo(const FormatCase &c, std::ostream *os)
+	{
+		*os << c.id;
+	}
+
 	class FormatStampIdTest : public testing::TestWithParam<FormatCase>
 	{
 	};

@@ -18,6 +18,11 @@ namespace
 		ByteString output;
 	};
 
+	void PrintTo(const DecodeCase &c, std::ostream *os)
+	{
+		*os << testing::PrintToString(std::string(c.input));
+	}
+
 	class URLDecodeTest : public testing::TestWithParam<DecodeCase>
 	{
 	};

@@ -27,6 +27,11 @@ namespace
 		int value;
 	};
 
+	void PrintTo(const IntCase &c, std::ostream *os)
+	{
+		*os << testing::PrintToString(std::string(c.text));
+	}
+
 	class DecimalToNumberTest : public testing::TestWithParam<IntCase>
 	{
 	};

@@ -11,6 +11,11 @@ namespace
 		std::u32string units;
 	};
 
+	void PrintTo(const DecodeCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
 	class Utf8DecodeTest : public testing::TestWithParam<DecodeCase>
 	{
 	};

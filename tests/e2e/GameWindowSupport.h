@@ -131,12 +131,9 @@ namespace e2e
 		{
 			// The real display, not the headless driver of the unit tests.
 			unsetenv("SDL_VIDEODRIVER");
-			for (auto tool : { "xdotool", "import" })
+			if (!RequireTools({ "xdotool", "import" }))
 			{
-				if (!HaveTool(tool))
-				{
-					GTEST_SKIP() << tool << " is not installed";
-				}
+				return;
 			}
 			if (!std::getenv("DISPLAY"))
 			{

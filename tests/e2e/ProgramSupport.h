@@ -1,12 +1,14 @@
 // Starting the built program and waiting on it and on the shell tools of the tests.
 #pragma once
 #include "common/String.h"
+#include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -24,6 +26,33 @@ namespace e2e
 	inline bool HaveTool(const char *name)
 	{
 		return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+	}
+
+	// Whether every tool is installed. Where one is missing the running test is skipped,
+	// and failed under CI=true instead: tools/install-deps.sh installs them all, so there
+	// a missing one is a broken set-up. Either way the test's body does not run; the
+	// caller returns at once when this gives false.
+	inline bool RequireTools(std::initializer_list<const char *> tools)
+	{
+		for (auto tool : tools)
+		{
+			if (HaveTool(tool))
+			{
+				continue;
+			}
+			const char *ci = std::getenv("CI");
+			// The lambdas give the macros the function without a result they return from.
+			if (ci && std::string(ci) == "true")
+			{
+				[tool] { FAIL() << tool << " is not installed"; }();
+			}
+			else
+			{
+				[tool] { GTEST_SKIP() << tool << " is not installed"; }();
+			}
+			return false;
+		}
+		return true;
 	}
 
 	// Standard output of a shell command, and its exit status.

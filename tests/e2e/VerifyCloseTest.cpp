@@ -54,9 +54,9 @@ namespace
 	TEST(VerifyCloseTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
 	{
 		unsetenv("SDL_VIDEODRIVER");
-		if (!HaveTool("xdotool"))
+		if (!RequireTools({ "xdotool" }))
 		{
-			GTEST_SKIP() << "xdotool is not installed";
+			return;
 		}
 		std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
 		if (!display)

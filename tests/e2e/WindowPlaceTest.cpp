@@ -94,18 +94,9 @@ namespace
 			{
 				GTEST_SKIP() << "no X display";
 			}
-			// tools/install-deps.sh installs both: in CI their absence is a fault.
-			bool ci = std::getenv("CI") && std::string(std::getenv("CI")) == "true";
-			for (auto tool : { "xdotool", "openbox" })
+			if (!RequireTools({ "xdotool", "openbox" }))
 			{
-				if (!HaveTool(tool))
-				{
-					if (ci)
-					{
-						FAIL() << tool << " is not installed";
-					}
-					GTEST_SKIP() << tool << " is not installed";
-				}
+				return;
 			}
 			ASSERT_FALSE(WindowManagerRuns()) << "another window manager owns the display";
 			windowManager.emplace(std::vector<ByteString>{ "/bin/sh", "-c", "exec openbox" }, work / "openbox.log");

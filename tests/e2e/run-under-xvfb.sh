@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Runs the given test program on a fresh virtual X display; exit status 77 (skipped)
-# when there is no xvfb-run.
+# when there is no xvfb-run, 1 instead under CI=true, where tools/install-deps.sh has
+# installed it.
 set -euo pipefail
 if ! command -v xvfb-run >/dev/null 2>&1; then
+	if [ "${CI:-}" = true ]; then
+		echo "xvfb-run is not installed" >&2
+		exit 1
+	fi
 	echo "xvfb-run is not installed: skipping" >&2
 	exit 77
 fi

@@ -141,6 +141,11 @@ namespace interface_test
 		Deletions afterTick;
 	};
 
+	void PrintTo(const OwnershipCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
 	// A dialogue over a view whose key handler closes the view and, with thenItself, then
 	// the dialogue the usual way. Either way the rest of the key's dispatch runs on a live
 	// window.

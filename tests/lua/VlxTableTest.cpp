@@ -205,6 +205,11 @@ namespace
 		bool prompted;
 	};
 
+	void PrintTo(const FailureCase &c, std::ostream *os)
+	{
+		*os << c.scriptToken;
+	}
+
 	class ScriptManagerFailureTest : public ScriptManagerTest, public testing::WithParamInterface<FailureCase>
 	{
 	protected:

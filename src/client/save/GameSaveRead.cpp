@@ -143,7 +143,7 @@ namespace
 				{
 					text.resize(maxSignText);
 				}
-				if (version < SaveVersion(94, 2))
+				if (version < SaveVersions::bareSignValues)
 				{
 					if (text == "{t}")
 					{

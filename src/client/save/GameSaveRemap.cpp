@@ -20,12 +20,12 @@ namespace
 	};
 
 	constexpr IdentifierReplacement identifierReplacements[] = {
-		{ "DEFAULT_PT_TUGN", "DEFAULT_PT_TUNG", { 87, 1 } },
-		{ "DEFAULT_PT_REPL", "DEFAULT_PT_RPEL", { 90, 1 } },
-		{ "DEFAULT_PT_E180", "DEFAULT_PT_HEAC", { 92, 0 } },
-		{ "DEFAULT_PT_E181", "DEFAULT_PT_SAWD", { 92, 0 } },
-		{ "DEFAULT_PT_E182", "DEFAULT_PT_POLO", { 92, 0 } },
-		{ "DEFAULT_PT_RAYT", "DEFAULT_PT_LDTC", { 93, 3 } },
+		{ "DEFAULT_PT_TUGN", "DEFAULT_PT_TUNG", SaveVersions::lastTugnIdentifier },
+		{ "DEFAULT_PT_REPL", "DEFAULT_PT_RPEL", SaveVersions::lastReplIdentifier },
+		{ "DEFAULT_PT_E180", "DEFAULT_PT_HEAC", SaveVersions::lastE180Identifiers },
+		{ "DEFAULT_PT_E181", "DEFAULT_PT_SAWD", SaveVersions::lastE180Identifiers },
+		{ "DEFAULT_PT_E182", "DEFAULT_PT_POLO", SaveVersions::lastE180Identifiers },
+		{ "DEFAULT_PT_RAYT", "DEFAULT_PT_LDTC", SaveVersions::lastRaytIdentifier },
 	};
 
 	// Saves below 98.0 without a palette number their elements 1 to count as this program
@@ -39,22 +39,22 @@ namespace
 	};
 
 	constexpr FixedNumbering fixedNumberings[] = {
-		{ { 78, 1 }, 160, 144, 146 },
-		{ { 79, 0 }, 160, 145, 146 },
-		{ { 80, 0 }, 160, 146, 146 },
-		{ { 80, 5 }, 160, 146, 146 },
-		{ { 81, 7 }, 161, 146, 146 },
-		{ { 83, 0 }, 162, 146, 146 },
-		{ { 83, 4 }, 163, 146, 146 },
-		{ { 84, 0 }, 166, 146, 146 },
-		{ { 86, 0 }, 169, 146, 146 },
-		{ { 87, 1 }, 172, 146, 146 },
-		{ { 89, 0 }, 176, 146, 146 },
-		{ { 90, 0 }, 178, 146, 146 },
-		{ { 91, 0 }, 179, 146, 146 },
-		{ { 92, 0 }, 185, 146, 146 },
-		{ { 94, 0 }, 186, 146, 146 },
-		{ { 96, 0 }, 191, 146, 146 },
+		{ SaveVersions::elementsUpToRpel, 160, 144, 146 },
+		{ SaveVersions::ttanAdded, 160, 145, 146 },
+		{ SaveVersions::exotAdded, 160, 146, 146 },
+		{ SaveVersions::exotRenumbered, 160, 146, 146 },
+		{ SaveVersions::ppipAdded, 161, 146, 146 },
+		{ SaveVersions::dtecAdded, 162, 146, 146 },
+		{ SaveVersions::dmgAdded, 163, 146, 146 },
+		{ SaveVersions::tsnsVibrBvbrAdded, 166, 146, 146 },
+		{ SaveVersions::crayPstnFrmeAdded, 169, 146, 146 },
+		{ SaveVersions::goldTungPsnsAdded, 172, 146, 146 },
+		{ SaveVersions::protVirsVrssVrsgAdded, 176, 146, 146 },
+		{ SaveVersions::grvtDrayAdded, 178, 146, 146 },
+		{ SaveVersions::crmcAdded, 179, 146, 146 },
+		{ SaveVersions::heacToLsnsAdded, 185, 146, 146 },
+		{ SaveVersions::ldtcAdded, 186, 146, 146 },
+		{ SaveVersions::slcnToLithAdded, 191, 146, 146 },
 	};
 
 	// The highest enabled type with exactly this identifier, 0 when none has it. Looked up
@@ -101,14 +101,14 @@ void GameSave::RemapElementIds()
 {
 	std::array<int, PT_NUM> translation{};
 	std::array<bool, PT_NUM> keepsUnknownCarried{};
-	if (version <= SaveVersion(98, 2))
+	if (version <= SaveVersions::lastUntranslatedCarriedTypes)
 	{
 		for (int type : { PT_ICEI, PT_SNOW, PT_RSST, PT_RSSS })
 		{
 			keepsUnknownCarried[size_t(type)] = true;
 		}
 	}
-	if (version < SaveVersion(98, 0))
+	if (version < SaveVersions::paletteRequired)
 	{
 		const FixedNumbering *numbering = &fixedNumberings[0];
 		for (auto &row : fixedNumberings)

@@ -77,7 +77,7 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 			writtenSigns.push_back(&sign);
 			if (SignHasPlaceholders(sign))
 			{
-				RaiseMinimumVersion(minimumVersion, { 95, 0 });
+				RaiseMinimumVersion(minimumVersion, SaveVersions::signPlaceholders);
 			}
 		}
 	}
@@ -98,7 +98,7 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	{
 		builder.AppendDouble("customGravityX", double(customGravityX));
 		builder.AppendDouble("customGravityY", double(customGravityY));
-		RaiseMinimumVersion(minimumVersion, { 97, 0 });
+		RaiseMinimumVersion(minimumVersion, SaveVersions::customGravity);
 	}
 	builder.StartObject("minimumVersion");
 	builder.AppendInt("major", int(minimumVersion.major));
@@ -115,7 +115,7 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	if (std::fabs(ambientAirTemp - 295.15f) > 0.0001f)
 	{
 		builder.AppendDouble("ambientAirTemp", double(ambientAirTemp));
-		RaiseMinimumVersion(minimumVersion, { 96, 0 });
+		RaiseMinimumVersion(minimumVersion, SaveVersions::ambientAirTemp);
 	}
 	builder.AppendInt("edgeMode", edgeMode);
 
@@ -203,7 +203,7 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 			state[8 + i] = static_cast<unsigned char>(rngState.second >> (8 * i));
 		}
 		builder.AppendBinary("rngState", reinterpret_cast<const char *>(state), 16);
-		RaiseMinimumVersion(minimumVersion, { 98, 0 });
+		RaiseMinimumVersion(minimumVersion, SaveVersions::determinism);
 	}
 	if (gravityEnable)
 	{

@@ -61,8 +61,8 @@ namespace
 		return type > 0 && type < PT_NUM && elements[size_t(type)].Enabled;
 	}
 
-	// The highest version any particle rule asks for: once reached, no particle raises it.
-	constexpr SaveVersion highestParticleVersion{ 98, 0 };
+	// The highest version any particle rule below asks for: once reached, no particle raises it.
+	constexpr SaveVersion highestParticleVersion = SaveVersions::rsstRsssAdded;
 
 	void RaiseForParticle(const ElementTable &elements, Particle part, bool tmp34Wide, SaveVersion &minimumVersion)
 	{
@@ -72,11 +72,11 @@ namespace
 		};
 		if (type > 255)
 		{
-			raise({ 93, 0 });
+			raise(SaveVersions::highTypes);
 		}
 		if (tmp34Wide)
 		{
-			raise({ 97, 0 });
+			raise(SaveVersions::wideTmp3Tmp4);
 		}
 		auto &element = elements[size_t(type)];
 		for (int field : Particle::PossiblyCarriesType())
@@ -85,7 +85,7 @@ namespace
 			{
 				if ((TypeCarryingField(part, field) & PMAPMASK) > 255)
 				{
-					raise({ 93, 0 });
+					raise(SaveVersions::highTypes);
 				}
 			}
 		}
@@ -94,13 +94,13 @@ namespace
 		case PT_RPEL:
 			if (part.ctype)
 			{
-				raise({ 91, 4 });
+				raise(SaveVersions::rpelCtype);
 			}
 			break;
 		case PT_NWHL:
 			if (part.tmp)
 			{
-				raise({ 91, 5 });
+				raise(SaveVersions::nwhlTmp);
 			}
 			break;
 		case PT_HEAC:
@@ -108,69 +108,69 @@ namespace
 		case PT_POLO:
 		case PT_RFRG:
 		case PT_RFGL:
-			raise({ 92, 0 });
+			raise(SaveVersions::heacToLsnsAdded);
 			break;
 		case PT_LSNS:
-			raise({ 92, 0 });
+			raise(SaveVersions::heacToLsnsAdded);
 			if (part.tmp >= 1 && part.tmp <= 3)
 			{
-				raise({ 95, 0 });
+				raise(SaveVersions::lsnsModes);
 			}
 			break;
 		case PT_FRAY:
 		case PT_INVIS:
 			if (part.tmp)
 			{
-				raise({ 92, 0 });
+				raise(SaveVersions::frayInvisTmp);
 			}
 			break;
 		case PT_PIPE:
 		case PT_PPIP:
-			raise({ 93, 0 });
+			raise(SaveVersions::pipeTmpLayout);
 			break;
 		case PT_TSNS:
 		case PT_PSNS:
 			if (part.tmp == 1)
 			{
-				raise({ 93, 0 });
+				raise(SaveVersions::tmp1Modes);
 			}
 			if (part.tmp == 2)
 			{
-				raise({ 94, 0 });
+				raise(SaveVersions::tmp2Modes);
 			}
 			break;
 		case PT_HSWC:
 		case PT_PUMP:
 			if (part.tmp == 1)
 			{
-				raise({ 93, 0 });
+				raise(SaveVersions::tmp1Modes);
 			}
 			break;
 		case PT_LDTC:
-			raise({ 94, 0 });
+			raise(SaveVersions::ldtcAdded);
 			break;
 		case PT_LIFE:
-			raise({ 96, 0 });
+			raise(SaveVersions::lifeRules);
 			break;
 		case PT_GLAS:
 		case PT_QRTZ:
 		case PT_TUNG:
-			raise({ 97, 0 });
+			raise(SaveVersions::glassTmp3Tmp4);
 			break;
 		case PT_CONV:
 			if (part.tmp2)
 			{
-				raise({ 97, 0 });
+				raise(SaveVersions::convTmp2);
 			}
 			break;
 		case PT_RSST:
 		case PT_RSSS:
-			raise({ 98, 0 });
+			raise(SaveVersions::rsstRsssAdded);
 			break;
 		case PT_ETRD:
 			if (part.tmp || part.tmp2)
 			{
-				raise({ 98, 0 });
+				raise(SaveVersions::etrdTmp);
 			}
 			break;
 		}
@@ -386,7 +386,7 @@ SaveBlockMaps EncodeBlockMaps(const GameSave &save, SaveVersion &minimumVersion)
 			}
 			if (wall == 18)
 			{
-				RaiseMinimumVersion(minimumVersion, { 94, 0 });
+				RaiseMinimumVersion(minimumVersion, SaveVersions::stasisWall);
 			}
 			if (save.hasPressure)
 			{

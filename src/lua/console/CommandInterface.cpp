@@ -448,12 +448,12 @@ ConsoleValue CommandInterface::CommandCreate(Words &words)
 	int created;
 	if (static_cast<unsigned int>(type) < static_cast<unsigned int>(PT_NUM))
 	{
-		created = sim.CreateParticle(-1, position.x, position.y, type, -1);
+		created = sim.CreateParticle(SLOT_FREE_CELL, position.x, position.y, type, -1);
 	}
 	else
 	{
 		// A larger number carries a variant above the type's bits.
-		created = sim.CreateParticle(-1, position.x, position.y, type & PMAPMASK, type >> PMAPBITS);
+		created = sim.CreateParticle(SLOT_FREE_CELL, position.x, position.y, type & PMAPMASK, type >> PMAPBITS);
 	}
 	return ConsoleValue(created);
 }
@@ -553,7 +553,7 @@ ConsoleValue CommandInterface::CommandBubble(Words &words)
 			x = int(float(centre.x) + bubbleRadius * std::cos(angle) + 0.5f);
 			y = int(float(centre.y) + bubbleRadius * std::sin(angle) + 0.5f);
 		}
-		int index = sim.CreateParticle(-1, x, y, PT_SOAP, -1);
+		int index = sim.CreateParticle(SLOT_FREE_CELL, x, y, PT_SOAP, -1);
 		if (index >= 0)
 		{
 			ring.push_back(index);

@@ -16,12 +16,12 @@ ElementTool::ElementTool(int id, String name, String description, RGB colour, By
 
 void ElementTool::Draw(Simulation &sim, const Brush &brush, Vec2<int> position)
 {
-	sim.CreateParts(position.x, position.y, id, brush.GetBrushBitmap(), -1);
+	sim.CreateParts(position.x, position.y, id, brush.GetBrushBitmap(), CURRENT_REPLACE_FLAGS);
 }
 
 void ElementTool::DrawLine(Simulation &sim, const Brush &brush, Vec2<int> position1, Vec2<int> position2, bool)
 {
-	sim.CreateLine(position1.x, position1.y, position2.x, position2.y, id, brush.GetBrushBitmap(), -1);
+	sim.CreateLine(position1.x, position1.y, position2.x, position2.y, id, brush.GetBrushBitmap(), CURRENT_REPLACE_FLAGS);
 }
 
 void ElementTool::DrawRect(Simulation &sim, const Brush &, Vec2<int> position1, Vec2<int> position2)
@@ -31,7 +31,7 @@ void ElementTool::DrawRect(Simulation &sim, const Brush &, Vec2<int> position1, 
 
 void ElementTool::DrawFill(Simulation &sim, const Brush &, Vec2<int> position)
 {
-	sim.FloodParts(position.x, position.y, id, -1, -1);
+	sim.FloodParts(position.x, position.y, id, TYPE_AT_START, CURRENT_REPLACE_FLAGS);
 }
 
 void ElementTool::FillRect(Simulation &sim, Vec2<int> position1, Vec2<int> position2, int type)
@@ -42,14 +42,14 @@ void ElementTool::FillRect(Simulation &sim, Vec2<int> position1, Vec2<int> posit
 	{
 		for (int x = minX; x <= maxX; x++)
 		{
-			sim.CreatePartsRect(-2, x, y, 0, 0, type, -1);
+			sim.CreatePartsRect(SLOT_USER_DRAWN, x, y, 0, 0, type, CURRENT_REPLACE_FLAGS);
 		}
 	}
 }
 
 void SingleParticleTool::Click(Simulation &sim, const Brush &, Vec2<int> position)
 {
-	sim.CreateParticle(-2, position.x, position.y, id & PMAPMASK, id >> PMAPBITS);
+	sim.CreateParticle(SLOT_USER_DRAWN, position.x, position.y, id & PMAPMASK, id >> PMAPBITS);
 }
 
 void SingleParticleTool::Draw(Simulation &, const Brush &, Vec2<int>)
@@ -73,7 +73,7 @@ void LightningTool::DrawLine(Simulation &sim, const Brush &brush, Vec2<int> posi
 	if (dragging)
 	{
 		Vec2<int> radius = brush.GetRadius();
-		sim.CreatePartsRect(-2, position1.x, position1.y, radius.x, radius.y, id, -1);
+		sim.CreatePartsRect(SLOT_USER_DRAWN, position1.x, position1.y, radius.x, radius.y, id, CURRENT_REPLACE_FLAGS);
 	}
 }
 
@@ -99,5 +99,5 @@ void TeslaCoilTool::DrawRect(Simulation &sim, const Brush &brush, Vec2<int> posi
 
 void TeslaCoilTool::DrawFill(Simulation &sim, const Brush &brush, Vec2<int> position)
 {
-	sim.FloodParts(position.x, position.y, SizedType(brush), -1, -1);
+	sim.FloodParts(position.x, position.y, SizedType(brush), TYPE_AT_START, CURRENT_REPLACE_FLAGS);
 }

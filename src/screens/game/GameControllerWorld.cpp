@@ -225,7 +225,7 @@ void GameController::FollowLink(int signIndex)
 		Platform::OpenURI(ByteString(BuildInfo::serverAddress) + "/Discussions/Thread/View.html?Thread=" + StringToUtf8(argument));
 		break;
 	case 3:
-		sim.CreateParticle(-1, sign.x, sign.y, PT_SPRK, -1);
+		sim.CreateParticle(SLOT_FREE_CELL, sign.x, sign.y, PT_SPRK, -1);
 		break;
 	case 4:
 		OpenSearch(argument);

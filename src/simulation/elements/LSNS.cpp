@@ -3,7 +3,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/Sensors.h"
-#include "simulation/elements/MiddleCallbacks.h"
 
 ELEMENT_NUMBER(LSNS, 185)
 
@@ -75,25 +74,13 @@ static int Element_LSNS_Update(Simulation *sim, int i, int x, int y, int, int, P
 			break;
 		}
 	});
-	if (seen && self.tmp == 1)
+	if (seen)
 	{
-		Element_DTEC_WriteFilters(sim, x, y, FilterNumber(value));
-	}
-	if (!seen || self.tmp != 3)
-	{
-		return 0;
-	}
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			int r = (rx || ry) ? MatterOrEnergyAt(sim, x + rx, y + ry) : 0;
-			if (r && TYP(r) != PT_FILT)
-			{
-				// The number travels offset by 0x10000000; any ctype unwraps without overflow.
-				parts[ID(r)].life = int(std::uint32_t(value) - 0x10000000U);
-			}
-		}
+		FinishSensorScan(sim, x, y, self.tmp, FilterNumber(value), [&](int r) {
+			// The number travels offset by 0x10000000; any ctype unwraps without overflow.
+			parts[ID(r)].life = int(std::uint32_t(value) - 0x10000000U);
+			return false;
+		});
 	}
 	return 0;
 }

@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SpawnPoints.h"
 
 ELEMENT_NUMBER(SPAWN, 118)
 
@@ -25,27 +26,32 @@ void Element::Element_SPAWN()
 	ChangeType = &Element_SPAWN_ChangeType;
 }
 
-// One spawn point at a time: the one the figure's record names.
 static bool Element_SPAWN_CreateAllowed(Simulation *sim, int, int, int, int)
 {
-	return sim->stickman1.spawnPoint == -1;
+	return SpawnPointAllowed(sim->stickman1);
 }
 
-// The record follows its spawn point: set when one appears while none is recorded, cleared
-// when the recorded one is removed or becomes something else, so that the respawn never
-// reads a freed slot.
 static void Element_SPAWN_ChangeType(Simulation *sim, int i, int, int, int, int to)
 {
-	int &spawnPoint = sim->stickman1.spawnPoint;
-	if (to == PT_SPAWN)
+	FollowSpawnPoint(sim->stickman1, PT_SPAWN, i, to);
+}
+
+bool SpawnPointAllowed(const Stickman &figure)
+{
+	return figure.spawnPoint == -1;
+}
+
+void FollowSpawnPoint(Stickman &figure, int spawnType, int i, int to)
+{
+	if (to == spawnType)
 	{
-		if (spawnPoint == -1)
+		if (figure.spawnPoint == -1)
 		{
-			spawnPoint = i;
+			figure.spawnPoint = i;
 		}
 	}
-	else if (spawnPoint == i)
+	else if (figure.spawnPoint == i)
 	{
-		spawnPoint = -1;
+		figure.spawnPoint = -1;
 	}
 }

@@ -1,5 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/SpawnPoints.h"
 
 ELEMENT_NUMBER(SPAWN2, 117)
 
@@ -25,27 +26,12 @@ void Element::Element_SPAWN2()
 	ChangeType = &Element_SPAWN2_ChangeType;
 }
 
-// One spawn point at a time: the one the figure's record names.
 static bool Element_SPAWN2_CreateAllowed(Simulation *sim, int, int, int, int)
 {
-	return sim->stickman2.spawnPoint == -1;
+	return SpawnPointAllowed(sim->stickman2);
 }
 
-// The record follows its spawn point: set when one appears while none is recorded, cleared
-// when the recorded one is removed or becomes something else, so that the respawn never
-// reads a freed slot.
 static void Element_SPAWN2_ChangeType(Simulation *sim, int i, int, int, int, int to)
 {
-	int &spawnPoint = sim->stickman2.spawnPoint;
-	if (to == PT_SPAWN2)
-	{
-		if (spawnPoint == -1)
-		{
-			spawnPoint = i;
-		}
-	}
-	else if (spawnPoint == i)
-	{
-		spawnPoint = -1;
-	}
+	FollowSpawnPoint(sim->stickman2, PT_SPAWN2, i, to);
 }

@@ -4,6 +4,7 @@
 #include "simulation/ElementDefs.h"
 #include "simulation/Particle.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/MiddleCallbacks.h"
 #include <algorithm>
 #include <cstdint>
 
@@ -50,6 +51,35 @@ void VisitSensorRange(const Simulation *sim, int x, int y, int radius, Visit &&v
 			if (r && (nx != x || ny != y))
 			{
 				visit(r);
+			}
+		}
+	}
+}
+
+// What LSNS and VSNS do once their scan saw a number, by their mode: tmp 1 writes
+// filterNumber into the FILT lines beside (x, y); tmp 3 hands the number to the neighbours
+// that hold a particle other than FILT (matter, else energy), columns outer and rows inner
+// from the lowest offset: hand(entry) returns true to pass over the rest of its column.
+template<typename Hand>
+void FinishSensorScan(Simulation *sim, int x, int y, int mode, int filterNumber, Hand &&hand)
+{
+	if (mode == 1)
+	{
+		Element_DTEC_WriteFilters(sim, x, y, filterNumber);
+		return;
+	}
+	if (mode != 3)
+	{
+		return;
+	}
+	for (int rx = -1; rx <= 1; rx++)
+	{
+		for (int ry = -1; ry <= 1; ry++)
+		{
+			int r = (rx || ry) ? MatterOrEnergyAt(sim, x + rx, y + ry) : 0;
+			if (r && TYP(r) != PT_FILT && hand(r))
+			{
+				break;
 			}
 		}
 	}

@@ -3,7 +3,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/Sensors.h"
-#include "simulation/elements/MiddleCallbacks.h"
 #include <cmath>
 
 ELEMENT_NUMBER(VSNS, 189)
@@ -99,22 +98,12 @@ static int Element_VSNS_Update(Simulation *sim, int i, int x, int y, int, int, P
 			break;
 		}
 	});
-	if (seen && self.tmp == 1)
+	if (seen)
 	{
-		Element_DTEC_WriteFilters(sim, x, y, SpeedNumber(value));
-	}
-	if (!seen || self.tmp != 3)
-	{
-		return 0;
-	}
-	for (int rx = -1; rx <= 1; rx++)
-	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			int r = (rx || ry) ? MatterOrEnergyAt(sim, x + rx, y + ry) : 0;
-			if (!r || TYP(r) == PT_FILT || (elements[TYP(r)].Properties & TYPE_SOLID))
+		FinishSensorScan(sim, x, y, self.tmp, SpeedNumber(value), [&](int r) {
+			if (elements[TYP(r)].Properties & TYPE_SOLID)
 			{
-				continue;
+				return false;
 			}
 			Particle &other = parts[ID(r)];
 			double speed = Speed(other);
@@ -122,9 +111,10 @@ static int Element_VSNS_Update(Simulation *sim, int i, int x, int y, int, int, P
 			{
 				other.vx = float(other.vx * value / speed);
 				other.vy = float(other.vy * value / speed);
-				break;
+				return true;
 			}
-		}
+			return false;
+		});
 	}
 	return 0;
 }

@@ -62,6 +62,11 @@ struct SearchCase
 	const char *target;
 };
 
+void PrintTo(const SearchCase &c, std::ostream *os)
+{
+	*os << "query" << testing::PrintToString(std::string(c.query)) << "_period" << c.period << "_sort" << c.sort << "_category" << c.category;
+}
+
 class SearchUriTest : public ClientTest, public testing::WithParamInterface<SearchCase>
 {
 };
@@ -202,6 +207,11 @@ struct StartupReplyCase
 	std::optional<int> build;
 	const char *file;
 };
+
+void PrintTo(const StartupReplyCase &c, std::ostream *os)
+{
+	*os << c.reply;
+}
 
 class StartupReplyTest : public ClientTest, public testing::WithParamInterface<StartupReplyCase>
 {

@@ -137,6 +137,11 @@ namespace
 		int expected;
 	};
 
+	void PrintTo(const PipeCase &c, std::ostream *os)
+	{
+		*os << "type" << c.type << "_tmp" << std::hex << std::showbase << c.tmp;
+	}
+
 	class SavePipeTransformTest : public testing::TestWithParam<PipeCase>
 	{
 	};
@@ -195,6 +200,11 @@ namespace
 		Vec2<int> nudge;
 		const char *assertion;
 	};
+
+	void PrintTo(const RefusedCase &c, std::ostream *os)
+	{
+		*os << "matrix" << c.matrix.a << "," << c.matrix.b << "," << c.matrix.c << "," << c.matrix.d << "_nudge" << c.nudge.x << "," << c.nudge.y;
+	}
 
 	class SaveTransformDeathTest : public testing::TestWithParam<RefusedCase>
 	{

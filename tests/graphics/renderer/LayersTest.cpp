@@ -157,6 +157,11 @@ struct AirCase
 	Pixel expected;
 };
 
+void PrintTo(const AirCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
 class AirColourTest : public RenderTest, public ::testing::WithParamInterface<AirCase>
 {
 };

@@ -296,6 +296,11 @@ struct DecorationCase
 	Pixel expected;
 };
 
+void PrintTo(const DecorationCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
 class DecorationTest : public RenderTest, public ::testing::WithParamInterface<DecorationCase>
 {
 };

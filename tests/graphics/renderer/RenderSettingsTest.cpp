@@ -113,6 +113,11 @@ struct HeatRangeCase
 	float expectedMax;
 };
 
+void PrintTo(const HeatRangeCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
 class FixedHeatRangeTest : public RenderTest, public ::testing::WithParamInterface<HeatRangeCase>
 {
 };
@@ -222,6 +227,11 @@ struct MaskCase
 	std::uint32_t renderMode;
 	int expected;
 };
+
+void PrintTo(const MaskCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
 
 class MaskPixelModeTest : public ::testing::TestWithParam<MaskCase>
 {

@@ -11,6 +11,11 @@ namespace
 		CommandLineArguments expected;
 	};
 
+	void PrintTo(const ParseCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
 	class CommandLineParse : public ::testing::TestWithParam<ParseCase>
 	{
 	};

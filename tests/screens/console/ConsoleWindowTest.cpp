@@ -303,8 +303,8 @@ namespace
 		Key(ui::KeyReturn);
 		Frame();
 		Type("x");
-		EXPECT_EQ(view->commandField->displayText, CommandInterface::HighlightLua("x"));
-		EXPECT_NE(view->commandField->displayText, String("x"));
+		// A script line: the identifier's colour (42, 161, 152), the word, then white.
+		EXPECT_EQ(view->commandField->displayText, String(U"\x0F\x2A\xA1\x98" U"x\bw"));
 		EXPECT_EQ(Rows()[0].command, "!set");
 		// A line taken from the history is highlighted too.
 		Key(ui::KeyUp);

@@ -51,6 +51,11 @@ namespace online_test
 		Offline kind;
 		const char *text;
 	};
+
+	inline void PrintTo(const OfflineCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
 	inline const OfflineCase offlineCases[] = {
 		{ "disable-network", Offline::networkDisabled, "network disabled upon request" },
 		{ "refused port", Offline::refusedPort, "Couldn't connect to server" },

@@ -14,6 +14,11 @@ namespace
 		float landedX;
 	};
 
+	void PrintTo(const EdgeCase &c, std::ostream *os)
+	{
+		*os << "edge" << c.edgeMode << "_from" << c.fromX << "_to" << c.toX;
+	}
+
 	class EdgeModeTest : public FrameTest, public ::testing::WithParamInterface<EdgeCase>
 	{
 	};
@@ -26,6 +31,11 @@ namespace
 		float gx;
 		float gy;
 	};
+
+	void PrintTo(const GravityCase &c, std::ostream *os)
+	{
+		*os << "mode" << c.mode << "_at" << c.x << "," << c.y;
+	}
 
 	class GravityModeTest : public FrameTest, public ::testing::WithParamInterface<GravityCase>
 	{
@@ -40,6 +50,11 @@ namespace
 		int gapRow = 200;
 	};
 
+	void PrintTo(const ReachCase &c, std::ostream *os)
+	{
+		*os << (c.stagnant ? "stagnant" : "moving") << "_gap" << c.gap << "_row" << c.gapRow;
+	}
+
 	class LiquidReachTest : public FrameTest, public ::testing::WithParamInterface<ReachCase>
 	{
 	};
@@ -49,6 +64,11 @@ namespace
 		int wall;
 		bool moves;
 	};
+
+	void PrintTo(const RunWallCase &c, std::ostream *os)
+	{
+		*os << "wall" << c.wall;
+	}
 
 	class LiquidRunWallTest : public FrameTest, public ::testing::WithParamInterface<RunWallCase>
 	{
@@ -61,6 +81,11 @@ namespace
 		int draws;
 	};
 
+	void PrintTo(const InCellCase &c, std::ostream *os)
+	{
+		*os << "type" << c.type << (c.waterE ? "_equalising" : "");
+	}
+
 	class InCellMoveTest : public FrameTest, public ::testing::WithParamInterface<InCellCase>
 	{
 	};
@@ -72,6 +97,11 @@ namespace
 		int edgeMode;
 		bool sinks;
 	};
+
+	void PrintTo(const RestingCase &c, std::ostream *os)
+	{
+		*os << "below" << c.below << "_wall" << c.wall << "_edge" << c.edgeMode;
+	}
 
 	class RestingPowderTest : public FrameTest, public ::testing::WithParamInterface<RestingCase>
 	{

@@ -13,6 +13,11 @@ namespace
 		int expectedCtype;
 	};
 
+	void PrintTo(const TemperatureCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
 	// One particle alone, conducting every frame, so that the heat test always passes and
 	// the transition depends on its own temperature only.
 	class TemperatureTransitionTest : public FrameTest, public ::testing::WithParamInterface<TemperatureCase>
@@ -27,6 +32,11 @@ namespace
 		float pressure;
 		int expectedType;
 	};
+
+	void PrintTo(const PressureCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
 
 	class PressureTransitionTest : public FrameTest, public ::testing::WithParamInterface<PressureCase>
 	{

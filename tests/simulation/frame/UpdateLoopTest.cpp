@@ -11,6 +11,11 @@ namespace
 		bool survives;
 	};
 
+	void PrintTo(const BorderCase &c, std::ostream *os)
+	{
+		*os << "x" << c.x;
+	}
+
 	class BorderTest : public FrameTest, public ::testing::WithParamInterface<BorderCase>
 	{
 	};
@@ -23,6 +28,11 @@ namespace
 		int type;
 		bool survives;
 	};
+
+	void PrintTo(const WallCase &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
 
 	class WallTest : public FrameTest, public ::testing::WithParamInterface<WallCase>
 	{

@@ -15,6 +15,11 @@ namespace
 		bool exchanges;
 	};
 
+	void PrintTo(const HeatPair &c, std::ostream *os)
+	{
+		*os << c.name;
+	}
+
 	class HeatPairTest : public FrameTest, public ::testing::WithParamInterface<HeatPair>
 	{
 	};

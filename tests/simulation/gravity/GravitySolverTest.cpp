@@ -2,7 +2,9 @@
 // that come from the mask or from an all-zero input are exact.
 #include "simulation/GravitySolver.h"
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -125,22 +127,50 @@ TEST_F(GravitySolverTest, UnchangedInputStartsNoWork)
 	EXPECT_EQ(output.forceX[10][10], 0.0f);
 }
 
+int ThreadsOfProcess()
+{
+	int count = 0;
+	for ([[maybe_unused]] auto &entry : std::filesystem::directory_iterator("/proc/self/task"))
+	{
+		count++;
+	}
+	return count;
+}
+
+// A joined thread leaves /proc a moment after the join returns. (That the destructor joins
+// rather than leaves the worker running on freed state is the sanitizer builds' to see.)
+int ThreadsOfProcessSettledAt(int expected)
+{
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	int count = ThreadsOfProcess();
+	while (count != expected && std::chrono::steady_clock::now() < end)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		count = ThreadsOfProcess();
+	}
+	return count;
+}
+
 TEST(GravitySolverLifecycleTest, NeverExchangedSolverStartsNoThread)
 {
+	int before = ThreadsOfProcess();
 	auto solver = std::make_unique<GravitySolver>();
+	EXPECT_EQ(ThreadsOfProcess(), before);
 	solver.reset();
-	SUCCEED();
+	EXPECT_EQ(ThreadsOfProcess(), before);
 }
 
 TEST(GravitySolverLifecycleTest, DestroyingWhileWorkingWaitsForTheJob)
 {
 	GravityInput input;
 	GravityOutput output;
+	int before = ThreadsOfProcess();
 	auto solver = std::make_unique<GravitySolver>();
 	input.mass[10][10] = 1.0f;
 	solver->Exchange(output, input, true);
+	EXPECT_EQ(ThreadsOfProcess(), before + 1);
 	solver.reset();
-	SUCCEED();
+	EXPECT_EQ(ThreadsOfProcessSettledAt(before), before);
 }
 
 TEST(GravitySolverLifecycleTest, SolversOnSeveralThreadsPlanSafely)
