@@ -39,7 +39,7 @@ constexpr SaveVersion lowestMinimumVersion = { 90, 2 };
 // version that added elements.
 namespace SaveVersions
 {
-	// Elements 1 to 160 (up to RPEL), 144 to 146 not yet among them.
+	// Elements 1 to 160 (up to RPEL), without 144 to 146, which came later.
 	constexpr SaveVersion elementsUpToRpel = { 78, 1 };
 	constexpr SaveVersion ttanAdded = { 79, 0 };
 	constexpr SaveVersion exotAdded = { 80, 0 };
