@@ -458,7 +458,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	bool running = IsRunning();
 	bool lifeRules = applyLifeRules && running;
 	// What the pass does with each type, from the live records; out-of-range types take
-	// entry 0: own map rules, not enabled, not energy, removed by the life rules.
+	// entry PT_NUM: own map rules, not enabled, not energy, removed by the life rules.
 	enum : std::uint8_t
 	{
 		// Neither an energy particle nor one of the types with their own map rules.
@@ -468,9 +468,12 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		lifePass = 4,
 		// With lifePass: without the rule that removes particles whose life has run out.
 		noLifeKill = 8,
+		// Entry 0 alone: a free slot.
+		freeSlot = 16,
 	};
-	std::uint8_t kinds[PT_NUM]{};
-	kinds[0] = lifeRules ? lifePass : 0;
+	std::uint8_t kinds[PT_NUM + 1]{};
+	kinds[0] = freeSlot;
+	kinds[PT_NUM] = lifeRules ? lifePass : 0;
 	std::uint32_t lifeProperties[PT_NUM]{};
 	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
 	const auto &elements = SimulationCatalog::Ref().elements;
@@ -550,8 +553,9 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		recount = elementRecountPending;
 		setQuietKinds();
 	};
+	// x and y lie in the grid and t in 1..PT_NUM - 1, so the entry needs no mask.
 	auto enter = [this, &rowCounted](int i, int t, int x, int y) {
-		pmap[y][x] = PMAP(i, t);
+		pmap[y][x] = i << PMAPBITS | t;
 		pmapCount[y][x]++;
 		rowCounted[y] = true;
 	};
@@ -561,7 +565,21 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	{
 		Particle &part = parts[i];
 		int t = part.type;
-		if (!t)
+		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? unsigned(t) : unsigned(PT_NUM)];
+		int x, y;
+		bool inWorld = CellInWorld(part, x, y);
+		// Tested first: the commonest case in a full world.
+		if (kind == quietKind)
+		{
+			if (inWorld)
+			{
+				enter(i, t, x, y);
+			}
+			count++;
+			lastLive = i;
+			continue;
+		}
+		if (kind == freeSlot)
 		{
 			if (lastFree == -1)
 			{
@@ -574,11 +592,7 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			lastFree = i;
 			continue;
 		}
-		// t is not 0 here: a negative one takes entry 0 too.
-		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? t : 0];
-		int x, y;
-		bool inWorld = CellInWorld(part, x, y);
-		if (kind == quietKind || (kind == spentKind && part.life <= 0))
+		if (kind == spentKind && part.life <= 0)
 		{
 			if (inWorld)
 			{

@@ -4,6 +4,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/AirField.h"
 #include "simulation/ParticleMath.h"
+#include "simulation/ShortMoveStep.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
 #include <cmath>
@@ -1052,7 +1053,7 @@ namespace
 		// Most particles that reach this point stand still or changed type.
 		if ((part.vx != 0.0f || part.vy != 0.0f) && !transitioned && part.type && inLiveArea)
 		{
-			sim.MoveParticle(i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+			MoveStep::Move(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
 	}
 }
