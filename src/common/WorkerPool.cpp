@@ -1,8 +1,11 @@
 // The pool on oneTBB: one shared set of threads for every calling thread, with an arena
 // that caps how many of them take part. This file is built without ThreadSanitizer's
 // instrumentation in such builds, since the library's own synchronisation is invisible to
-// it; the calls below tell it what the library orders: everything before ForEach happens
-// before each part, and each part before ForEach returns.
+// it; the calls below tell it what the library orders: everything before a call happens
+// before each of its parts, and each part before the call returns. That order covers every
+// touch of the call's own state too, the counters its parts share among them: without
+// optimisation this file calls the out-of-line copies of inline code such as std::atomic's
+// operators, and the linker may pick the instrumented copy another file emitted.
 #include "common/WorkerPool.h"
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
@@ -22,21 +25,27 @@
 #ifdef VORLIX_TSAN_ANNOTATIONS
 // The reports to overlook in ThreadSanitizer builds, here since the program and each test
 // program that reaches the code below link this file. Most are about a library that is
-// not instrumented, whose own synchronisation the sanitizer cannot see:
+// not instrumented, whose own synchronisation the sanitizer cannot see. Only the calls the
+// library itself makes to the functions the sanitizer intercepts (allocation, memory,
+// mutex and thread calls) are overlooked: a race with our code's accesses on both sides is
+// still reported, also when one side runs on a thread of the library or under its frames.
 // - oneTBB: the memory calls it makes (its own buffers, which only it touches);
-// - GLib and GIO (under the keyring's D-Bus calls): blocks they fill on the calling thread
-//   and send or free on their own "gdbus" thread, handed over through their own atomics;
+// - GLib, GIO and libsecret (under the keyring's D-Bus calls): blocks they fill on the
+//   calling thread and send or free on their own "gdbus" thread, handed over through their
+//   own atomics and locks, and libsecret's pool of secure memory;
 // - Mesa's software renderer (under SDL's window): its worker threads and the mutexes and
-//   fences it destroys after waiting on them with its own futexes.
+//   fences it destroys after waiting on them with its own futexes. The sanitizer ends the
+//   process when a library named here is unloaded: the SDL front end keeps it loaded.
 // And one of the program's own: the fault screen, which after a fatal signal formats the
 // report and draws it from the signal handler on purpose, allocating as it goes, and then
 // ends the process.
 extern "C" const char *__tsan_default_suppressions()
 {
 	return "called_from_lib:libtbb.so\n"
-	       "race:libglib-2.0.so\n"
-	       "race:libgio-2.0.so\n"
-	       "race:swrast_dri.so\n"
+	       "called_from_lib:libglib-2.0.so\n"
+	       "called_from_lib:libgio-2.0.so\n"
+	       "called_from_lib:libsecret-1.so\n"
+	       "called_from_lib:swrast_dri.so\n"
 	       "signal:OnFatalSignal\n";
 }
 #endif
@@ -89,6 +98,15 @@ namespace
 
 		CallOrder(const CallOrder &) = delete;
 		CallOrder &operator=(const CallOrder &) = delete;
+
+		// One part of the call, on whichever thread runs it.
+		template<class Body>
+		void Part(Body &&body)
+		{
+			Receive(&started);
+			PublishAtEnd end{ &finished };
+			body();
+		}
 	};
 
 	struct Pool
@@ -121,13 +139,16 @@ namespace
 		{
 			std::atomic<int> arrived{ 0 };
 			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+			CallOrder order;
 			arena->execute([&] {
 				tbb::parallel_for(0, threads, [&](int) {
-					arrived++;
-					while (arrived < threads && std::chrono::steady_clock::now() < deadline)
-					{
-						std::this_thread::yield();
-					}
+					order.Part([&] {
+						arrived++;
+						while (arrived < threads && std::chrono::steady_clock::now() < deadline)
+						{
+							std::this_thread::yield();
+						}
+					});
 				}, tbb::simple_partitioner());
 			});
 		}
@@ -185,9 +206,9 @@ void WorkerPool::ForEach(int count, PartFunction part)
 	arena->execute([&] {
 		tbb::this_task_arena::isolate([&] {
 			tbb::parallel_for(0, count, [&](int k) {
-				Receive(&order.started);
-				PublishAtEnd partEnd{ &order.finished };
-				part(k);
+				order.Part([&] {
+					part(k);
+				});
 			}, tbb::simple_partitioner());
 		});
 	});
@@ -208,37 +229,39 @@ void WorkerPool::ForEachStarted(PartFunction part, FunctionRef<void(FunctionRef<
 	// The start is published again before each start of a part, so that each part sees
 	// what feed did up to it. Feed itself runs on one of the pool's threads when the arena
 	// has no room for the caller.
-	CallOrder order;
 	// Each task runs the earliest part no task has taken yet, whichever task the library
 	// runs first (a thread runs its own newest first), so that a part started early never
 	// waits behind later ones. A task always finds one: there are as many as parts.
 	std::atomic<int> taken{ 0 };
+	CallOrder order;
 	arena->execute([&] {
-		Receive(&order.started);
-		PublishAtEnd feedEnd{ &order.finished };
-		tbb::this_task_arena::isolate([&] {
-			tbb::task_group group;
-			auto start = [&] {
-				Publish(&order.started);
-				group.run([&] {
-					// Received once the part is known: its start is then surely published.
-					int k = taken++;
-					Receive(&order.started);
-					PublishAtEnd partEnd{ &order.finished };
-					part(k);
-				});
-			};
-			try
-			{
-				feed(start);
-			}
-			catch (...)
-			{
-				group.cancel();
+		order.Part([&] {
+			tbb::this_task_arena::isolate([&] {
+				tbb::task_group group;
+				auto start = [&] {
+					Publish(&order.started);
+					group.run([&] {
+						order.Part([&] {
+							int k = taken++;
+							// Received again once the part is known: its start is then
+							// surely published.
+							Receive(&order.started);
+							part(k);
+						});
+					});
+				};
+				try
+				{
+					feed(start);
+				}
+				catch (...)
+				{
+					group.cancel();
+					group.wait();
+					throw;
+				}
 				group.wait();
-				throw;
-			}
-			group.wait();
+			});
 		});
 	});
 }

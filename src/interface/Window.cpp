@@ -164,6 +164,10 @@ namespace ui
 		halt = false;
 		stopEvents = false;
 		OnTick();
+		// A component the hook took off (a list rebuilt as a reply came in) stopped no pass,
+		// since none runs here: the events of the next frame, a click among them, still
+		// reach the components.
+		halt = false;
 		FinishEvent();
 	}
 

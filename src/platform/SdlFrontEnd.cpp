@@ -7,6 +7,12 @@
 #include "preferences/PreferencesStore.h"
 #include <SDL.h>
 #include <cstdio>
+#if defined(__SANITIZE_THREAD__)
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
+#include <string_view>
+#endif
 
 namespace
 {
@@ -29,6 +35,28 @@ namespace
 		auto borders = ReportedBorders(window);
 		return Vec2<int>(borders.x, borders.y == 0 ? 5 : borders.y);
 	}
+
+#if defined(__SANITIZE_THREAD__)
+	// ThreadSanitizer builds overlook the calls Mesa's software renderer makes (the list is
+	// in WorkerPool.cpp), and the sanitizer ends the process as soon as a library it
+	// overlooks is unloaded, which SDL's closing of its display at quit does to the
+	// renderer: once a renderer has loaded it, it stays loaded.
+	void KeepSoftwareRendererLoaded()
+	{
+		std::string path;
+		dl_iterate_phdr([](dl_phdr_info *info, size_t, void *found) {
+			if (std::string_view(info->dlpi_name).ends_with("/swrast_dri.so"))
+			{
+				*static_cast<std::string *>(found) = info->dlpi_name;
+			}
+			return 0;
+		}, &path);
+		if (!path.empty())
+		{
+			dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+		}
+	}
+#endif
 }
 
 SdlFrontEnd::SdlFrontEnd(bool firstStart) : firstStart(firstStart)
@@ -156,6 +184,9 @@ void SdlFrontEnd::CreateWindow(Vec2<int> size)
 	{
 		RendererFailure();
 	}
+#if defined(__SANITIZE_THREAD__)
+	KeepSoftwareRendererLoaded();
+#endif
 	SDL_RenderSetLogicalSize(renderer, Graphics::Width, Graphics::Height);
 	texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Graphics::Width, Graphics::Height);
 	if (!texture)

@@ -91,10 +91,19 @@ namespace e2e
 		return false;
 	}
 
+	// How many times longer the waits below are in a sanitizer build, whose program runs
+	// several times slower (the more so unoptimised, under a loaded machine): a limit is
+	// what a plain build needs with room to spare.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+	constexpr int slowBuildFactor = 3;
+#else
+	constexpr int slowBuildFactor = 1;
+#endif
+
 	template<class Test>
 	bool WaitFor(Test test, std::chrono::milliseconds limit)
 	{
-		auto end = std::chrono::steady_clock::now() + limit;
+		auto end = std::chrono::steady_clock::now() + limit * slowBuildFactor;
 		while (std::chrono::steady_clock::now() < end)
 		{
 			if (test())

@@ -310,9 +310,15 @@ namespace
 		Stroke({ { 100, 100 } });
 		Key("s");
 		Stroke({ { 80, 80 }, { 100, 100 }, { 119, 119 } });
-		auto order = TakeFile(data / "stamps/stamps.json");
-		auto quote = order.find("\"", order.find("MostRecentlyUsedFirst") + 22);
-		ASSERT_NE(quote, std::string::npos) << order;
+		// The program writes the stamp as it takes the release, in its own time.
+		std::string order;
+		std::size_t quote = std::string::npos;
+		ASSERT_TRUE(WaitFor([&] {
+			order = TakeFile(data / "stamps/stamps.json");
+			auto list = order.find("MostRecentlyUsedFirst");
+			quote = list == std::string::npos ? std::string::npos : order.find("\"", list + 22);
+			return quote != std::string::npos;
+		}, 10s)) << order;
 		auto id = order.substr(quote + 1, order.find('"', quote + 1) - quote - 1);
 		auto bytes = TakeFile(data / ("stamps/" + id + ".stm"));
 		GameSave stamp(std::vector<char>(bytes.begin(), bytes.end()));

@@ -87,6 +87,10 @@ namespace interface_test
 		void OnTick() override
 		{
 			Note("Tick");
+			if (onTick)
+			{
+				onTick();
+			}
 		}
 
 		void OnFocus() override
@@ -158,6 +162,8 @@ namespace interface_test
 
 		std::string name;
 		EventLog &log;
+		// Runs after the window's own tick work, as a screen's hook that polls its model.
+		std::function<void()> onTick;
 	};
 
 	class ProbeComponent : public ui::Component

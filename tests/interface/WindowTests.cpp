@@ -214,6 +214,25 @@ namespace interface_test
 		delete a;
 	}
 
+	TEST_F(WindowTest, AComponentTheTickHookTakesOffLeavesTheNextClickCounted)
+	{
+		auto *a = Add("a", { 0, 0 }, { 50, 50 });
+		Add("b", { 0, 0 }, { 50, 50 });
+		// As a list rebuilt on the tick a reply comes in: one component off, another on.
+		window->onTick = [this, a] {
+			window->RemoveComponent(a);
+			Add("c", { 100, 0 }, { 10, 10 });
+		};
+		window->DoTick();
+		EXPECT_EQ(a->parentWindow, nullptr);
+		ClearLog();
+		window->DoMouseDown(110, 60, 1);
+		window->DoMouseUp(110, 60, 1);
+		EXPECT_EQ(LogOf("b.Click"), (std::vector<std::string>{ "b.Click 10,10" }));
+		EXPECT_EQ(LogOf("b.MouseDown").size(), 1u);
+		delete a;
+	}
+
 	TEST_F(WindowTest, AHandlerThatClosesItsWindowEndsTheEvent)
 	{
 		Add("under", { 0, 0 }, { 50, 50 });
