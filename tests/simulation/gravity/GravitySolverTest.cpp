@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -137,6 +139,22 @@ int ThreadsOfProcess()
 	return count;
 }
 
+// The process's threads before a solver is made. A sanitizer runtime starts a helper thread
+// of its own at the process's first thread creation, so one thread is made and joined first,
+// and the count then changes by the solver's worker alone.
+int ThreadsOfProcessBeforeASolver()
+{
+	pid_t first = 0;
+	std::thread([&first] { first = gettid(); }).join();
+	auto path = "/proc/self/task/" + std::to_string(first);
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (std::filesystem::exists(path) && std::chrono::steady_clock::now() < end)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return ThreadsOfProcess();
+}
+
 // A joined thread leaves /proc a moment after the join returns. (That the destructor joins
 // rather than leaves the worker running on freed state is the sanitizer builds' to see.)
 int ThreadsOfProcessSettledAt(int expected)
@@ -153,7 +171,7 @@ int ThreadsOfProcessSettledAt(int expected)
 
 TEST(GravitySolverLifecycleTest, NeverExchangedSolverStartsNoThread)
 {
-	int before = ThreadsOfProcess();
+	int before = ThreadsOfProcessBeforeASolver();
 	auto solver = std::make_unique<GravitySolver>();
 	EXPECT_EQ(ThreadsOfProcess(), before);
 	solver.reset();
@@ -164,7 +182,7 @@ TEST(GravitySolverLifecycleTest, DestroyingWhileWorkingWaitsForTheJob)
 {
 	GravityInput input;
 	GravityOutput output;
-	int before = ThreadsOfProcess();
+	int before = ThreadsOfProcessBeforeASolver();
 	auto solver = std::make_unique<GravitySolver>();
 	input.mass[10][10] = 1.0f;
 	solver->Exchange(output, input, true);
