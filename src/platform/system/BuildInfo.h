@@ -22,20 +22,12 @@ namespace BuildInfo
 	// The one platform identity of this build, for saves, the user agent and scripts.
 	constexpr const char *platform = "LIN64";
 	constexpr const char *identity = "X86_64-LINUX-GCC";
-	// Seven hexadecimal digits of the source revision (the build sets it from git) and the
-	// web site shown in the fault report (a build setting; this project has none yet).
-#ifdef VORLIX_SOURCE_TAG
-	constexpr const char *sourceTag = VORLIX_SOURCE_TAG;
-	constexpr bool hasSourceTag = true;
-#else
-	constexpr const char *sourceTag = "0000000";
-	constexpr bool hasSourceTag = false;
-#endif
-#ifdef VORLIX_WEBSITE
-	constexpr const char *website = VORLIX_WEBSITE;
-#else
-	constexpr const char *website = "https://vorlix.invalid/report";
-#endif
+	// Seven hexadecimal digits of the source revision (the build sets it from git; "0000000"
+	// without one) and the web site shown in the fault report (a build setting). Both live in
+	// BuildInfo.cpp alone, so a new revision recompiles one file and not every user of this one.
+	extern const char *const sourceTag;
+	extern const bool hasSourceTag;
+	extern const char *const website;
 	// The addresses the game screen's intro names: hosts of the reserved ".invalid" domain
 	// until the project has its own.
 	constexpr const char *siteAddress = "https://vorlix.invalid";
