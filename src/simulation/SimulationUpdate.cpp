@@ -272,8 +272,9 @@ namespace
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
-	// of every particle pass.
-	struct TypeTraits
+	// of every particle pass. One cache line each, so that a type finds its entry with a
+	// shift.
+	struct alignas(64) TypeTraits
 	{
 		float airLoss;
 		float airDrag;
