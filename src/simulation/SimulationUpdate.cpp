@@ -1141,18 +1141,22 @@ namespace
 void Simulation::StepParticles(int start, int end)
 {
 	const ElementTable &elements = SimulationCatalog::Ref().elements;
-	TypeTraits traits[PT_NUM];
-	bool traitsTaken = false;
-	for (int i = start; i < end && i <= lastActiveIndex; i++)
+	// The traits are taken once a live slot is found: a pass over free slots needs none.
+	int i = start;
+	while (i < end && i <= lastActiveIndex && !parts[i].type)
 	{
-		if (parts[i].type)
+		i++;
+	}
+	if (i < end && i <= lastActiveIndex)
+	{
+		TypeTraits traits[PT_NUM];
+		TakeTypeTraits(elements, traits);
+		for (; i < end && i <= lastActiveIndex; i++)
 		{
-			if (!traitsTaken)
+			if (parts[i].type)
 			{
-				TakeTypeTraits(elements, traits);
-				traitsTaken = true;
+				UpdateParticle(*this, elements, traits, airField->heatBlockMap, i);
 			}
-			UpdateParticle(*this, elements, traits, airField->heatBlockMap, i);
 		}
 	}
 	if (frameRender)
