@@ -420,6 +420,10 @@ namespace
 	// points.
 	bool CrossesTransition(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
 	{
+		if (!(type.steps & (STEP_HIGH_TEMPERATURE | STEP_LOW_TEMPERATURE)))
+		{
+			return false;
+		}
 		TransitionTemperatures temperatures = ShiftedTemperatures(sim, type, average, bx, by);
 		return CrossesHighPoint(type, temperatures) || CrossesLowPoint(type, temperatures);
 	}
