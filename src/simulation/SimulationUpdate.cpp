@@ -1155,11 +1155,13 @@ void Simulation::StepParticles(int start, int end)
 	{
 		TypeTraits traits[PT_NUM];
 		TakeTypeTraits(elements, traits);
+		// The air field lives as long as the world.
+		std::uint8_t (*heatBlockMap)[XCELLS] = airField->heatBlockMap;
 		for (; i < end && i <= lastActiveIndex; i++)
 		{
 			if (parts[i].type)
 			{
-				UpdateParticle(*this, elements, traits, airField->heatBlockMap, i);
+				UpdateParticle(*this, elements, traits, heatBlockMap, i);
 			}
 		}
 	}
