@@ -967,8 +967,11 @@ namespace
 		// Inside the live area both coordinates are positive.
 		int bx = int(unsigned(x) / CELL);
 		int by = int(unsigned(y) / CELL);
+		// The block's place in the block maps, which are laid out row by row: one index for
+		// all the maps that every particle reads.
+		int block = by * XCELLS + bx;
 		int t = part.type;
-		int wall = sim.wallMap[by][bx];
+		int wall = (&sim.wallMap[0][0])[block];
 		if (wall && !PassWall(sim, i, wall, x, y, bx, by, t))
 		{
 			return;
@@ -980,8 +983,8 @@ namespace
 		std::uint32_t steps = type->steps;
 		float vx = part.vx;
 		float vy = part.vy;
-		float &airX = sim.velocityX[by][bx];
-		float &airY = sim.velocityY[by][bx];
+		float &airX = (&sim.velocityX[0][0])[block];
+		float &airY = (&sim.velocityY[0][0])[block];
 		float newAirX = airX * type->airLoss + type->airDrag * vx;
 		float newAirY = airY * type->airLoss + type->airDrag * vy;
 		airX = newAirX;
@@ -1054,7 +1057,7 @@ namespace
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
-				std::uint8_t &heatBlock = heatBlockMap[by][bx];
+				std::uint8_t &heatBlock = (&heatBlockMap[0][0])[block];
 				if (!(heatBlock & HEAT_BLOCKED))
 				{
 					heatBlock++;
