@@ -20,33 +20,6 @@ namespace
 	{
 		return entry && ID(entry) == i;
 	}
-
-	// Zeroes `count` whole rows of a cell map from row `first` on, with plain vector stores:
-	// memset clears blocks this large with a string store, which instruction-counting
-	// profilers count byte by byte.
-	void ClearRows(int (*first)[XRES], int count)
-	{
-		std::size_t cells = std::size_t(count) * XRES;
-#ifdef __SSE2__
-		static_assert(XRES % 4 == 0);
-		__m128i *at = reinterpret_cast<__m128i *>(first[0]);
-		__m128i *end = at + cells / 4;
-		const __m128i zero = _mm_setzero_si128();
-		for (; end - at >= 4; at += 4)
-		{
-			_mm_storeu_si128(at, zero);
-			_mm_storeu_si128(at + 1, zero);
-			_mm_storeu_si128(at + 2, zero);
-			_mm_storeu_si128(at + 3, zero);
-		}
-		for (; at < end; at++)
-		{
-			_mm_storeu_si128(at, zero);
-		}
-#else
-		std::memset(first[0], 0, cells * sizeof(int));
-#endif
-	}
 }
 
 SimulationState &SimulationState::operator=(const SimulationState &other)
@@ -535,17 +508,17 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		int bottom = top + clearBandRows;
 		if (clearPmap)
 		{
-			ClearRows(&pmap[top], clearBandRows);
+			std::memset(pmap[top], 0, sizeof(pmap[0]) * clearBandRows);
 		}
 		if (clearPhotons)
 		{
-			ClearRows(&photons[top], clearBandRows);
+			std::memset(photons[top], 0, sizeof(photons[0]) * clearBandRows);
 		}
 		int first = std::max(top, firstCounted);
 		int last = std::min(bottom - 1, lastCounted);
 		if (first <= last)
 		{
-			ClearRows(&pmapCount[first], last - first + 1);
+			std::memset(pmapCount[first], 0, sizeof(pmapCount[0]) * std::size_t(last - first + 1));
 		}
 	});
 	mapsClear = true;
