@@ -4,7 +4,9 @@
 #pragma once
 #include "simulation/Element.h"
 #include "simulation/SimulationConfig.h"
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #ifdef __SSE2__
 #include <xmmintrin.h>
 #endif
@@ -60,6 +62,14 @@ inline float ClampFloat(float value, float low, float high)
 // Temperatures are kept in MIN_TEMP..MAX_TEMP; NaN and infinities become MIN_TEMP.
 inline float ClampTemperature(float temp)
 {
+	// Read as unsigned numbers, the bits of the floats from +0 to MAX_TEMP are exactly
+	// those up to the bits of MAX_TEMP: negative values, -0 included, larger ones, NaN and
+	// infinities lie above. Such a temperature, the usual case, stays as it is.
+	static_assert(MIN_TEMP == 0.0f && MAX_TEMP > 0.0f);
+	if (std::bit_cast<std::uint32_t>(temp) <= std::bit_cast<std::uint32_t>(MAX_TEMP))
+	{
+		return temp;
+	}
 	return ClampFloat(temp, MIN_TEMP, MAX_TEMP);
 }
 

@@ -114,12 +114,45 @@ namespace
 		entries[7] = below[1];
 	}
 
-	// Counts the empty neighbour cells of (x, y) and those whose entry is not of type t
-	// (empty cells included).
-	void CountNeighbours(const Simulation &sim, int x, int y, int t, int &empty, int &otherType)
+	// The map entries around a cell, read once for the neighbour counts and the heat
+	// exchange among the own kind.
+#ifdef __SSE2__
+	// Cells x - 1 to x + 2 of the rows y - 1, y and y + 1; the fourth lane is no neighbour.
+	struct NeighbourRows
+	{
+		__m128i above;
+		__m128i row;
+		__m128i below;
+	};
+
+	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
+	{
+		auto load = [](const int *cells) {
+			return _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
+		};
+		return { load(&sim.pmap[y - 1][x - 1]), load(&sim.pmap[y][x - 1]), load(&sim.pmap[y + 1][x - 1]) };
+	}
+#else
+	// The eight entries in the order of GatherNeighbours.
+	struct NeighbourRows
+	{
+		int entries[8];
+	};
+
+	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
+	{
+		NeighbourRows rows;
+		GatherNeighbours(sim, x, y, rows.entries);
+		return rows;
+	}
+#endif
+
+	// Counts the empty neighbour cells and those whose entry is not of type t (empty cells
+	// included).
+	void CountNeighbours(const NeighbourRows &rows, int t, int &empty, int &otherType)
 	{
 #ifdef __SSE2__
-		// Three entries from each of the three rows; the fourth lane of each load and the
+		// Three entries from each of the three rows; the fourth lane of each row and the
 		// cell itself are masked out. Every entry counted adds -1 to its column's lane;
 		// both sums are taken at once in the halves of 16-bit lanes.
 		const __m128i zero = _mm_setzero_si128();
@@ -127,12 +160,6 @@ namespace
 		const __m128i own = _mm_set1_epi32(t);
 		const __m128i threeLanes = _mm_set_epi32(0, -1, -1, -1);
 		const __m128i sideLanes = _mm_set_epi32(0, -1, 0, -1);
-		auto load = [](const int *cells) {
-			return _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells));
-		};
-		__m128i above = load(&sim.pmap[y - 1][x - 1]);
-		__m128i row = load(&sim.pmap[y][x - 1]);
-		__m128i below = load(&sim.pmap[y + 1][x - 1]);
 		// The rows above and below count the same lanes: they are added before masking. A
 		// counted lane holds no entry of the own type when it is not the same, so the
 		// other-type lanes are the counted lanes less the same ones.
@@ -142,9 +169,10 @@ namespace
 		auto same = [&](__m128i entries) {
 			return _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own);
 		};
-		__m128i emptyLanes = masked(_mm_add_epi32(_mm_cmpeq_epi32(above, zero), _mm_cmpeq_epi32(below, zero)),
-			_mm_cmpeq_epi32(row, zero));
-		__m128i sameLanes = masked(_mm_add_epi32(same(above), same(below)), same(row));
+		__m128i emptyLanes =
+			masked(_mm_add_epi32(_mm_cmpeq_epi32(rows.above, zero), _mm_cmpeq_epi32(rows.below, zero)),
+				_mm_cmpeq_epi32(rows.row, zero));
+		__m128i sameLanes = masked(_mm_add_epi32(same(rows.above), same(rows.below)), same(rows.row));
 		const __m128i countedLanes = _mm_set_epi32(0, -3, -2, -3);
 		__m128i otherLanes = _mm_sub_epi32(countedLanes, sameLanes);
 		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
@@ -152,17 +180,73 @@ namespace
 		empty = _mm_cvtsi128_si32(sums);
 		otherType = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
 #else
-		int entries[8];
-		GatherNeighbours(sim, x, y, entries);
 		empty = 0;
 		otherType = 0;
-		for (int r : entries)
+		for (int r : rows.entries)
 		{
 			empty += !r;
 			otherType += TYP(r) != t;
 		}
 #endif
 	}
+
+	// The byte offsets into the particle slots of the eight neighbour entries, in the
+	// order of GatherNeighbours. Entries are never negative.
+	struct NeighbourOffsets
+	{
+#ifdef __SSE2__
+		// The rows of NeighbourRows, lane by lane.
+		alignas(16) std::uint32_t lanes[3][4];
+
+		explicit NeighbourOffsets(const NeighbourRows &rows)
+		{
+			static_assert(sizeof(Particle) == 56);
+			// slot * 56 as slot * 64 - slot * 8.
+			auto offsets = [](__m128i entries) {
+				__m128i slots = _mm_srli_epi32(entries, PMAPBITS);
+				return _mm_sub_epi32(_mm_slli_epi32(slots, 6), _mm_slli_epi32(slots, 3));
+			};
+			_mm_store_si128(reinterpret_cast<__m128i *>(lanes[0]), offsets(rows.above));
+			_mm_store_si128(reinterpret_cast<__m128i *>(lanes[1]), offsets(rows.row));
+			_mm_store_si128(reinterpret_cast<__m128i *>(lanes[2]), offsets(rows.below));
+			Reread();
+		}
+
+		// From here on the offsets are read from the lanes again where they are used. Kept
+		// as eight pointers instead, they would be spilled to the stack and read back all
+		// the same, one instruction more each time.
+		void Reread()
+		{
+			asm("" : "+m"(lanes));
+		}
+
+		std::uint32_t operator[](int n) const
+		{
+			static constexpr int row[8] = { 0, 1, 2, 0, 2, 0, 1, 2 };
+			static constexpr int lane[8] = { 0, 0, 0, 1, 1, 2, 2, 2 };
+			return lanes[row[n]][lane[n]];
+		}
+#else
+		std::uint32_t offsets[8];
+
+		explicit NeighbourOffsets(const NeighbourRows &rows)
+		{
+			for (int n = 0; n < 8; n++)
+			{
+				offsets[n] = (unsigned(rows.entries[n]) >> PMAPBITS) * sizeof(Particle);
+			}
+		}
+
+		void Reread()
+		{
+		}
+
+		std::uint32_t operator[](int n) const
+		{
+			return offsets[n];
+		}
+#endif
+	};
 
 	// Steps of the update that a type takes part in, as bits of TypeTraits::steps.
 	constexpr std::uint32_t STEP_HOT_AIR = 0x1;
@@ -188,8 +272,9 @@ namespace
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
-	// of every particle pass.
-	struct TypeTraits
+	// of every particle pass. One cache line each, so that a type finds its entry with a
+	// shift.
+	struct alignas(64) TypeTraits
 	{
 		float airLoss;
 		float airDrag;
@@ -262,30 +347,20 @@ namespace
 		ambient = float(ambient - c);
 	}
 
-	// The heat exchange of a conducting particle of a plain type at pmap cell `cell` whose
-	// eight neighbour entries all hold its type: when the eight particles have it too, all
-	// of them take the average, as the full exchange would give; false, with nothing
-	// changed, when they do not.
-	[[gnu::always_inline]] inline bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t, const int *cell,
-		int bx, int by, bool ambientHeat)
+	// The heat exchange of a conducting particle of a plain type whose eight neighbour
+	// entries all hold its type: when the eight particles have it too, all of them take
+	// the average, as the full exchange would give; false, with nothing changed, when they
+	// do not.
+	[[gnu::always_inline]] inline bool ExchangeAmongOwnKind(Simulation &sim, Particle &part, int t,
+		const NeighbourRows &rows, int bx, int by, bool ambientHeat)
 	{
-		// The neighbours by name, in the order of GatherNeighbours: the compiler keeps their
-		// addresses in registers between the test, the sum and the stores. Entries are never
-		// negative, so the slot is the unsigned shift.
-		const int *above = cell - XRES;
-		const int *row = cell;
-		const int *below = cell + XRES;
-		Particle *parts = sim.parts;
-		Particle &n0 = parts[unsigned(above[-1]) >> PMAPBITS];
-		Particle &n1 = parts[unsigned(row[-1]) >> PMAPBITS];
-		Particle &n2 = parts[unsigned(below[-1]) >> PMAPBITS];
-		Particle &n3 = parts[unsigned(above[0]) >> PMAPBITS];
-		Particle &n4 = parts[unsigned(below[0]) >> PMAPBITS];
-		Particle &n5 = parts[unsigned(above[1]) >> PMAPBITS];
-		Particle &n6 = parts[unsigned(row[1]) >> PMAPBITS];
-		Particle &n7 = parts[unsigned(below[1]) >> PMAPBITS];
-		if ((n0.type ^ t) | (n1.type ^ t) | (n2.type ^ t) | (n3.type ^ t) | (n4.type ^ t) | (n5.type ^ t) |
-			(n6.type ^ t) | (n7.type ^ t))
+		NeighbourOffsets offsets(rows);
+		char *slots = reinterpret_cast<char *>(sim.parts);
+		auto neighbour = [&](int n) -> Particle & {
+			return *reinterpret_cast<Particle *>(slots + offsets[n]);
+		};
+		if ((neighbour(0).type ^ t) | (neighbour(1).type ^ t) | (neighbour(2).type ^ t) | (neighbour(3).type ^ t) |
+			(neighbour(4).type ^ t) | (neighbour(5).type ^ t) | (neighbour(6).type ^ t) | (neighbour(7).type ^ t))
 		{
 			return false;
 		}
@@ -293,18 +368,21 @@ namespace
 		{
 			ExchangeWithAir(sim, part, bx, by);
 		}
+		offsets.Reread();
 		// Summed from the particle on, neighbour by neighbour, as the full exchange sums.
-		float sum = part.temp + n0.temp + n1.temp + n2.temp + n3.temp + n4.temp + n5.temp + n6.temp + n7.temp;
+		float sum = part.temp + neighbour(0).temp + neighbour(1).temp + neighbour(2).temp + neighbour(3).temp +
+			neighbour(4).temp + neighbour(5).temp + neighbour(6).temp + neighbour(7).temp;
 		float average = ClampTemperature(sum / 9.0f);
+		offsets.Reread();
 		part.temp = average;
-		n0.temp = average;
-		n1.temp = average;
-		n2.temp = average;
-		n3.temp = average;
-		n4.temp = average;
-		n5.temp = average;
-		n6.temp = average;
-		n7.temp = average;
+		neighbour(0).temp = average;
+		neighbour(1).temp = average;
+		neighbour(2).temp = average;
+		neighbour(3).temp = average;
+		neighbour(4).temp = average;
+		neighbour(5).temp = average;
+		neighbour(6).temp = average;
+		neighbour(7).temp = average;
 		return true;
 	}
 
@@ -342,6 +420,10 @@ namespace
 	// points.
 	bool CrossesTransition(const Simulation &sim, const TypeTraits &type, float average, int bx, int by)
 	{
+		if (!(type.steps & (STEP_HIGH_TEMPERATURE | STEP_LOW_TEMPERATURE)))
+		{
+			return false;
+		}
 		TransitionTemperatures temperatures = ShiftedTemperatures(sim, type, average, bx, by);
 		return CrossesHighPoint(type, temperatures) || CrossesLowPoint(type, temperatures);
 	}
@@ -586,7 +668,8 @@ namespace
 		const Element &element = *record;
 		bool ambientHeat = sim.aheat_enable && !(element.Properties & PROP_NOAMBHEAT);
 		bool ownRules = HasOwnHeatRules(t);
-		if (!ownRules && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, ambientHeat))
+		if (!ownRules && !otherTypeNeighbours &&
+			ExchangeAmongOwnKind(sim, part, t, LoadNeighbourRows(sim, x, y), bx, by, ambientHeat))
 		{
 			return TemperatureTransitions();
 		}
@@ -884,8 +967,11 @@ namespace
 		// Inside the live area both coordinates are positive.
 		int bx = int(unsigned(x) / CELL);
 		int by = int(unsigned(y) / CELL);
+		// The block's place in the block maps, which are laid out row by row: one index for
+		// all the maps that every particle reads.
+		int block = by * XCELLS + bx;
 		int t = part.type;
-		int wall = sim.wallMap[by][bx];
+		int wall = (&sim.wallMap[0][0])[block];
 		if (wall && !PassWall(sim, i, wall, x, y, bx, by, t))
 		{
 			return;
@@ -897,8 +983,8 @@ namespace
 		std::uint32_t steps = type->steps;
 		float vx = part.vx;
 		float vy = part.vy;
-		float &airX = sim.velocityX[by][bx];
-		float &airY = sim.velocityY[by][bx];
+		float &airX = (&sim.velocityX[0][0])[block];
+		float &airY = (&sim.velocityY[0][0])[block];
 		float newAirX = airX * type->airLoss + type->airDrag * vx;
 		float newAirY = airY * type->airLoss + type->airDrag * vy;
 		airX = newAirX;
@@ -932,9 +1018,10 @@ namespace
 		part.vx = vx;
 		part.vy = vy;
 
+		NeighbourRows rows = LoadNeighbourRows(sim, x, y);
 		int emptyNeighbours;
 		int otherTypeNeighbours;
-		CountNeighbours(sim, x, y, t, emptyNeighbours, otherTypeNeighbours);
+		CountNeighbours(rows, t, emptyNeighbours, otherTypeNeighbours);
 
 		// The type may change on the way; the rarer steps run on a ParticleStep made from
 		// the current state, which they hand back.
@@ -970,14 +1057,14 @@ namespace
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
-				std::uint8_t &heatBlock = heatBlockMap[by][bx];
+				std::uint8_t &heatBlock = (&heatBlockMap[0][0])[block];
 				if (!(heatBlock & HEAT_BLOCKED))
 				{
 					heatBlock++;
 				}
 				part.temp = ClampTemperature(part.temp);
 			}
-			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, &sim.pmap[y][x], bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
+			else if ((steps & STEP_PLAIN_HEAT) && !otherTypeNeighbours && ExchangeAmongOwnKind(sim, part, t, rows, bx, by, sim.aheat_enable && !(steps & STEP_NO_AMBIENT_HEAT)))
 			{
 				if (CrossesTransition(sim, *type, part.temp, bx, by) && !run(&ParticleStep::TemperatureTransitions))
 				{
@@ -1061,18 +1148,24 @@ namespace
 void Simulation::StepParticles(int start, int end)
 {
 	const ElementTable &elements = SimulationCatalog::Ref().elements;
-	TypeTraits traits[PT_NUM];
-	bool traitsTaken = false;
-	for (int i = start; i < end && i <= lastActiveIndex; i++)
+	// The traits are taken once a live slot is found: a pass over free slots needs none.
+	int i = start;
+	while (i < end && i <= lastActiveIndex && !parts[i].type)
 	{
-		if (parts[i].type)
+		i++;
+	}
+	if (i < end && i <= lastActiveIndex)
+	{
+		TypeTraits traits[PT_NUM];
+		TakeTypeTraits(elements, traits);
+		// The air field lives as long as the world.
+		std::uint8_t (*heatBlockMap)[XCELLS] = airField->heatBlockMap;
+		for (; i < end && i <= lastActiveIndex; i++)
 		{
-			if (!traitsTaken)
+			if (parts[i].type)
 			{
-				TakeTypeTraits(elements, traits);
-				traitsTaken = true;
+				UpdateParticle(*this, elements, traits, heatBlockMap, i);
 			}
-			UpdateParticle(*this, elements, traits, airField->heatBlockMap, i);
 		}
 	}
 	if (frameRender)
