@@ -40,9 +40,10 @@ public:
 		TakeType();
 	}
 
-	// The common refusal without the full evaluation: an occupied grid cell outside any
-	// wall whose occupant plainly bounces the mover. The full evaluation gives 0 there, and
-	// nothing more happens on such a refusal.
+	// The common refusals without the full evaluation: an occupied grid cell outside any
+	// wall whose occupant plainly bounces the mover, and a cell in a wall block that stops
+	// the mover, unless wood stands there (a fast mover saws it). The full evaluation gives
+	// 0 there, and nothing more happens on such a refusal.
 	bool PlainBounce(int nx, int ny) const
 	{
 		if (!bounceRow || !InGrid(nx, ny))
@@ -50,7 +51,12 @@ public:
 			return false;
 		}
 		int seen = sim.pmap[ny][nx];
-		if (!seen || sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+		if (sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+		{
+			return sim.IsWallBlocking(nx, ny, sim.parts[i].type) &&
+				(!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD);
+		}
+		if (!seen)
 		{
 			return false;
 		}
