@@ -51,10 +51,12 @@ public:
 			return false;
 		}
 		int seen = sim.pmap[ny][nx];
-		if (sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+		if (int wall = sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
 		{
-			return sim.IsWallBlocking(nx, ny, sim.parts[i].type) &&
-				(!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD);
+			// The walls that stop every type, the common ones, need no look at the mover.
+			bool stops = wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR ||
+				sim.IsWallBlocking(nx, ny, sim.parts[i].type);
+			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD);
 		}
 		if (!seen)
 		{
