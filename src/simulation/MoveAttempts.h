@@ -1,6 +1,7 @@
 // The moves tried for one particle within one step of its update. The outcomes that need
-// no interaction (a move within the particle's own cell, a refusal by an occupant that
-// plainly bounces the mover) are settled inline; all others go to Simulation::FinishMove.
+// no interaction (a move within the particle's own cell or into a plain empty cell, a
+// refusal by an occupant that plainly bounces the mover or by a wall) are settled inline;
+// all others go to Simulation::FinishMove.
 #pragma once
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
@@ -40,15 +41,27 @@ public:
 		TakeType();
 	}
 
-	// The common refusals without the full evaluation: an occupied grid cell outside any
-	// wall whose occupant plainly bounces the mover, and a cell in a wall block that stops
-	// the mover, unless wood stands there (a fast mover saws it). The full evaluation gives
-	// 0 there, and nothing more happens on such a refusal.
-	bool PlainBounce(int nx, int ny) const
+	// How an attempt at a cell ends where that needs no full evaluation.
+	enum class Plain
+	{
+		// The full evaluation refuses the move, and nothing more happens.
+		Refused,
+		// The full evaluation lets the mover into the empty cell without any interaction.
+		Enters,
+		// Anything else.
+		Evaluated
+	};
+
+	// The common plain outcomes: an occupied grid cell outside any wall whose occupant
+	// plainly bounces the mover, and a cell in a wall block that stops the mover, unless
+	// wood stands there (a fast mover saws it), are refused; an empty cell outside any wall
+	// is entered by a mover that swaps into empty cells, unless CNCT's own rule or an
+	// electron hole at the mover's block may hold it back.
+	[[gnu::always_inline]] Plain PlainOutcome(int nx, int ny) const
 	{
 		if (!bounceRow || !InGrid(nx, ny))
 		{
-			return false;
+			return Plain::Evaluated;
 		}
 		int seen = sim.pmap[ny][nx];
 		if (int wall = sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
@@ -56,14 +69,16 @@ public:
 			// The walls that stop every type, the common ones, need no look at the mover.
 			bool stops = wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR ||
 				sim.IsWallBlocking(nx, ny, sim.parts[i].type);
-			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD);
+			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD) ? Plain::Refused : Plain::Evaluated;
 		}
 		if (!seen)
 		{
-			return false;
+			bool enters = bounceRow[0] == CANMOVE_SWAP && sim.parts[i].type != PT_CNCT &&
+				!(InGrid(x, y) && sim.wallMap[unsigned(y) / CELL][unsigned(x) / CELL] == WL_EHOLE);
+			return enters ? Plain::Enters : Plain::Evaluated;
 		}
 		int seenType = TYP(sim.parts[ID(seen)].type);
-		return bounceRow[seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD;
+		return bounceRow[seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD ? Plain::Refused : Plain::Evaluated;
 	}
 
 	// Simulation::PerformMove from the particle's cell: 1 moved, 0 refused, -1 removed.
@@ -103,13 +118,18 @@ private:
 		{
 			return 0;
 		}
-		if (PlainBounce(nx, ny))
+		Plain outcome = PlainOutcome(nx, ny);
+		if (outcome == Plain::Refused)
 		{
 			refusedX = nx;
 			refusedY = ny;
 			return 0;
 		}
 		refusedX = std::numeric_limits<int>::min();
+		if (outcome == Plain::Enters)
+		{
+			return sim.RelocateParticle(i, x, y, nxf, nyf) ? 1 : -1;
+		}
 		int moved = sim.FinishMove(i, x, y, nxf, nyf, nx, ny);
 		TakeType();
 		return moved;
