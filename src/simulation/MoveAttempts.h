@@ -34,6 +34,12 @@ class MoveAttempts
 	}
 
 public:
+	// The walls that stop every type, the common ones, need no look at the mover.
+	static bool StopsEveryType(int wall)
+	{
+		return wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR;
+	}
+
 	// Particle i stands at cell (x, y) for these attempts.
 	MoveAttempts(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y) :
 		sim(sim), catalog(catalog), i(i), x(x), y(y), loop(sim.edgeMode == EDGE_LOOP)
@@ -66,9 +72,7 @@ public:
 		int seen = sim.pmap[ny][nx];
 		if (int wall = sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
 		{
-			// The walls that stop every type, the common ones, need no look at the mover.
-			bool stops = wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR ||
-				sim.IsWallBlocking(nx, ny, sim.parts[i].type);
+			bool stops = StopsEveryType(wall) || sim.IsWallBlocking(nx, ny, sim.parts[i].type);
 			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD) ? Plain::Refused : Plain::Evaluated;
 		}
 		if (!seen)
