@@ -172,7 +172,7 @@ namespace MoveStep
 		return RawCellCoordinate(position) == cell;
 	}
 
-	bool WalkEndsAtWall(const Simulation &sim, int t, int clearX, int clearY, int finY, int side, int reach);
+	bool WalkEndsAtWall(const Simulation &sim, int i, int clearX, int clearY, int finY, int side, int reach);
 	void SpreadAtRest(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, int side, int reach);
 	void MoveAlongWalk(Simulation &sim, int i, int x, int y, float m, int emptyNeighbours, int otherTypeNeighbours,
 		Vec2<float> gravity);
@@ -288,7 +288,7 @@ namespace MoveStep
 		bool withinBody = open ?
 			CellsPassable(sim.pmap[finY], sim.pmap[y], t, unsigned(side > 0 ? x + 1 : x - reach + 1), unsigned(reach - 1)) :
 			WalkWithinBody(sim, t, x, y, finY, side, reach);
-		if (!withinBody && !WalkEndsAtWall(sim, t, x, y, finY, side, reach))
+		if (!withinBody && !WalkEndsAtWall(sim, i, x, y, finY, side, reach))
 		{
 			SpreadAtRest(sim, catalog, i, x, y, side, reach);
 			return true;

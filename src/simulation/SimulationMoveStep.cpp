@@ -815,17 +815,20 @@ namespace
 
 namespace MoveStep
 {
-	// Whether the sideways walk of liquid t at rest at its cell (clearX, clearY), reading
-	// rows finY and clearY (finY != clearY), first leaves the own liquid without a wall at a
-	// column where walls that stop every type refuse both rows plainly and so end the walk
-	// without any effect, as beside a wall.
-	[[gnu::noinline]] bool WalkEndsAtWall(const Simulation &sim, int t, int clearX, int clearY, int finY, int side,
+	// Whether the sideways walk of the liquid particle i at rest at its cell (clearX,
+	// clearY), reading rows finY and clearY (finY != clearY), first leaves the own liquid
+	// without a wall at a column where walls that stop every type refuse both rows plainly
+	// and so end the walk without any effect, as beside a wall.
+	[[gnu::noinline]] bool WalkEndsAtWall(const Simulation &sim, int i, int clearX, int clearY, int finY, int side,
 		int reach)
 	{
-		if (unsigned(finY) >= unsigned(YRES) || unsigned(clearY) >= unsigned(YRES))
+		// The walk tries the own row at the row of the position.
+		if (unsigned(finY) >= unsigned(YRES) || unsigned(clearY) >= unsigned(YRES) ||
+			CellCoordinate(sim.parts[i].y) != clearY)
 		{
 			return false;
 		}
+		int t = sim.parts[i].type;
 		int steps = WalkSteps(clearX, side, reach);
 		if (!steps)
 		{
