@@ -1,6 +1,7 @@
 // The moves tried for one particle within one step of its update. The outcomes that need
-// no interaction (a move within the particle's own cell, a refusal by an occupant that
-// plainly bounces the mover) are settled inline; all others go to Simulation::FinishMove.
+// no interaction (a move within the particle's own cell or into a plain empty cell, a
+// refusal by an occupant that plainly bounces the mover or by a wall) are settled inline;
+// all others go to Simulation::FinishMove.
 #pragma once
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
@@ -33,6 +34,12 @@ class MoveAttempts
 	}
 
 public:
+	// The walls that stop every type, the common ones, need no look at the mover.
+	static bool StopsEveryType(int wall)
+	{
+		return wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR;
+	}
+
 	// Particle i stands at cell (x, y) for these attempts.
 	MoveAttempts(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y) :
 		sim(sim), catalog(catalog), i(i), x(x), y(y), loop(sim.edgeMode == EDGE_LOOP)
@@ -40,22 +47,42 @@ public:
 		TakeType();
 	}
 
-	// The common refusal without the full evaluation: an occupied grid cell outside any
-	// wall whose occupant plainly bounces the mover. The full evaluation gives 0 there, and
-	// nothing more happens on such a refusal.
-	bool PlainBounce(int nx, int ny) const
+	// How an attempt at a cell ends where that needs no full evaluation.
+	enum class Plain
+	{
+		// The full evaluation refuses the move, and nothing more happens.
+		Refused,
+		// The full evaluation lets the mover into the empty cell without any interaction.
+		Enters,
+		// Anything else.
+		Evaluated
+	};
+
+	// The common plain outcomes: an occupied grid cell outside any wall whose occupant
+	// plainly bounces the mover, and a cell in a wall block that stops the mover, unless
+	// wood stands there (a fast mover saws it), are refused; an empty cell outside any wall
+	// is entered by a mover that swaps into empty cells, unless CNCT's own rule or an
+	// electron hole at the mover's block may hold it back.
+	[[gnu::always_inline]] Plain PlainOutcome(int nx, int ny) const
 	{
 		if (!bounceRow || !InGrid(nx, ny))
 		{
-			return false;
+			return Plain::Evaluated;
 		}
 		int seen = sim.pmap[ny][nx];
-		if (!seen || sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+		if (int wall = sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
 		{
-			return false;
+			bool stops = StopsEveryType(wall) || sim.IsWallBlocking(nx, ny, sim.parts[i].type);
+			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD) ? Plain::Refused : Plain::Evaluated;
+		}
+		if (!seen)
+		{
+			bool enters = bounceRow[0] == CANMOVE_SWAP && sim.parts[i].type != PT_CNCT &&
+				!(InGrid(x, y) && sim.wallMap[unsigned(y) / CELL][unsigned(x) / CELL] == WL_EHOLE);
+			return enters ? Plain::Enters : Plain::Evaluated;
 		}
 		int seenType = TYP(sim.parts[ID(seen)].type);
-		return bounceRow[seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD;
+		return bounceRow[seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD ? Plain::Refused : Plain::Evaluated;
 	}
 
 	// Simulation::PerformMove from the particle's cell: 1 moved, 0 refused, -1 removed.
@@ -95,13 +122,18 @@ private:
 		{
 			return 0;
 		}
-		if (PlainBounce(nx, ny))
+		Plain outcome = PlainOutcome(nx, ny);
+		if (outcome == Plain::Refused)
 		{
 			refusedX = nx;
 			refusedY = ny;
 			return 0;
 		}
 		refusedX = std::numeric_limits<int>::min();
+		if (outcome == Plain::Enters)
+		{
+			return sim.RelocateParticle(i, x, y, nxf, nyf) ? 1 : -1;
+		}
 		int moved = sim.FinishMove(i, x, y, nxf, nyf, nx, ny);
 		TakeType();
 		return moved;

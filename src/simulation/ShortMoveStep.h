@@ -44,35 +44,36 @@ namespace MoveStep
 		return !row[first];
 	}
 
+#ifdef __SSE2__
+	// The bits in which the entries of the four cells from column cx on, in two rows,
+	// differ from wanted.
+	[[gnu::always_inline]] inline __m128i PairDifferences(const int *cells, const int *secondCells, __m128i wanted,
+		unsigned cx)
+	{
+		__m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells + cx));
+		__m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(secondCells + cx));
+		return _mm_or_si128(_mm_xor_si128(first, wanted), _mm_xor_si128(second, wanted));
+	}
+#endif
+
 	// Whether all `count` cells (at least 4) from column low on, all in the grid, hold the
-	// liquid t in blocks without a wall in both rows. A walk over such a span tries no cell.
-	[[gnu::always_inline]] inline bool SpanPassable(const int *cells, const std::uint8_t *walls, const int *secondCells,
-		const std::uint8_t *secondWalls, int t, unsigned low, unsigned count)
+	// liquid t in both rows.
+	[[gnu::always_inline]] inline bool CellsPassable(const int *cells, const int *secondCells, int t, unsigned low,
+		unsigned count)
 	{
 		unsigned high = low + count - 1;
-		// Two rows of cells often lie in one row of blocks.
-		if (!NoWallIn(walls, low / CELL, high / CELL) ||
-			(secondWalls != walls && !NoWallIn(secondWalls, low / CELL, high / CELL)))
-		{
-			return false;
-		}
 #ifdef __SSE2__
 		// Four cells at a time, the last four overlapping the group before when count is
-		// no multiple of four; the differences from the wanted entry are gathered in one
-		// register.
-		const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+		// no multiple of four; the differences of both rows from the wanted entry are
+		// gathered in one register and cut to the type bits once.
 		const __m128i wanted = _mm_set1_epi32(t);
-		auto differences = [&](const int *rowCells, unsigned cx) {
-			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rowCells + cx));
-			return _mm_xor_si128(_mm_and_si128(entries, typeMask), wanted);
-		};
-		__m128i found = _mm_setzero_si128();
 		unsigned last = high - 3;
+		__m128i found = PairDifferences(cells, secondCells, wanted, last);
 		for (unsigned cx = low; cx < last; cx += 4)
 		{
-			found = _mm_or_si128(found, _mm_or_si128(differences(cells, cx), differences(secondCells, cx)));
+			found = _mm_or_si128(found, PairDifferences(cells, secondCells, wanted, cx));
 		}
-		found = _mm_or_si128(found, _mm_or_si128(differences(cells, last), differences(secondCells, last)));
+		found = _mm_and_si128(found, _mm_set1_epi32(PMAPMASK));
 		return _mm_movemask_epi8(_mm_cmpeq_epi32(found, _mm_setzero_si128())) == 0xFFFF;
 #else
 		for (unsigned cx = low; cx <= high; cx++)
@@ -84,6 +85,32 @@ namespace MoveStep
 		}
 		return true;
 #endif
+	}
+
+	// Whether all `count` cells (at least 4) from column low on, all in the grid, hold the
+	// liquid t in blocks without a wall in both rows. A walk over such a span tries no cell.
+	[[gnu::always_inline]] inline bool SpanPassable(const int *cells, const std::uint8_t *walls, const int *secondCells,
+		const std::uint8_t *secondWalls, int t, unsigned low, unsigned count)
+	{
+		unsigned high = low + count - 1;
+		// Two rows of cells often lie in one row of blocks.
+		return NoWallIn(walls, low / CELL, high / CELL) &&
+			(secondWalls == walls || NoWallIn(secondWalls, low / CELL, high / CELL)) &&
+			CellsPassable(cells, secondCells, t, low, count);
+	}
+
+	// The sideways walk of a liquid at rest whose reach lies in minOpenReach..maxOpenReach
+	// and whose block lies at least openBlocks blocks from either end of its row stays,
+	// either way, within the grid and within openBlocks blocks of its own.
+	constexpr int openBlocks = 8;
+	constexpr int minOpenReach = 5;
+	constexpr int maxOpenReach = 4 * openBlocks - 2;
+
+	// Whether the blocks within openBlocks of block bx, which lies at least that far from
+	// either end of the wall row, hold no wall.
+	[[gnu::always_inline]] inline bool NoWallNear(const std::uint8_t *row, unsigned bx)
+	{
+		return NoWallIn(row, bx - openBlocks, bx + openBlocks);
 	}
 
 	// How many cells within reach of column clearX on this side lie in the grid; the first
@@ -145,82 +172,77 @@ namespace MoveStep
 		return RawCellCoordinate(position) == cell;
 	}
 
+	bool WalkEndsAtWall(const Simulation &sim, int i, int clearX, int clearY, int finY, int side, int reach);
 	void SpreadAtRest(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, int side, int reach);
 	void MoveAlongWalk(Simulation &sim, int i, int x, int y, float m, int emptyNeighbours, int otherTypeNeighbours,
 		Vec2<float> gravity);
 	void MoveAlongShort(Simulation &sim, int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours,
 		Vec2<float> gravity);
 
-	// The row of the end point of the short path where that lies in the grid; only compared
-	// with cells of the grid and tested for lying in it.
-	[[gnu::always_inline]] inline int EndRow(const Particle &part)
+	// Whether the map entry seen, a particle outside any wall, plainly bounces a mover of
+	// type t: the full evaluation refuses the move without any effect.
+	[[gnu::always_inline]] inline bool PlainlyBounces(const Simulation &sim, const SimulationCatalog &catalog, int t,
+		int seen)
 	{
-		return RawCellCoordinate(part.y + part.vy);
+		int seenType = TYP(sim.parts[ID(seen)].type);
+		return catalog.canMove[t][seenType] == CANMOVE_BOUNCE && seenType != PT_WOOD;
 	}
 
-	enum class ShortStep
+	// The end of the step of a particle that stays where it is: it is settled and its
+	// velocity (vx, vy) loses what a collision takes.
+	[[gnu::always_inline]] inline void SettleInPlace(Particle &part, float vx, float vy, float collision)
 	{
-		Taken,
-		MayRest,
-		General
-	};
-
-	// The cheap cases of the step of particle part, slower than ISTP, at cell (x, y),
-	// which test the particle and its type alone. A move whose end point stays within the
-	// own cell is taken at once (Taken). A powder or liquid whose end point lies in the cell
-	// below or above, and which is too slow or too enclosed for the slides along its
-	// velocity, may be at rest (MayRest, for SettleAtRest). Any other step is General.
-	[[gnu::always_inline]] inline ShortStep TakeShortStep(const Simulation &sim, Particle &part, int x, int y,
-		int emptyNeighbours, int otherTypeNeighbours)
-	{
-		int t = part.type;
-		if (!InCell(part.x + part.vx, x) || unsigned(t) >= unsigned(PT_NUM) || neverAtRest[t])
-		{
-			return ShortStep::General;
-		}
-		const Element &element = SimulationCatalog::Ref().elements[t];
-		if (element.Properties & TYPE_ENERGY)
-		{
-			return ShortStep::General;
-		}
-		if (EndRow(part) == y)
-		{
-			// The wrap of the loop edge mode and the liquids' flood draw come first otherwise.
-			if (sim.edgeMode == EDGE_LOOP || (element.Falldown == 2 && sim.waterEEnabled))
-			{
-				return ShortStep::General;
-			}
-			part.flags &= ~FLAG_STAGNANT;
-			part.x += part.vx;
-			part.y += part.vy;
-			return ShortStep::Taken;
-		}
-		bool still = !(std::fabs(part.vx) > 0.01f || std::fabs(part.vy) > 0.01f);
-		return element.Falldown && (still || (!emptyNeighbours && !otherTypeNeighbours)) ? ShortStep::MayRest :
-			ShortStep::General;
+		part.flags |= FLAG_STAGNANT;
+		part.vx = vx * collision;
+		part.vy = vy * collision;
 	}
 
-	// The step of a powder or liquid at rest in a pile or pool, the common case, for a
-	// particle whose short step MayRest: its own cell (x, y) is that of its position and
-	// the occupant of the cell (x, finY) plainly bounces it. Its own move and slides are
+	// The cheap cases of the step of particle part, slower than ISTP, at cell (x, y), the
+	// commonest; true when the step was taken here, false, with nothing changed, for the
+	// general step. A move whose end point stays within the own cell is taken at once. A
+	// powder or liquid whose end point lies in another row, which is too slow or too
+	// enclosed for the slides along its velocity and whose cell there, in its own column,
+	// holds an occupant that plainly bounces it, is at rest: its own move and slides are
 	// then refused without any effect, and what remains is the side draw and, for a liquid
 	// under plain gravity, the sideways walk, which within a body of the own liquid tries
-	// nothing. False, with nothing changed, for any other step. finY is the EndRow.
-	[[gnu::always_inline]] inline bool SettleAtRest(Simulation &sim, int i, int x, int y, int finY,
+	// nothing.
+	[[gnu::always_inline]] inline bool TakeShortStep(Simulation &sim, int i, int x, int y, int emptyNeighbours,
 		int otherTypeNeighbours)
 	{
 		Particle &part = sim.parts[i];
-		float vx = part.vx;
-		float vy = part.vy;
 		int t = part.type;
-		const SimulationCatalog &catalog = SimulationCatalog::Ref();
-		const Element &element = catalog.elements[t];
-		bool liquid = element.Falldown == 2;
-		if (sim.edgeMode == EDGE_LOOP || (liquid && sim.waterEEnabled))
+		if (unsigned(t) >= unsigned(PT_NUM) || neverAtRest[t])
 		{
 			return false;
 		}
-		if (liquid && !(sim.HasPlainGravity() && vy > std::fabs(vx)))
+		float vx = part.vx;
+		float vy = part.vy;
+		float endX = part.x + vx;
+		if (!InCell(endX, x))
+		{
+			return false;
+		}
+		const SimulationCatalog &catalog = SimulationCatalog::Ref();
+		const Element &element = catalog.elements[t];
+		bool liquid = element.Falldown == 2;
+		// The wrap of the loop edge mode and the liquids' flood draw come first otherwise.
+		if ((element.Properties & TYPE_ENERGY) || sim.edgeMode == EDGE_LOOP || (liquid && sim.waterEEnabled))
+		{
+			return false;
+		}
+		float endY = part.y + vy;
+		// Only compared with rows of the grid and tested for lying in it.
+		int finY = RawCellCoordinate(endY);
+		if (finY == y)
+		{
+			part.flags &= ~FLAG_STAGNANT;
+			part.x = endX;
+			part.y = endY;
+			return true;
+		}
+		bool still = !(std::fabs(vx) > 0.01f || std::fabs(vy) > 0.01f);
+		if (!element.Falldown || !(still || (!emptyNeighbours && !otherTypeNeighbours)) ||
+			(liquid && !(sim.HasPlainGravity() && vy > std::fabs(vx))))
 		{
 			return false;
 		}
@@ -230,29 +252,48 @@ namespace MoveStep
 			return false;
 		}
 		int seen = sim.pmap[finY][x];
-		if (!seen || sim.wallMap[unsigned(finY) / CELL][unsigned(x) / CELL])
+		if (!seen)
 		{
 			return false;
 		}
-		int seenType = TYP(sim.parts[ID(seen)].type);
-		if (catalog.canMove[t][seenType] != CANMOVE_BOUNCE || seenType == PT_WOOD)
+		const std::uint8_t *finWalls = sim.wallMap[unsigned(finY) / CELL];
+		unsigned bx = unsigned(x) / CELL;
+		if (!liquid)
 		{
-			return false;
-		}
-		bool wasStagnant = part.flags & FLAG_STAGNANT;
-		int side = 2 * sim.rng.Between(0, 1) - 1;
-		if (liquid)
-		{
-			int reach = SidewaysReach(part, t, SpreadReach(wasStagnant, otherTypeNeighbours));
-			if (!WalkWithinBody(sim, t, x, y, finY, side, reach))
+			if (finWalls[bx] || !PlainlyBounces(sim, catalog, t, seen))
 			{
-				SpreadAtRest(sim, catalog, i, x, y, side, reach);
-				return true;
+				return false;
 			}
+			// The side draw, which only the liquids' walk uses.
+			sim.rng.Between(0, 1);
+			SettleInPlace(part, vx, vy, element.Collision);
+			return true;
 		}
-		part.flags |= FLAG_STAGNANT;
-		part.vx = vx * element.Collision;
-		part.vy = vy * element.Collision;
+		int reach = SidewaysReach(part, t, SpreadReach(part.flags & FLAG_STAGNANT, otherTypeNeighbours));
+		// A walk that, either way, lies among blocks without a wall in both its rows (that of
+		// the end point and the own one) needs no further look at them.
+		bool open = false;
+		if (reach >= minOpenReach && reach <= maxOpenReach && bx - openBlocks <= XCELLS - 1 - 2 * openBlocks &&
+			unsigned(y) < unsigned(YRES))
+		{
+			const std::uint8_t *ownWalls = sim.wallMap[unsigned(y) / CELL];
+			open = NoWallNear(finWalls, bx) && (ownWalls == finWalls || NoWallNear(ownWalls, bx));
+		}
+		if ((!open && finWalls[bx]) || !PlainlyBounces(sim, catalog, t, seen))
+		{
+			return false;
+		}
+		int side = 2 * sim.rng.Between(0, 1) - 1;
+		// Within the grid an open walk has reach - 1 cells.
+		bool withinBody = open ?
+			CellsPassable(sim.pmap[finY], sim.pmap[y], t, unsigned(side > 0 ? x + 1 : x - reach + 1), unsigned(reach - 1)) :
+			WalkWithinBody(sim, t, x, y, finY, side, reach);
+		if (!withinBody && !WalkEndsAtWall(sim, i, x, y, finY, side, reach))
+		{
+			SpreadAtRest(sim, catalog, i, x, y, side, reach);
+			return true;
+		}
+		SettleInPlace(part, vx, vy, element.Collision);
 		return true;
 	}
 
@@ -266,22 +307,9 @@ namespace MoveStep
 		{
 			MoveAlongWalk(sim, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
-		else
+		else if (!TakeShortStep(sim, i, x, y, emptyNeighbours, otherTypeNeighbours))
 		{
-			switch (TakeShortStep(sim, sim.parts[i], x, y, emptyNeighbours, otherTypeNeighbours))
-			{
-			case ShortStep::Taken:
-				break;
-			case ShortStep::MayRest:
-				if (SettleAtRest(sim, i, x, y, EndRow(part), otherTypeNeighbours))
-				{
-					break;
-				}
-				[[fallthrough]];
-			case ShortStep::General:
-				MoveAlongShort(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
-				break;
-			}
+			MoveAlongShort(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
 	}
 }

@@ -815,6 +815,49 @@ namespace
 
 namespace MoveStep
 {
+	// Whether the sideways walk of the liquid particle i at rest at its cell (clearX,
+	// clearY), reading rows finY and clearY (finY != clearY), first leaves the own liquid
+	// without a wall at a column where walls that stop every type refuse both rows plainly
+	// and so end the walk without any effect, as beside a wall.
+	[[gnu::noinline]] bool WalkEndsAtWall(const Simulation &sim, int i, int clearX, int clearY, int finY, int side,
+		int reach)
+	{
+		// The walk tries the own row at the row of the position.
+		if (unsigned(finY) >= unsigned(YRES) || unsigned(clearY) >= unsigned(YRES) ||
+			CellCoordinate(sim.parts[i].y) != clearY)
+		{
+			return false;
+		}
+		int t = sim.parts[i].type;
+		int steps = WalkSteps(clearX, side, reach);
+		if (!steps)
+		{
+			return true;
+		}
+		// Most walks that leave the own liquid meet something other than a wall.
+		int farX = clearX + side * steps;
+		unsigned nearBlock = unsigned(std::min(clearX + side, farX)) / CELL;
+		unsigned farBlock = unsigned(std::max(clearX + side, farX)) / CELL;
+		if (NoWallIn(sim.wallMap[unsigned(finY) / CELL], nearBlock, farBlock))
+		{
+			return false;
+		}
+		WalkRow finRow(sim, finY);
+		WalkRow clearRow(sim, clearY);
+		auto plainlyRefused = [&sim](const WalkRow &row, int cx) {
+			int entry = row.cells[cx];
+			return MoveAttempts::StopsEveryType(row.Wall(cx)) && !(entry && TYP(sim.parts[ID(entry)].type) == PT_WOOD);
+		};
+		for (int cx = clearX + side; steps > 0; steps--, cx += side)
+		{
+			if (!finRow.SameLiquidWithoutWall(cx, t) || !clearRow.SameLiquidWithoutWall(cx, t))
+			{
+				return plainlyRefused(finRow, cx) && plainlyRefused(clearRow, cx);
+			}
+		}
+		return true;
+	}
+
 	// The rest of the step of a liquid at rest whose sideways walk on the drawn side finds
 	// more than its own body, as MoveFalling ends it.
 	[[gnu::noinline]] void SpreadAtRest(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y, int side,

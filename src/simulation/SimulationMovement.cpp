@@ -171,9 +171,14 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 	{
 		return 1;
 	}
-	if (MoveAttempts(*this, SimulationCatalog::Ref(), i, x, y).PlainBounce(nx, ny))
+	switch (MoveAttempts(*this, SimulationCatalog::Ref(), i, x, y).PlainOutcome(nx, ny))
 	{
+	case MoveAttempts::Plain::Refused:
 		return 0;
+	case MoveAttempts::Plain::Enters:
+		return 1;
+	case MoveAttempts::Plain::Evaluated:
+		break;
 	}
 	return AttemptEvaluatedMove(i, x, y, nx, ny);
 }

@@ -103,6 +103,25 @@ TEST_F(InteractionsTest, FastParticleTurnsWoodIntoSawdust)
 	EXPECT_EQ(sim->parts[wood].type, PT_SAWD);
 }
 
+TEST_F(InteractionsTest, WallsStopWhatTheyKeepOutYetAFastMoverSawsWoodInThem)
+{
+	// Blocks (26, 25) and (27, 25): cells 104..107 and 108..111 of rows 100..103.
+	sim->wallMap[25][26] = WL_WALL;
+	sim->wallMap[25][27] = WL_ALLOWLIQUID;
+	int wood = Add(PT_WOOD, 104, 101);
+	int stone = Add(PT_STNE, 100, 100);
+	int water = Add(PT_WATR, 100, 102);
+	sim->parts[stone].vx = 4.0f;
+	sim->parts[stone].vy = 4.0f;
+	EXPECT_EQ(sim->PerformMove(stone, 100, 100, 104.0f, 100.0f), 0) << "an empty cell of the wall";
+	EXPECT_EQ(sim->PerformMove(stone, 100, 100, 108.0f, 100.0f), 0) << "the liquid wall keeps stone out";
+	EXPECT_EQ(sim->PerformMove(stone, 100, 100, 104.0f, 101.0f), 0);
+	EXPECT_EQ(sim->parts[wood].type, PT_SAWD) << "wood in the wall is sawn all the same";
+	EXPECT_FLOAT_EQ(sim->parts[stone].x, 100.0f);
+	EXPECT_EQ(sim->PerformMove(water, 100, 102, 108.0f, 102.0f), 1) << "and lets water in";
+	EXPECT_EQ(TypeAt(108, 102), PT_WATR);
+}
+
 TEST_F(InteractionsTest, PhotonPassesBreakableMetalHalfTheTime)
 {
 	Add(PT_BMTL, 101, 100);

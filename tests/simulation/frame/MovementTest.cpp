@@ -334,7 +334,8 @@ TEST_P(LiquidRunWallTest, FallingWaterWalksOnThroughStreamsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, LiquidRunWallTest,
-	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ 0, true }));
+	::testing::Values(RunWallCase{ WL_STREAM, true }, RunWallCase{ WL_WALL, false }, RunWallCase{ WL_ALLOWLIQUID, false },
+		RunWallCase{ 0, true }));
 
 // A slow particle whose velocity ends within its own cell moves there and is no longer
 // stagnant; only a liquid under the flood setting draws, for the flood.
