@@ -429,6 +429,9 @@ private:
 	// historyCurrent, which should hold the state of entry index; rebuilt when a caller
 	// emptied it.
 	const Snapshot &HistoryCurrentAt(unsigned int index);
+	// Moves historyCurrent, which must hold a state, across the entry's delta: to the state
+	// of the entry after it (forward) or to the entry's own.
+	void StepHistoryCurrent(const HistoryEntry &entry, bool forward);
 	void LoadPreferences();
 	void SavePreferences();
 	void FillDefaultTools();
