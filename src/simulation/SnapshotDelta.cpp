@@ -141,17 +141,9 @@ namespace
 		}
 	}
 
-	template<typename Value>
-	void TakeSide(bool changed, Value &target, const Value &olderSide, const Value &newerSide, bool toNewer)
-	{
-		if (changed)
-		{
-			target = toNewer ? newerSide : olderSide;
-		}
-	}
-
-	// Turns the snapshot of one side into that of the other in place. Every hunk is checked
-	// before anything is written, so a delta that does not fit leaves the snapshot as it was.
+	// Turns the snapshot of one side into that of the other in place, all or nothing: every
+	// hunk is checked and everything that needs memory is made before anything is written,
+	// so a delta that does not fit, or memory that runs out, leaves the snapshot as it was.
 	void Apply(const SnapshotDelta &delta, Snapshot &target, bool toNewer)
 	{
 		const auto &dropped = toNewer ? delta.olderOnlyParticles : delta.newerOnlyParticles;
@@ -172,17 +164,40 @@ namespace
 		{
 			throw std::out_of_range("snapshot delta does not fit the snapshot");
 		}
+		std::vector<Sign> signs;
+		if (delta.signsChanged)
+		{
+			signs = toNewer ? delta.newerSigns : delta.olderSigns;
+		}
+		Json::Value authors;
+		if (delta.authorsChanged)
+		{
+			authors = toNewer ? delta.newerAuthors : delta.olderAuthors;
+		}
 		// Exactly the room needed: growing by insertion alone would double the list.
 		target.particles.reserve(common + added.size());
+
 		target.particles.resize(common);
 		target.particles.insert(target.particles.end(), added.begin(), added.end());
 		VisitMaps(delta, [&](const auto &hunks, auto member) {
 			Patch(hunks, target.*member, toNewer);
 		});
-		TakeSide(delta.signsChanged, target.signs, delta.olderSigns, delta.newerSigns, toNewer);
-		TakeSide(delta.authorsChanged, target.authors, delta.olderAuthors, delta.newerAuthors, toNewer);
-		TakeSide(delta.frameCountChanged, target.frameCount, delta.olderFrameCount, delta.newerFrameCount, toNewer);
-		TakeSide(delta.rngStateChanged, target.rngState, delta.olderRngState, delta.newerRngState, toNewer);
+		if (delta.signsChanged)
+		{
+			target.signs.swap(signs);
+		}
+		if (delta.authorsChanged)
+		{
+			target.authors.swap(authors);
+		}
+		if (delta.frameCountChanged)
+		{
+			target.frameCount = toNewer ? delta.newerFrameCount : delta.olderFrameCount;
+		}
+		if (delta.rngStateChanged)
+		{
+			target.rngState = toNewer ? delta.newerRngState : delta.olderRngState;
+		}
 	}
 }
 

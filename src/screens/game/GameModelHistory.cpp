@@ -3,9 +3,13 @@
 #include "simulation/Snapshot.h"
 #include "simulation/SnapshotDelta.h"
 
-std::unique_ptr<Snapshot> GameModel::HistoryStateAt(unsigned int index) const
+std::shared_ptr<Snapshot> GameModel::HistoryStateAt(unsigned int index) const
 {
-	auto state = std::make_unique<Snapshot>(*history.back().snap);
+	if (index + 1 == history.size())
+	{
+		return history.back().snap;
+	}
+	auto state = std::make_shared<Snapshot>(*history.back().snap);
 	for (unsigned int entry = unsigned(history.size()) - 1; entry > index; entry--)
 	{
 		history[entry - 1].delta->RestoreInPlace(*state);
@@ -24,8 +28,8 @@ const Snapshot &GameModel::HistoryCurrentAt(unsigned int index)
 
 void GameModel::StepHistoryCurrent(const HistoryEntry &entry, bool forward)
 {
-	// The state is turned in place, so no second copy of it is alive meanwhile. Should that
-	// fail half-way, the state is dropped, to be rebuilt from the history when next asked.
+	// The state is turned in place, so no second copy of it is alive meanwhile. Should the
+	// turn fail, the state is dropped, to be rebuilt from the history when next asked.
 	try
 	{
 		if (forward)
@@ -44,6 +48,14 @@ void GameModel::StepHistoryCurrent(const HistoryEntry &entry, bool forward)
 	}
 }
 
+void GameModel::OwnHistoryCurrent()
+{
+	if (historyCurrent && historyCurrent == history.back().snap)
+	{
+		historyCurrent = std::make_shared<Snapshot>(*historyCurrent);
+	}
+}
+
 void GameModel::HistoryPush(std::unique_ptr<Snapshot> last)
 {
 	const Snapshot *base = nullptr;
@@ -53,7 +65,8 @@ void GameModel::HistoryPush(std::unique_ptr<Snapshot> last)
 		if (historyPosition < history.size())
 		{
 			// historyCurrent holds the state of entry historyPosition; step it back once to
-			// the entry that becomes the newest but one.
+			// the entry that becomes the newest but one. The newest entry goes below, so a
+			// state it shares is turned as it is.
 			HistoryCurrentAt(historyPosition);
 			StepHistoryCurrent(history[historyPosition - 1], false);
 			base = historyCurrent.get();
@@ -90,11 +103,12 @@ void GameModel::HistoryRestore()
 	HistoryEntry &entry = history[position];
 	if (entry.snap)
 	{
-		historyCurrent = std::make_unique<Snapshot>(*entry.snap);
+		historyCurrent = entry.snap;
 	}
 	else
 	{
 		HistoryCurrentAt(position + 1);
+		OwnHistoryCurrent();
 		StepHistoryCurrent(entry, false);
 	}
 	historyPosition = position;
@@ -113,11 +127,12 @@ void GameModel::HistoryForward()
 	}
 	else if (HistoryEntry &next = history[position + 1]; next.snap)
 	{
-		historyCurrent = std::make_unique<Snapshot>(*next.snap);
+		historyCurrent = next.snap;
 	}
 	else
 	{
 		HistoryCurrentAt(position);
+		OwnHistoryCurrent();
 		StepHistoryCurrent(history[position], true);
 	}
 	historyPosition = position + 1;

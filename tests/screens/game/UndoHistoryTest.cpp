@@ -185,3 +185,33 @@ TEST_F(UndoHistoryTest, AStateTheDeltaDoesNotFitIsDroppedAndRebuilt)
 	EXPECT_EQ(model->GetHistoryPosition(), 2u);
 	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[2]);
 }
+
+TEST_F(UndoHistoryTest, TheNewestStateIsSharedAndNeverTurned)
+{
+	MakeModel();
+	std::vector<std::uint32_t> hashes = PushSteps(1, 3);
+	const auto &history = model->GetHistory();
+	model->HistoryRestore();
+	EXPECT_EQ(model->GetHistoryCurrent(), history.back().snap.get());
+	// Stepping on leaves the newest entry's snapshot as it was, and so does coming back.
+	model->HistoryRestore();
+	EXPECT_NE(model->GetHistoryCurrent(), history.back().snap.get());
+	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[1]);
+	EXPECT_EQ(history.back().snap->Hash(), hashes[2]);
+	model->HistoryForward();
+	EXPECT_EQ(model->GetHistoryCurrent(), history.back().snap.get());
+	model->HistoryRestore();
+	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[1]);
+	EXPECT_EQ(history.back().snap->Hash(), hashes[2]);
+
+	// A push right after one undo turns the shared state into the base of the new delta.
+	model->HistoryForward();
+	auto fourth = Step(4);
+	std::uint32_t fourthHash = fourth->Hash();
+	model->HistoryPush(std::move(fourth));
+	ASSERT_EQ(history.size(), 3u);
+	ExpectShape();
+	EXPECT_EQ(history[2].snap->Hash(), fourthHash);
+	EXPECT_EQ(history[1].delta->Restore(*history[2].snap)->Hash(), hashes[1]);
+	EXPECT_EQ(history[0].delta->Restore(*history[1].delta->Restore(*history[2].snap))->Hash(), hashes[0]);
+}
