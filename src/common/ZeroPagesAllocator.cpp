@@ -1,7 +1,10 @@
 #include "common/ZeroPagesAllocator.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
+#include <unistd.h>
 
 void *ZeroPages::Allocate(std::size_t bytes)
 {
@@ -32,4 +35,43 @@ void ZeroPages::Release(void *block, std::size_t bytes)
 	{
 		std::free(block);
 	}
+}
+
+namespace
+{
+	bool PageIsZero(const unsigned char *page, std::size_t bytes)
+	{
+		std::uint64_t any = 0;
+		for (std::size_t k = 0; k < bytes; k += sizeof(std::uint64_t))
+		{
+			std::uint64_t word;
+			std::memcpy(&word, page + k, sizeof(word));
+			any |= word;
+		}
+		return !any;
+	}
+}
+
+std::size_t ZeroPages::GiveBackZeroPages(void *block, std::size_t bytes)
+{
+	static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+	auto start = reinterpret_cast<std::uintptr_t>(block);
+	std::uintptr_t first = (start + page - 1) / page * page;
+	std::uintptr_t end = (start + bytes) / page * page;
+	std::size_t given = 0;
+	// Runs of zero pages go back with one call each.
+	std::uintptr_t run = first;
+	for (std::uintptr_t at = first; at <= end; at += page)
+	{
+		if (at < end && PageIsZero(reinterpret_cast<const unsigned char *>(at), page))
+		{
+			continue;
+		}
+		if (at > run && madvise(reinterpret_cast<void *>(run), at - run, MADV_DONTNEED) == 0)
+		{
+			given += at - run;
+		}
+		run = at + page;
+	}
+	return given;
 }

@@ -437,6 +437,9 @@ private:
 	// Gives historyCurrent a copy of its own where it shares the newest entry's snapshot, so
 	// that a step leaves the entry as it is.
 	void OwnHistoryCurrent();
+	// Between frames, on the main thread: the world's pages that hold only zeros go back to
+	// the system.
+	void GiveBackWorldZeroPages();
 	void LoadPreferences();
 	void SavePreferences();
 	void FillDefaultTools();
