@@ -1,8 +1,8 @@
 // The undo history of the game model on a full world: a push per simulated frame at the
 // default history length, and the memory the whole history holds (counter history_MB,
 // goal under 200 MB; measured as the heap bytes it keeps, so vector slack counts too).
-// step_peak_MB is the most resident memory one push, undo or redo added for a moment over
-// what the process held before it.
+// step_peak_MB is the most resident memory one push added for a moment over what the
+// process held before it; run_peak_MB the most a whole run of undos and redos added.
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameModel.h"
@@ -48,8 +48,8 @@ namespace
 		return 0;
 	}
 
-	// The resident peak of the process from one step on, over what it held when the step
-	// began; the system's peak mark is reset to the present for that.
+	// The resident peak of the process from a start on, over what it held then; the
+	// system's peak mark is reset to the present for that.
 	class StepPeak
 	{
 	public:
@@ -167,26 +167,23 @@ namespace
 		StepPeak peak;
 		for (auto _ : state)
 		{
-			for (unsigned int i = 0; i < 2 * limit; i++)
+			state.PauseTiming();
+			peak.Start();
+			state.ResumeTiming();
+			for (unsigned int i = 0; i < limit; i++)
 			{
-				state.PauseTiming();
-				peak.Start();
-				state.ResumeTiming();
-				if (i < limit)
-				{
-					fixture.model->HistoryRestore();
-				}
-				else
-				{
-					fixture.model->HistoryForward();
-				}
-				state.PauseTiming();
-				peak.Stop();
-				state.ResumeTiming();
+				fixture.model->HistoryRestore();
 			}
+			for (unsigned int i = 0; i < limit; i++)
+			{
+				fixture.model->HistoryForward();
+			}
+			state.PauseTiming();
+			peak.Stop();
+			state.ResumeTiming();
 		}
 		state.counters["steps"] = double(2 * limit);
-		state.counters["step_peak_MB"] = peak.MostMegabytes();
+		state.counters["run_peak_MB"] = peak.MostMegabytes();
 	}
 	BENCHMARK(BM_HistoryUndoRedoFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
 }

@@ -44,10 +44,10 @@ namespace
 		}
 	}
 
-	// The runs are counted in a first walk and stored in a second, into lists of exactly
-	// their size: a delta stays in the undo history for many steps, and lists grown by
-	// doubling would keep spare room, or need a copy to shed it while the two snapshots
-	// of a push are held already.
+	// The runs are found in one walk, then their pairs copied into a list of exactly their
+	// size: a delta stays in the undo history for many steps, and a pair list grown by
+	// doubling would keep spare room, or need a copy to shed it while the two snapshots of
+	// a push are held already. The hunk list, a fraction of the pairs, gives back its room.
 	template<typename Item, typename Record, typename Allocator>
 	void DiffMap(HunkList<Item> &list, const std::vector<Record, Allocator> &older, const std::vector<Record, Allocator> &newer)
 	{
@@ -55,21 +55,20 @@ namespace
 		std::size_t count = std::min(older.size(), newer.size()) * (sizeof(Record) / sizeof(Item));
 		auto *olderBytes = reinterpret_cast<const unsigned char *>(older.data());
 		auto *newerBytes = reinterpret_cast<const unsigned char *>(newer.data());
-		std::size_t hunks = 0;
 		std::size_t pairs = 0;
-		ForEachRun<Item>(olderBytes, newerBytes, count, [&](std::size_t, std::size_t length) {
-			hunks++;
-			pairs += length;
-		});
-		list.hunks.reserve(hunks);
-		list.pairs.reserve(pairs);
 		ForEachRun<Item>(olderBytes, newerBytes, count, [&](std::size_t offset, std::size_t length) {
 			list.hunks.push_back({ std::uint32_t(offset), std::uint32_t(length) });
-			for (std::size_t k = offset; k < offset + length; k++)
+			pairs += length;
+		});
+		list.hunks.shrink_to_fit();
+		list.pairs.reserve(pairs);
+		for (auto &hunk : list.hunks)
+		{
+			for (std::size_t k = hunk.offset; k < std::size_t(hunk.offset) + hunk.count; k++)
 			{
 				list.pairs.push_back({ Load<Item>(olderBytes, k), Load<Item>(newerBytes, k) });
 			}
-		});
+		}
 	}
 
 	// Whether every hunk lies within a map of this many records of this size.
