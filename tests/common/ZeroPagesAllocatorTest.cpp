@@ -95,6 +95,9 @@ TEST(ZeroPagesAllocatorTest, ZeroPagesOfAWrittenBlockGoBackAndTheContentsStay)
 	// Whole pages within the block: 63; two of them hold a byte.
 	EXPECT_EQ(given, (pages - 3) * page);
 	EXPECT_EQ(ResidentPages(firstWhole, (pages - 1) * page), 2u);
+	// Pages already back are neither counted nor brought in by a second call.
+	EXPECT_EQ(ZeroPages::GiveBackZeroPages(block, bytes), 0u);
+	EXPECT_EQ(ResidentPages(firstWhole, (pages - 1) * page), 2u);
 	for (std::size_t k = 0; k < bytes; k++)
 	{
 		unsigned char expected = k == page / 2 + 3 * page + 17 ? 5 : k == page / 2 + 40 * page ? 9 : k == bytes - 1 ? 1 : 0;
