@@ -1,6 +1,8 @@
 // The undo history of the game model on a full world: a push per simulated frame at the
 // default history length, and the memory the whole history holds (counter history_MB,
 // goal under 200 MB; measured as the heap bytes it keeps, so vector slack counts too).
+// step_peak_MB is the most resident memory one push added for a moment over what the
+// process held before it; run_peak_MB the most a whole run of undos and redos added.
 #include "preferences/PreferencesStore.h"
 #include "screens/game/Favorites.h"
 #include "screens/game/GameModel.h"
@@ -8,9 +10,12 @@
 #include "simulation/Snapshot.h"
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -25,6 +30,49 @@ namespace
 		struct mallinfo2 info = mallinfo2();
 		return info.uordblks + info.hblkhd;
 	}
+
+	// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+	double StatusKilobytes(const std::string &key)
+	{
+		std::ifstream status("/proc/self/status");
+		std::string word;
+		while (status >> word)
+		{
+			if (word == key + ":")
+			{
+				double kilobytes = 0;
+				status >> kilobytes;
+				return kilobytes;
+			}
+		}
+		return 0;
+	}
+
+	// The resident peak of the process from a start on, over what it held then; the
+	// system's peak mark is reset to the present for that.
+	class StepPeak
+	{
+	public:
+		void Start()
+		{
+			std::ofstream("/proc/self/clear_refs") << "5";
+			before = StatusKilobytes("VmRSS");
+		}
+
+		void Stop()
+		{
+			most = std::max(most, StatusKilobytes("VmHWM") - before);
+		}
+
+		double MostMegabytes() const
+		{
+			return most / 1000;
+		}
+
+	private:
+		double before = 0;
+		double most = 0;
+	};
 
 	// A model on preferences of its own, in a folder removed afterwards.
 	class ModelFixture
@@ -87,16 +135,22 @@ namespace
 		{
 			fixture.StepAndPush();
 		}
+		StepPeak peak;
 		for (auto _ : state)
 		{
 			state.PauseTiming();
 			fixture.model->UpdateUpTo(MAX_PARTS);
 			auto snapshot = fixture.model->GetSimulation().CreateSnapshot();
+			peak.Start();
 			state.ResumeTiming();
 			fixture.model->HistoryPush(std::move(snapshot));
+			state.PauseTiming();
+			peak.Stop();
+			state.ResumeTiming();
 		}
 		state.counters["entries"] = double(fixture.model->GetHistory().size());
 		state.counters["history_MB"] = double(HeapInUse() - baseline) / 1e6;
+		state.counters["step_peak_MB"] = peak.MostMegabytes();
 	}
 	BENCHMARK(BM_HistoryPushFullWorld)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -110,8 +164,12 @@ namespace
 		{
 			fixture.StepAndPush();
 		}
+		StepPeak peak;
 		for (auto _ : state)
 		{
+			state.PauseTiming();
+			peak.Start();
+			state.ResumeTiming();
 			for (unsigned int i = 0; i < limit; i++)
 			{
 				fixture.model->HistoryRestore();
@@ -120,8 +178,12 @@ namespace
 			{
 				fixture.model->HistoryForward();
 			}
+			state.PauseTiming();
+			peak.Stop();
+			state.ResumeTiming();
 		}
 		state.counters["steps"] = double(2 * limit);
+		state.counters["run_peak_MB"] = peak.MostMegabytes();
 	}
 	BENCHMARK(BM_HistoryUndoRedoFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
 }

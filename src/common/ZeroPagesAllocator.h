@@ -22,6 +22,13 @@ namespace ZeroPages
 	void *Allocate(std::size_t bytes);
 	// Takes the size the block was allocated with.
 	void Release(void *block, std::size_t bytes);
+
+	// Hands every whole page of the block that holds only zero bytes back to the system; it
+	// reads as zero again and takes memory once written. The contents stay as they were, so
+	// this suits any block of ordinary memory, also one filled by a memset of zero, as long
+	// as no other thread writes it meanwhile. Pages not mapped are left unread. Gives the
+	// bytes of the mapped pages handed back.
+	std::size_t GiveBackZeroPages(void *block, std::size_t bytes);
 }
 
 template<typename Item>

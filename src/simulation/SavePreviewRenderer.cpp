@@ -1,5 +1,6 @@
 #include "simulation/SavePreviewRenderer.h"
 #include "client/save/GameSave.h"
+#include "common/ZeroPagesAllocator.h"
 #include "graphics/renderer/Renderer.h"
 #include "graphics/VideoBuffer.h"
 #include "simulation/Simulation.h"
@@ -103,5 +104,10 @@ std::unique_ptr<VideoBuffer> SavePreviewRenderer::RenderLocked(const GameSave &s
 
 	auto picture = std::make_unique<VideoBuffer>(save.blockSize * CELL);
 	picture->DrawImage(renderer->frame.Data(), { 0, 0, RendererFrame::Width, RendererFrame::Height }, RendererFrame::Width);
+	// Clearing wrote every map of the kept world, most of which a preview leaves zero (the
+	// life neighbour counts, the portals, the photons of most saves); between previews
+	// those pages go back.
+	ZeroPages::GiveBackZeroPages(simulation.get(), sizeof(Simulation));
+	ZeroPages::GiveBackZeroPages(renderer.get(), sizeof(Renderer));
 	return picture;
 }

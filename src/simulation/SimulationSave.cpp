@@ -219,10 +219,12 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 	Vec2<int> offset = blockOffset * CELL;
 	RebuildFreeList(false);
 
-	// The existing particles of the paste area, chained per cell.
+	// The existing particles of the paste area, chained per cell. The lists are made only
+	// once the area holds a particle: a paste into a cleared world, as every load and
+	// preview is, needs neither.
 	Rect pasteArea = Rect(offset, save.blockSize * CELL).Intersect(Rect(0, 0, XRES, YRES));
-	std::vector<int> cellFirst(size_t(pasteArea.w) * size_t(pasteArea.h), -1);
-	std::vector<int> nextInCell(MAX_PARTS, -1);
+	std::vector<int> cellFirst;
+	std::vector<int> nextInCell;
 	auto cellOf = [&pasteArea](Vec2<int> cell) {
 		return size_t(cell.y - pasteArea.y) * size_t(pasteArea.w) + size_t(cell.x - pasteArea.x);
 	};
@@ -231,6 +233,11 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 		Vec2<int> cell = ParticleCell(parts[i]);
 		if (parts[i].type && pasteArea.Contains(cell))
 		{
+			if (cellFirst.empty())
+			{
+				cellFirst.assign(size_t(pasteArea.w) * size_t(pasteArea.h), -1);
+				nextInCell.assign(MAX_PARTS, -1);
+			}
 			nextInCell[size_t(i)] = cellFirst[cellOf(cell)];
 			cellFirst[cellOf(cell)] = i;
 		}
@@ -278,7 +285,7 @@ void Simulation::PasteSave(const GameSave &save, bool includePressure, Vec2<int>
 			continue;
 		}
 
-		if (pasteArea.Contains(cell))
+		if (!cellFirst.empty() && pasteArea.Contains(cell))
 		{
 			int &first = cellFirst[cellOf(cell)];
 			for (int r = first; r != -1; r = nextInCell[size_t(r)])

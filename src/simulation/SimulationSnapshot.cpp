@@ -19,6 +19,21 @@ namespace
 		std::copy_n(from.begin(), std::min(from.size(), Size), to);
 	}
 
+	// Writes only the records that differ: the portals are mostly empty, and the empty
+	// entries of a world whose zero pages went back stay unwritten then.
+	template<typename Item, std::size_t Size, typename Allocator>
+	void CopyChangedIn(Item *to, const std::vector<Item, Allocator> &from)
+	{
+		std::size_t count = std::min(from.size(), Size);
+		for (std::size_t k = 0; k < count; k++)
+		{
+			if (std::memcmp(&to[k], &from[k], sizeof(Item)))
+			{
+				std::memcpy(static_cast<void *>(&to[k]), &from[k], sizeof(Item));
+			}
+		}
+	}
+
 	template<typename Field>
 	void CopyField(Stickman &to, const Stickman &from, Field Stickman::*member)
 	{
@@ -103,7 +118,7 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
 	CopyIn<std::uint8_t, NCELL>(&airField->heatBlockMap[0][0], snapshot.heatBlockMap);
 	CopyIn<float, NCELL>(&fanVelocityX[0][0], snapshot.fanVelocityX);
 	CopyIn<float, NCELL>(&fanVelocityY[0][0], snapshot.fanVelocityY);
-	CopyIn<Particle, portalSlots>(&portalParticles[0][0][0], snapshot.portalParticles);
+	CopyChangedIn<Particle, portalSlots>(&portalParticles[0][0][0], snapshot.portalParticles);
 	CopyIn<std::int32_t, wirelessSlots>(&wireless[0][0], snapshot.wireless);
 
 	// The last two records are the stickmen, the rest the fighters.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace
 {
@@ -14,10 +15,11 @@ namespace
 		return item;
 	}
 
-	// Runs of items whose bits differ. Most of a world stays the same from one undo step to
-	// the next, so stretches of equal blocks are passed over with memcmp.
-	template<typename Item>
-	void Diff(HunkList<Item> &list, const unsigned char *older, const unsigned char *newer, std::size_t count)
+	// Calls run(offset, count) for each run of items whose bits differ, in order. Most of a
+	// world stays the same from one undo step to the next, so stretches of equal blocks are
+	// passed over with memcmp.
+	template<typename Item, typename Run>
+	void ForEachRun(const unsigned char *older, const unsigned char *newer, std::size_t count, Run run)
 	{
 		constexpr std::size_t block = 256 / sizeof(Item);
 		std::size_t i = 0;
@@ -33,49 +35,60 @@ namespace
 				i++;
 				continue;
 			}
-			typename HunkList<Item>::Hunk hunk{ std::uint32_t(i), 0 };
-			while (i < count)
+			std::size_t first = i;
+			while (i < count && !(Load<Item>(older, i) == Load<Item>(newer, i)))
 			{
-				Item olderItem = Load<Item>(older, i);
-				Item newerItem = Load<Item>(newer, i);
-				if (olderItem == newerItem)
-				{
-					break;
-				}
-				list.pairs.push_back({ olderItem, newerItem });
-				hunk.count++;
 				i++;
 			}
-			list.hunks.push_back(hunk);
+			run(first, i - first);
 		}
 	}
 
-	// The lists grow while the maps are walked, then give back their spare room: a delta
-	// stays in the undo history for many steps, and the doubling growth would otherwise
-	// keep up to twice its pairs and hunks.
+	// The runs are found in one walk, then their pairs copied into a list of exactly their
+	// size: a delta stays in the undo history for many steps, and a pair list grown by
+	// doubling would keep spare room, or need a copy to shed it while the two snapshots of
+	// a push are held already. The hunk list, a fraction of the pairs, gives back its room.
 	template<typename Item, typename Record, typename Allocator>
 	void DiffMap(HunkList<Item> &list, const std::vector<Record, Allocator> &older, const std::vector<Record, Allocator> &newer)
 	{
 		static_assert(sizeof(Record) % sizeof(Item) == 0);
 		std::size_t count = std::min(older.size(), newer.size()) * (sizeof(Record) / sizeof(Item));
-		Diff(list, reinterpret_cast<const unsigned char *>(older.data()), reinterpret_cast<const unsigned char *>(newer.data()), count);
+		auto *olderBytes = reinterpret_cast<const unsigned char *>(older.data());
+		auto *newerBytes = reinterpret_cast<const unsigned char *>(newer.data());
+		std::size_t pairs = 0;
+		ForEachRun<Item>(olderBytes, newerBytes, count, [&](std::size_t offset, std::size_t length) {
+			list.hunks.push_back({ std::uint32_t(offset), std::uint32_t(length) });
+			pairs += length;
+		});
 		list.hunks.shrink_to_fit();
-		list.pairs.shrink_to_fit();
+		list.pairs.reserve(pairs);
+		for (auto &hunk : list.hunks)
+		{
+			for (std::size_t k = hunk.offset; k < std::size_t(hunk.offset) + hunk.count; k++)
+			{
+				list.pairs.push_back({ Load<Item>(olderBytes, k), Load<Item>(newerBytes, k) });
+			}
+		}
 	}
 
-	// Writes one side of every pair into the map.
+	// Whether every hunk lies within a map of this many records of this size.
+	template<typename Item>
+	bool Fits(const HunkList<Item> &list, std::size_t records, std::size_t recordBytes)
+	{
+		std::size_t size = records * (recordBytes / sizeof(Item));
+		return std::all_of(list.hunks.begin(), list.hunks.end(), [size](const auto &hunk) {
+			return std::size_t(hunk.offset) + hunk.count <= size;
+		});
+	}
+
+	// Writes one side of every pair into the map, whose size Fits has checked.
 	template<typename Item, typename Record, typename Allocator>
 	void Patch(const HunkList<Item> &list, std::vector<Record, Allocator> &map, bool newerSide)
 	{
-		std::size_t size = map.size() * (sizeof(Record) / sizeof(Item));
 		auto *bytes = reinterpret_cast<unsigned char *>(map.data());
 		auto pair = list.pairs.begin();
 		for (auto &hunk : list.hunks)
 		{
-			if (std::size_t(hunk.offset) + hunk.count > size)
-			{
-				throw std::out_of_range("snapshot delta does not fit the snapshot");
-			}
 			for (std::uint32_t k = 0; k < hunk.count; k++, ++pair)
 			{
 				const Item &item = newerSide ? pair->newer : pair->older;
@@ -127,35 +140,63 @@ namespace
 		}
 	}
 
-	template<typename Value>
-	void TakeSide(bool changed, Value &target, const Value &olderSide, const Value &newerSide, bool toNewer)
+	// Turns the snapshot of one side into that of the other in place, all or nothing: every
+	// hunk is checked and everything that needs memory is made before anything is written,
+	// so a delta that does not fit, or memory that runs out, leaves the snapshot as it was.
+	void Apply(const SnapshotDelta &delta, Snapshot &target, bool toNewer)
 	{
-		if (changed)
-		{
-			target = toNewer ? newerSide : olderSide;
-		}
-	}
-
-	// Takes one side of the delta over a copy of the other snapshot.
-	std::unique_ptr<Snapshot> Apply(const SnapshotDelta &delta, const Snapshot &from, bool toNewer)
-	{
-		auto result = std::make_unique<Snapshot>(from);
-		VisitMaps(delta, [&](const auto &hunks, auto member) {
-			Patch(hunks, (*result).*member, toNewer);
-		});
-		TakeSide(delta.signsChanged, result->signs, delta.olderSigns, delta.newerSigns, toNewer);
-		TakeSide(delta.authorsChanged, result->authors, delta.olderAuthors, delta.newerAuthors, toNewer);
-		TakeSide(delta.frameCountChanged, result->frameCount, delta.olderFrameCount, delta.newerFrameCount, toNewer);
-		TakeSide(delta.rngStateChanged, result->rngState, delta.olderRngState, delta.newerRngState, toNewer);
 		const auto &dropped = toNewer ? delta.olderOnlyParticles : delta.newerOnlyParticles;
 		const auto &added = toNewer ? delta.newerOnlyParticles : delta.olderOnlyParticles;
-		if (dropped.size() > result->particles.size())
+		bool fits = dropped.size() <= target.particles.size();
+		// The common part of the particles is patched once the list has its new length.
+		std::size_t common = fits ? target.particles.size() - dropped.size() : 0;
+		VisitMaps(delta, [&](const auto &hunks, auto member) {
+			const auto &map = target.*member;
+			std::size_t records = map.size();
+			if constexpr (std::is_same_v<decltype(member), decltype(&Snapshot::particles)>)
+			{
+				records = member == &Snapshot::particles ? common : records;
+			}
+			fits = fits && Fits(hunks, records, sizeof(map[0]));
+		});
+		if (!fits)
 		{
 			throw std::out_of_range("snapshot delta does not fit the snapshot");
 		}
-		result->particles.resize(result->particles.size() - dropped.size());
-		result->particles.insert(result->particles.end(), added.begin(), added.end());
-		return result;
+		std::vector<Sign> signs;
+		if (delta.signsChanged)
+		{
+			signs = toNewer ? delta.newerSigns : delta.olderSigns;
+		}
+		Json::Value authors;
+		if (delta.authorsChanged)
+		{
+			authors = toNewer ? delta.newerAuthors : delta.olderAuthors;
+		}
+		// Exactly the room needed: growing by insertion alone would double the list.
+		target.particles.reserve(common + added.size());
+
+		target.particles.resize(common);
+		target.particles.insert(target.particles.end(), added.begin(), added.end());
+		VisitMaps(delta, [&](const auto &hunks, auto member) {
+			Patch(hunks, target.*member, toNewer);
+		});
+		if (delta.signsChanged)
+		{
+			target.signs.swap(signs);
+		}
+		if (delta.authorsChanged)
+		{
+			target.authors.swap(authors);
+		}
+		if (delta.frameCountChanged)
+		{
+			target.frameCount = toNewer ? delta.newerFrameCount : delta.olderFrameCount;
+		}
+		if (delta.rngStateChanged)
+		{
+			target.rngState = toNewer ? delta.newerRngState : delta.olderRngState;
+		}
 	}
 }
 
@@ -177,10 +218,24 @@ std::unique_ptr<SnapshotDelta> SnapshotDelta::FromSnapshots(const Snapshot &olde
 
 std::unique_ptr<Snapshot> SnapshotDelta::Forward(const Snapshot &older) const
 {
-	return Apply(*this, older, true);
+	auto newer = std::make_unique<Snapshot>(older);
+	Apply(*this, *newer, true);
+	return newer;
 }
 
 std::unique_ptr<Snapshot> SnapshotDelta::Restore(const Snapshot &newer) const
 {
-	return Apply(*this, newer, false);
+	auto older = std::make_unique<Snapshot>(newer);
+	Apply(*this, *older, false);
+	return older;
+}
+
+void SnapshotDelta::ForwardInPlace(Snapshot &snapshot) const
+{
+	Apply(*this, snapshot, true);
+}
+
+void SnapshotDelta::RestoreInPlace(Snapshot &snapshot) const
+{
+	Apply(*this, snapshot, false);
 }

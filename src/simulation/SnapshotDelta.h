@@ -86,4 +86,9 @@ struct SnapshotDelta
 	std::unique_ptr<Snapshot> Forward(const Snapshot &older) const;
 	// The older snapshot, rebuilt from the newer one.
 	std::unique_ptr<Snapshot> Restore(const Snapshot &newer) const;
+	// The same turned on the snapshot itself, with no second copy of it alive: the older
+	// snapshot becomes the newer, or the newer the older. A delta that does not fit throws
+	// std::out_of_range and leaves the snapshot as it was.
+	void ForwardInPlace(Snapshot &older) const;
+	void RestoreInPlace(Snapshot &newer) const;
 };

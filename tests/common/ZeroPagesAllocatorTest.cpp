@@ -5,6 +5,8 @@
 #include "common/ResidentPages.h"
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -70,4 +72,40 @@ TEST(ZeroPagesAllocatorTest, ZeroRecordsOfALargeArrayAndOfItsCopyStayUnwritten)
 	EXPECT_EQ(copy[count - 1].c, 2U);
 	EXPECT_TRUE(IsZero(copy[count / 2]));
 	EXPECT_LE(ResidentPages(copy.data(), copy.size() * sizeof(Record)), 4U);
+}
+
+TEST(ZeroPagesAllocatorTest, ZeroPagesOfAWrittenBlockGoBackAndTheContentsStay)
+{
+	std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+	constexpr std::size_t pages = 64;
+	// Off the page grid on purpose: the partial pages at either end stay, whatever they hold.
+	std::size_t mapped = (pages + 2) * page;
+	auto *storage = static_cast<unsigned char *>(ZeroPages::Allocate(mapped));
+	unsigned char *block = storage + page / 2;
+	std::size_t bytes = pages * page;
+	std::memset(block, 0, bytes);
+	unsigned char *firstWhole = block + page / 2;
+	// Two written bytes, in pages 3 and 40 of the whole pages, and the last byte of the block.
+	firstWhole[3 * page + 17] = 5;
+	firstWhole[40 * page] = 9;
+	block[bytes - 1] = 1;
+	ASSERT_EQ(ResidentPages(firstWhole, (pages - 1) * page), pages - 1);
+
+	std::size_t given = ZeroPages::GiveBackZeroPages(block, bytes);
+	// Whole pages within the block: 63; two of them hold a byte.
+	EXPECT_EQ(given, (pages - 3) * page);
+	EXPECT_EQ(ResidentPages(firstWhole, (pages - 1) * page), 2u);
+	// Pages already back are neither counted nor brought in by a second call.
+	EXPECT_EQ(ZeroPages::GiveBackZeroPages(block, bytes), 0u);
+	EXPECT_EQ(ResidentPages(firstWhole, (pages - 1) * page), 2u);
+	for (std::size_t k = 0; k < bytes; k++)
+	{
+		unsigned char expected = k == page / 2 + 3 * page + 17 ? 5 : k == page / 2 + 40 * page ? 9 : k == bytes - 1 ? 1 : 0;
+		ASSERT_EQ(block[k], expected) << k;
+	}
+	// Written again, a page given back holds what is written.
+	firstWhole[10 * page + 1] = 4;
+	EXPECT_EQ(firstWhole[10 * page + 1], 4);
+	EXPECT_EQ(firstWhole[10 * page], 0);
+	ZeroPages::Release(storage, mapped);
 }

@@ -19,6 +19,8 @@
 #include <vector>
 #include <json/json.h>
 
+class BsonBuilder;
+
 struct PaletteItem
 {
 	ByteString identifier;
@@ -130,6 +132,10 @@ public:
 	void ReadLegacy(std::span<const char> data);
 	// Throws BuildException; out of memory propagates as std::bad_alloc.
 	std::pair<bool, std::vector<char>> WriteCurrentFormat() const;
+	// Fills the builder with the finished document and gives its minimum version; throws
+	// as WriteCurrentFormat. The encoded planes and particles it copies in are gone once it
+	// returns, before the document is compressed.
+	SaveVersion BuildDocument(BsonBuilder &builder) const;
 
 	// Renames the identifiers of older saves in the palette.
 	void ReplacePaletteIdentifiers();

@@ -59,7 +59,7 @@ namespace
 	}
 }
 
-std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
+SaveVersion GameSave::BuildDocument(BsonBuilder &builder) const
 {
 	if (blockSize.x < 0 || blockSize.y < 0 || blockSize.x > 255 || blockSize.y > 255)
 	{
@@ -82,8 +82,6 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 		}
 	}
 
-	WriteErrorHandler errorHandler;
-	BsonBuilder builder;
 	builder.Init();
 	builder.StartObject("origin");
 	builder.AppendInt("majorVersion", int(currentVersion.major));
@@ -234,7 +232,14 @@ std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
 	{
 		throw BuildException("Error building bson data");
 	}
+	return minimumVersion;
+}
 
+std::pair<bool, std::vector<char>> GameSave::WriteCurrentFormat() const
+{
+	WriteErrorHandler errorHandler;
+	BsonBuilder builder;
+	SaveVersion minimumVersion = BuildDocument(builder);
 	int32_t documentSize = BsonSize(&builder);
 	std::vector<char> compressed;
 	auto result = Bz2Compress(compressed, builder.data, size_t(documentSize));

@@ -1,5 +1,6 @@
 #include "screens/game/GameModel.h"
 #include "common/StringBuilder.h"
+#include "common/ZeroPagesAllocator.h"
 #include "graphics/Graphics.h"
 #include "graphics/renderer/Renderer.h"
 #include "interface/Engine.h"
@@ -94,6 +95,13 @@ void GameModel::FrameStep(int frames)
 	sim->frameRender += frames;
 }
 
+void GameModel::GiveBackWorldZeroPages()
+{
+	// Clearing the world writes all of it, and most of its maps stay zero in most worlds:
+	// the life neighbour counts, the portals, the photons, the fans.
+	ZeroPages::GiveBackZeroPages(sim.get(), sizeof(Simulation));
+}
+
 void GameModel::ClearSimulation()
 {
 	sim->gravityMode = GRAV_VERTICAL;
@@ -109,6 +117,7 @@ void GameModel::ClearSimulation()
 		view->WaitForRenderThread();
 	}
 	sim->ClearAll();
+	GiveBackWorldZeroPages();
 	ren->ClearAccumulation();
 	if (client)
 	{

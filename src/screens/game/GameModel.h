@@ -43,7 +43,9 @@ struct SnapshotDelta;
 // the delta that leads from the entry after it back to itself.
 struct HistoryEntry
 {
-	std::unique_ptr<Snapshot> snap;
+	// Shared with the model's current state while that is the newest state itself; never
+	// changed through either.
+	std::shared_ptr<Snapshot> snap;
 	std::unique_ptr<SnapshotDelta> delta;
 
 	HistoryEntry(std::unique_ptr<Snapshot> snap, std::unique_ptr<SnapshotDelta> delta);
@@ -425,10 +427,19 @@ private:
 
 	void RaiseScriptEvent(const ScriptEvent &event);
 	// The state of history entry index, rebuilt from the newest snapshot.
-	std::unique_ptr<Snapshot> HistoryStateAt(unsigned int index) const;
+	std::shared_ptr<Snapshot> HistoryStateAt(unsigned int index) const;
 	// historyCurrent, which should hold the state of entry index; rebuilt when a caller
 	// emptied it.
 	const Snapshot &HistoryCurrentAt(unsigned int index);
+	// Moves historyCurrent, which must hold a state, across the entry's delta: to the state
+	// of the entry after it (forward) or to the entry's own.
+	void StepHistoryCurrent(const HistoryEntry &entry, bool forward);
+	// Gives historyCurrent a copy of its own where it shares the newest entry's snapshot, so
+	// that a step leaves the entry as it is.
+	void OwnHistoryCurrent();
+	// Between frames, on the main thread: the world's pages that hold only zeros go back to
+	// the system.
+	void GiveBackWorldZeroPages();
 	void LoadPreferences();
 	void SavePreferences();
 	void FillDefaultTools();
@@ -475,7 +486,9 @@ private:
 	User currentUser{ 0, "" };
 	float toolStrength = 1.0f;
 	std::deque<HistoryEntry> history;
-	std::unique_ptr<Snapshot> historyCurrent;
+	// The newest entry's own snapshot when it holds that state, else a state of its own that
+	// the steps of undo and redo turn in place.
+	std::shared_ptr<Snapshot> historyCurrent;
 	unsigned int historyPosition = 0;
 	unsigned int undoHistoryLimit = 5;
 	bool mouseClickRequired = false;

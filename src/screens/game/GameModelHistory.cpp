@@ -3,12 +3,16 @@
 #include "simulation/Snapshot.h"
 #include "simulation/SnapshotDelta.h"
 
-std::unique_ptr<Snapshot> GameModel::HistoryStateAt(unsigned int index) const
+std::shared_ptr<Snapshot> GameModel::HistoryStateAt(unsigned int index) const
 {
-	auto state = std::make_unique<Snapshot>(*history.back().snap);
+	if (index + 1 == history.size())
+	{
+		return history.back().snap;
+	}
+	auto state = std::make_shared<Snapshot>(*history.back().snap);
 	for (unsigned int entry = unsigned(history.size()) - 1; entry > index; entry--)
 	{
-		state = history[entry - 1].delta->Restore(*state);
+		history[entry - 1].delta->RestoreInPlace(*state);
 	}
 	return state;
 }
@@ -22,6 +26,36 @@ const Snapshot &GameModel::HistoryCurrentAt(unsigned int index)
 	return *historyCurrent;
 }
 
+void GameModel::StepHistoryCurrent(const HistoryEntry &entry, bool forward)
+{
+	// The state is turned in place, so no second copy of it is alive meanwhile. Should the
+	// turn fail, the state is dropped, to be rebuilt from the history when next asked.
+	try
+	{
+		if (forward)
+		{
+			entry.delta->ForwardInPlace(*historyCurrent);
+		}
+		else
+		{
+			entry.delta->RestoreInPlace(*historyCurrent);
+		}
+	}
+	catch (...)
+	{
+		historyCurrent.reset();
+		throw;
+	}
+}
+
+void GameModel::OwnHistoryCurrent()
+{
+	if (historyCurrent && historyCurrent == history.back().snap)
+	{
+		historyCurrent = std::make_shared<Snapshot>(*historyCurrent);
+	}
+}
+
 void GameModel::HistoryPush(std::unique_ptr<Snapshot> last)
 {
 	const Snapshot *base = nullptr;
@@ -31,8 +65,10 @@ void GameModel::HistoryPush(std::unique_ptr<Snapshot> last)
 		if (historyPosition < history.size())
 		{
 			// historyCurrent holds the state of entry historyPosition; step it back once to
-			// the entry that becomes the newest but one.
-			historyCurrent = history[historyPosition - 1].delta->Restore(HistoryCurrentAt(historyPosition));
+			// the entry that becomes the newest but one. The newest entry goes below, so a
+			// state it shares is turned as it is.
+			HistoryCurrentAt(historyPosition);
+			StepHistoryCurrent(history[historyPosition - 1], false);
 			base = historyCurrent.get();
 		}
 	}
@@ -62,16 +98,20 @@ void GameModel::HistoryRestore()
 	{
 		return;
 	}
-	historyPosition--;
-	HistoryEntry &entry = history[historyPosition];
+	// The position moves once the state is there: a step that fails leaves it where it was.
+	unsigned int position = historyPosition - 1;
+	HistoryEntry &entry = history[position];
 	if (entry.snap)
 	{
-		historyCurrent = std::make_unique<Snapshot>(*entry.snap);
+		historyCurrent = entry.snap;
 	}
 	else
 	{
-		historyCurrent = entry.delta->Restore(HistoryCurrentAt(historyPosition + 1));
+		HistoryCurrentAt(position + 1);
+		OwnHistoryCurrent();
+		StepHistoryCurrent(entry, false);
 	}
+	historyPosition = position;
 }
 
 void GameModel::HistoryForward()
@@ -81,21 +121,21 @@ void GameModel::HistoryForward()
 	{
 		return;
 	}
-	historyPosition = position + 1;
-	if (historyPosition == history.size())
+	if (position + 1 == history.size())
 	{
 		historyCurrent.reset();
-		return;
 	}
-	HistoryEntry &next = history[historyPosition];
-	if (next.snap)
+	else if (HistoryEntry &next = history[position + 1]; next.snap)
 	{
-		historyCurrent = std::make_unique<Snapshot>(*next.snap);
+		historyCurrent = next.snap;
 	}
 	else
 	{
-		historyCurrent = history[position].delta->Forward(HistoryCurrentAt(position));
+		HistoryCurrentAt(position);
+		OwnHistoryCurrent();
+		StepHistoryCurrent(history[position], true);
 	}
+	historyPosition = position + 1;
 }
 
 void GameModel::SetHistoryCurrent(std::unique_ptr<Snapshot> current)

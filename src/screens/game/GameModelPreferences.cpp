@@ -46,6 +46,7 @@ GameModel::GameModel(GameViewObserver *view, PreferencesStore &prefs, Favorites 
 {
 	sim = std::make_unique<Simulation>();
 	sim->useScriptCallbacks = true;
+	GiveBackWorldZeroPages();
 	ren = std::make_unique<Renderer>();
 
 	LoadPreferences();

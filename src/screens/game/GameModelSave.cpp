@@ -167,6 +167,7 @@ void GameModel::LoadIntoWorld(const GameSave &save, bool invertIncludePressure)
 	sim->frameCount = frameCount;
 	sim->rng.SetState(rngState);
 	sim->ensureDeterminism = ensureDeterminism;
+	GiveBackWorldZeroPages();
 }
 
 namespace

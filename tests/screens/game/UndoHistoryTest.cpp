@@ -138,3 +138,80 @@ TEST_F(UndoHistoryTest, AnEmptiedCurrentStateIsRebuilt)
 	ASSERT_EQ(model->GetHistory().size(), 3u);
 	EXPECT_EQ(model->GetHistory()[1].delta->Restore(*model->GetHistory()[2].snap)->Hash(), hashes[1]);
 }
+
+TEST_F(UndoHistoryTest, UndoAndRedoTurnOneStateInPlace)
+{
+	MakeModel();
+	std::vector<std::uint32_t> hashes = PushSteps(1, 5);
+	model->HistoryRestore();
+	model->HistoryRestore();
+	const Snapshot *current = model->GetHistoryCurrent();
+	ASSERT_NE(current, nullptr);
+	// Each later step turns that same state across one delta: no second copy is made.
+	for (int undo = 0; undo < 2; undo++)
+	{
+		model->HistoryRestore();
+		EXPECT_EQ(model->GetHistoryCurrent(), current) << undo;
+		EXPECT_EQ(current->Hash(), hashes[size_t(2 - undo)]) << undo;
+	}
+	for (int redo = 0; redo < 2; redo++)
+	{
+		model->HistoryForward();
+		EXPECT_EQ(model->GetHistoryCurrent(), current) << redo;
+		EXPECT_EQ(current->Hash(), hashes[size_t(2 + redo)]) << redo;
+	}
+	// A push here steps it back once more, to the state the new delta leads to.
+	auto sixth = Step(6);
+	std::uint32_t sixthHash = sixth->Hash();
+	model->HistoryPush(std::move(sixth));
+	const auto &history = model->GetHistory();
+	ASSERT_EQ(history.size(), 4u);
+	EXPECT_EQ(history[2].delta->Restore(*history[3].snap)->Hash(), hashes[2]);
+	EXPECT_EQ(history[3].snap->Hash(), sixthHash);
+}
+
+TEST_F(UndoHistoryTest, AStateTheDeltaDoesNotFitIsDroppedAndRebuilt)
+{
+	MakeModel();
+	std::vector<std::uint32_t> hashes = PushSteps(1, 4);
+	model->HistoryRestore();
+	model->SetHistoryCurrent(std::make_unique<Snapshot>());
+	// The failed step moves nowhere, and the next one starts from the history itself.
+	EXPECT_THROW(model->HistoryRestore(), std::out_of_range);
+	EXPECT_EQ(model->GetHistoryCurrent(), nullptr);
+	EXPECT_EQ(model->GetHistoryPosition(), 3u);
+	model->HistoryRestore();
+	ASSERT_NE(model->GetHistoryCurrent(), nullptr);
+	EXPECT_EQ(model->GetHistoryPosition(), 2u);
+	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[2]);
+}
+
+TEST_F(UndoHistoryTest, TheNewestStateIsSharedAndNeverTurned)
+{
+	MakeModel();
+	std::vector<std::uint32_t> hashes = PushSteps(1, 3);
+	const auto &history = model->GetHistory();
+	model->HistoryRestore();
+	EXPECT_EQ(model->GetHistoryCurrent(), history.back().snap.get());
+	// Stepping on leaves the newest entry's snapshot as it was, and so does coming back.
+	model->HistoryRestore();
+	EXPECT_NE(model->GetHistoryCurrent(), history.back().snap.get());
+	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[1]);
+	EXPECT_EQ(history.back().snap->Hash(), hashes[2]);
+	model->HistoryForward();
+	EXPECT_EQ(model->GetHistoryCurrent(), history.back().snap.get());
+	model->HistoryRestore();
+	EXPECT_EQ(model->GetHistoryCurrent()->Hash(), hashes[1]);
+	EXPECT_EQ(history.back().snap->Hash(), hashes[2]);
+
+	// A push right after one undo turns the shared state into the base of the new delta.
+	model->HistoryForward();
+	auto fourth = Step(4);
+	std::uint32_t fourthHash = fourth->Hash();
+	model->HistoryPush(std::move(fourth));
+	ASSERT_EQ(history.size(), 3u);
+	ExpectShape();
+	EXPECT_EQ(history[2].snap->Hash(), fourthHash);
+	EXPECT_EQ(history[1].delta->Restore(*history[2].snap)->Hash(), hashes[1]);
+	EXPECT_EQ(history[0].delta->Restore(*history[1].delta->Restore(*history[2].snap))->Hash(), hashes[0]);
+}

@@ -301,6 +301,11 @@ TEST_F(SnapshotTest, DeltaForwardAndBackGiveBothSnapshotsExactly)
 	auto back = delta->Restore(*newer);
 	ExpectSameSnapshot(*forward, *newer);
 	ExpectSameSnapshot(*back, *older);
+	Snapshot turned = *older;
+	delta->ForwardInPlace(turned);
+	ExpectSameSnapshot(turned, *newer);
+	delta->RestoreInPlace(turned);
+	ExpectSameSnapshot(turned, *older);
 
 	// Into the world and out again: the world's own hash each time.
 	sim->RestoreSnapshot(*back);
@@ -343,6 +348,15 @@ TEST_F(SnapshotTest, DeltaKeepsTheParticlesOnlyOneSideHas)
 	EXPECT_TRUE(shrunk->newerOnlyParticles.empty());
 	ExpectSameSnapshot(*shrunk->Forward(*newer), *older);
 	ExpectSameSnapshot(*shrunk->Restore(*older), *newer);
+
+	// Turned in place, a list that grows takes exactly the room of the longer side.
+	Snapshot turned = *older;
+	ASSERT_EQ(turned.particles.capacity(), turned.particles.size());
+	grown->ForwardInPlace(turned);
+	ExpectSameSnapshot(turned, *newer);
+	EXPECT_EQ(turned.particles.capacity(), newer->particles.size());
+	grown->RestoreInPlace(turned);
+	ExpectSameSnapshot(turned, *older);
 }
 
 TEST_F(SnapshotTest, HunksCoverRunsOfChangedElements)
@@ -456,4 +470,13 @@ TEST_F(SnapshotTest, DeltaOfAnotherShapeIsRefused)
 	auto newer = sim->CreateSnapshot();
 	auto delta = SnapshotDelta::FromSnapshots(*older, *newer);
 	EXPECT_THROW(delta->Forward(Snapshot()), std::out_of_range);
+
+	// The particles are too few for the delta's common part: nothing is turned, not even the
+	// maps that would fit.
+	Snapshot cut = *older;
+	cut.particles.resize(1);
+	Snapshot untouched = cut;
+	ASSERT_NE(std::memcmp(older->pressure.data(), newer->pressure.data(), older->pressure.size() * sizeof(float)), 0);
+	EXPECT_THROW(delta->ForwardInPlace(cut), std::out_of_range);
+	ExpectSameSnapshot(cut, untouched);
 }
