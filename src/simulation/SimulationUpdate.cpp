@@ -169,10 +169,23 @@ namespace
 		auto same = [&](__m128i entries) {
 			return _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own);
 		};
+		__m128i sameAbove = same(rows.above);
+		__m128i sameRow = same(rows.row);
+		__m128i sameBelow = same(rows.below);
+		// Most particles lie among their own kind. An entry of type t (never 0) is not
+		// empty, so then both counts are 0 without the sums; the cell itself is left out.
+		__m128i allSame =
+			_mm_and_si128(_mm_and_si128(sameAbove, sameBelow), _mm_or_si128(sameRow, _mm_set_epi32(0, 0, -1, 0)));
+		if ((_mm_movemask_ps(_mm_castsi128_ps(allSame)) & 7) == 7)
+		{
+			empty = 0;
+			otherType = 0;
+			return;
+		}
 		__m128i emptyLanes =
 			masked(_mm_add_epi32(_mm_cmpeq_epi32(rows.above, zero), _mm_cmpeq_epi32(rows.below, zero)),
 				_mm_cmpeq_epi32(rows.row, zero));
-		__m128i sameLanes = masked(_mm_add_epi32(same(rows.above), same(rows.below)), same(rows.row));
+		__m128i sameLanes = masked(_mm_add_epi32(sameAbove, sameBelow), sameRow);
 		const __m128i countedLanes = _mm_set_epi32(0, -3, -2, -3);
 		__m128i otherLanes = _mm_sub_epi32(countedLanes, sameLanes);
 		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
