@@ -7,6 +7,7 @@
 #include "simulation/ShortMoveStep.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -1110,12 +1111,24 @@ namespace
 				bool sparkable = false;
 				if (!part.life)
 				{
-					// The block beyond the nearest block edge, the cell's own block inside.
+					// The block beyond the nearest block edge, the cell's own block inside: a
+					// step in the block maps by the cell's place in its block. Inside the live
+					// area that block lies in the grid.
 					static_assert(CELL == 4);
-					static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
-					int nbx = bx + edgeShift[unsigned(x) % CELL];
-					int nby = by + edgeShift[unsigned(y) % CELL];
-					sparkable = sim.elecMap[nby][nbx] == 12;
+					static constexpr auto edgeStep = [] {
+						constexpr int shift[CELL] = { -1, 0, 0, 1 };
+						std::array<int, CELL * CELL> offsets{};
+						for (int cy = 0; cy < CELL; cy++)
+						{
+							for (int cx = 0; cx < CELL; cx++)
+							{
+								offsets[cy * CELL + cx] = shift[cy] * XCELLS + shift[cx];
+							}
+						}
+						return offsets;
+					}();
+					int place = int(unsigned(y) % CELL * CELL + unsigned(x) % CELL);
+					sparkable = (&sim.elecMap[0][0])[block + edgeStep[place]] == 12;
 				}
 				if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
 				{
