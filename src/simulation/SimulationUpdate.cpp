@@ -1045,7 +1045,11 @@ namespace
 			ParticleStep step{ sim, elements, traits, part, &elements[current], i, current, x, y, bx, by,
 				emptyNeighbours, otherTypeNeighbours, transitioned };
 			bool alive = (step.*method)();
-			current = step.t;
+			if (step.t != current)
+			{
+				current = step.t;
+				steps = traits[current].steps;
+			}
 			transitioned = step.transitioned;
 			return alive;
 		};
@@ -1089,13 +1093,9 @@ namespace
 			{
 				return;
 			}
-			if (current != t)
-			{
-				steps = traits[current].steps;
-			}
 		}
 		// The rarer steps of the types that take any of them; each may change the type, and
-		// the next one looks at the new type.
+		// the next one looks at the new type: from here on `steps` are those of `current`.
 		constexpr std::uint32_t rareSteps =
 			STEP_LIFE | STEP_WALL_ELECTRICITY | STEP_PRESSURE_EXPLOSION | STEP_PRESSURE_TRANSITION;
 		if (steps & rareSteps)
@@ -1135,11 +1135,11 @@ namespace
 					return;
 				}
 			}
-			if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
+			if ((steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
 			{
 				return;
 			}
-			if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
+			if ((steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
 			{
 				return;
 			}
