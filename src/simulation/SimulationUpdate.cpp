@@ -283,6 +283,8 @@ namespace
 	// The transition point moves with the pressure of the block.
 	constexpr std::uint32_t STEP_HIGH_UNDER_PRESSURE = 0x8000;
 	constexpr std::uint32_t STEP_LOW_UNDER_PRESSURE = 0x10000;
+	// The type has an Update callback.
+	constexpr std::uint32_t STEP_UPDATE = 0x20000;
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
@@ -329,6 +331,7 @@ namespace
 			set((element.Properties & PROP_CONDUCTS) || t == PT_SPRK, STEP_WALL_ELECTRICITY);
 			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
 			set(element.HighPressureTransition != NT || element.LowPressureTransition != NT, STEP_PRESSURE_TRANSITION);
+			set(element.Update, STEP_UPDATE);
 			set(element.Update && element.Update == element.QuietAmongOwnKind, STEP_QUIET_AMONG_OWN_KIND);
 			set(!HasOwnHeatRules(t) && t != PT_ICEI && t != PT_SNOW && t != PT_LAVA, STEP_PLAIN_HEAT);
 			set(element.Properties & PROP_NOAMBHEAT, STEP_NO_AMBIENT_HEAT);
@@ -1145,13 +1148,12 @@ namespace
 			}
 		}
 
-		const TypeTraits &now = traits[current];
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
 		bool inLiveArea = true;
-		if (now.update && !((now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
+		if ((steps & STEP_UPDATE) && !((steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
 		{
-			if (now.update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
+			if (traits[current].update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
 			{
 				return;
 			}
