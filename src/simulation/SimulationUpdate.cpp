@@ -124,6 +124,12 @@ namespace
 		__m128i above;
 		__m128i row;
 		__m128i below;
+
+		// The entry of the cell above.
+		int Above() const
+		{
+			return _mm_cvtsi128_si32(_mm_shuffle_epi32(above, _MM_SHUFFLE(1, 1, 1, 1)));
+		}
 	};
 
 	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
@@ -138,6 +144,11 @@ namespace
 	struct NeighbourRows
 	{
 		int entries[8];
+
+		int Above() const
+		{
+			return entries[3];
+		}
 	};
 
 	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
@@ -652,31 +663,35 @@ namespace
 	}
 
 	// The liquid's upward temperature swap with the cell that the reversed gravity points
-	// to: a cooler particle of the same type there trades temperatures with it.
-	void SwapTemperatureUpwards(Simulation &sim, Particle &part, int t, int x, int y, bool plainGravity)
+	// to: a cooler particle of the same type there trades temperatures with it. `above` is
+	// the map entry of (x, y - 1).
+	void SwapTemperatureUpwards(Simulation &sim, Particle &part, int t, int x, int y, bool plainGravity, int above)
 	{
-		int tx;
-		int ty;
+		int r;
 		if (plainGravity)
 		{
 			// The reversed gravity (0, -2) points straight up.
-			tx = x;
-			ty = y - 1;
+			r = above;
 		}
 		else
 		{
 			Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
-			tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
-			ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
+			int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
+			int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
 			if (tx == x && ty == y)
 			{
 				return;
 			}
+			r = sim.pmap[ty][tx];
 		}
-		int r = sim.pmap[ty][tx];
-		if (r && TYP(r) == t && sim.parts[ID(r)].temp < part.temp)
+		// t is never 0: an entry of type t is a particle.
+		if (TYP(r) == t)
 		{
-			std::swap(sim.parts[ID(r)].temp, part.temp);
+			Particle &other = sim.parts[unsigned(r) >> PMAPBITS];
+			if (other.temp < part.temp)
+			{
+				std::swap(other.temp, part.temp);
+			}
 		}
 	}
 
@@ -1069,7 +1084,7 @@ namespace
 			};
 			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < gelScale()))
 			{
-				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity);
+				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity, rows.Above());
 			}
 			int k = type->heatConduct;
 			if (ownRules)
