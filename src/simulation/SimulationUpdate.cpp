@@ -1165,7 +1165,9 @@ namespace
 
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
-		bool inLiveArea = true;
+		// A particle that changed type, or that its callback took out of the live area,
+		// does not move in this frame.
+		bool stays = transitioned;
 		if ((steps & STEP_UPDATE) && !((steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
 		{
 			if (traits[current].update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
@@ -1174,14 +1176,13 @@ namespace
 			}
 			x = CellCoordinate(part.x);
 			y = CellCoordinate(part.y);
-			inLiveArea = InLiveArea(x, y);
+			stays = stays || !InLiveArea(x, y);
 		}
 		if (sim.legacyEnable)
 		{
 			Element::LegacyUpdate(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		// Most particles that reach this point stand still or changed type.
-		if ((part.vx != 0.0f || part.vy != 0.0f) && !transitioned && part.type && inLiveArea)
+		if ((part.vx != 0.0f || part.vy != 0.0f) && !stays && part.type)
 		{
 			MoveStep::Move(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
