@@ -279,7 +279,6 @@ namespace
 	constexpr std::uint32_t STEP_DIFFUSES = 0x4;
 	constexpr std::uint32_t STEP_SPONGE = 0x8;
 	constexpr std::uint32_t STEP_LIQUID = 0x10;
-	constexpr std::uint32_t STEP_OWN_HEAT_RULES = 0x20;
 	constexpr std::uint32_t STEP_LIFE = 0x40;
 	constexpr std::uint32_t STEP_WALL_ELECTRICITY = 0x80;
 	constexpr std::uint32_t STEP_PRESSURE_EXPLOSION = 0x100;
@@ -312,13 +311,17 @@ namespace
 		float hotAir;
 		float diffusion;
 		std::uint32_t steps;
-		// The conduction out of 250 for a type without heat rules of its own; -1 when it
-		// never conducts.
+		// The conduction out of 250 for a type without heat rules of its own; NEVER_CONDUCTS
+		// or OWN_HEAT_RULES otherwise.
 		int heatConduct;
 		float highTemperature;
 		float lowTemperature;
 		UpdateFunc update;
 	};
+
+	constexpr int NEVER_CONDUCTS = -1;
+	// The conduction is worked out for the particle.
+	constexpr int OWN_HEAT_RULES = -2;
 
 	void TakeTypeTraits(const ElementTable &elements, TypeTraits (&traits)[PT_NUM])
 	{
@@ -337,7 +340,6 @@ namespace
 			set(element.Diffusion != 0.0f, STEP_DIFFUSES);
 			set(t == PT_SPNG, STEP_SPONGE);
 			set(element.Properties & TYPE_LIQUID, STEP_LIQUID);
-			set(HasOwnHeatRules(t), STEP_OWN_HEAT_RULES);
 			set(t == PT_LIFE, STEP_LIFE);
 			set((element.Properties & PROP_CONDUCTS) || t == PT_SPRK, STEP_WALL_ELECTRICITY);
 			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
@@ -360,7 +362,8 @@ namespace
 			set(!highUnderPressure && lowUnderPressure, STEP_LOW_UNDER_PRESSURE);
 			traits[t] = { element.AirLoss, element.AirDrag, element.Advection, element.Loss, element.Gravity,
 				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
-				element.HeatConduct ? int(element.HeatConduct) : -1, element.HighTemperature, element.LowTemperature,
+				HasOwnHeatRules(t) ? OWN_HEAT_RULES : element.HeatConduct ? int(element.HeatConduct) : NEVER_CONDUCTS,
+				element.HighTemperature, element.LowTemperature,
 				element.Update };
 		}
 	}
@@ -1076,7 +1079,6 @@ namespace
 		{
 			// Heat: the liquid's swap upwards, then the draw whether the particle conducts
 			// this frame.
-			bool ownRules = steps & STEP_OWN_HEAT_RULES;
 			// GEL scales its convection and conduction by its water content; both are
 			// steps with their own bits, so the plain types never work it out.
 			auto gelScale = [&part, t] {
@@ -1087,9 +1089,9 @@ namespace
 				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity, rows.Above());
 			}
 			int k = type->heatConduct;
-			if (ownRules)
+			if (k == OWN_HEAT_RULES)
 			{
-				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
+				k = IsHeatInsulatorIn(elements, part) ? NEVER_CONDUCTS : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
