@@ -218,8 +218,8 @@ namespace MoveStep
 	// then refused without any effect, and what remains is the side draw and, for a liquid
 	// under plain gravity, the sideways walk, which within a body of the own liquid tries
 	// nothing.
-	[[gnu::always_inline]] inline bool TakeShortStep(Simulation &sim, int i, int x, int y, int emptyNeighbours,
-		int otherTypeNeighbours)
+	[[gnu::always_inline]] inline bool TakeShortStep(Simulation &sim, const SimulationCatalog &catalog, int i, int x,
+		int y, int emptyNeighbours, int otherTypeNeighbours)
 	{
 		Particle &part = sim.parts[i];
 		int t = part.type;
@@ -234,7 +234,6 @@ namespace MoveStep
 		{
 			return false;
 		}
-		const SimulationCatalog &catalog = SimulationCatalog::Ref();
 		const Element &element = catalog.elements[t];
 		bool liquid = element.Falldown == 2;
 		// The wrap of the loop edge mode and the liquids' flood draw come first otherwise.
@@ -309,9 +308,10 @@ namespace MoveStep
 		return true;
 	}
 
-	// The movement step of particle i at cell (x, y) after its update.
-	[[gnu::always_inline]] inline void Move(Simulation &sim, int i, int x, int y, int emptyNeighbours,
-		int otherTypeNeighbours, Vec2<float> gravity)
+	// The movement step of particle i at cell (x, y) after its update; catalog is the
+	// element catalog.
+	[[gnu::always_inline]] inline void Move(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y,
+		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 	{
 		const Particle &part = sim.parts[i];
 		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
@@ -319,7 +319,7 @@ namespace MoveStep
 		{
 			MoveAlongWalk(sim, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
-		else if (!TakeShortStep(sim, i, x, y, emptyNeighbours, otherTypeNeighbours))
+		else if (!TakeShortStep(sim, catalog, i, x, y, emptyNeighbours, otherTypeNeighbours))
 		{
 			MoveAlongShort(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}

@@ -987,9 +987,10 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const ElementTable &elements, const TypeTraits (&traits)[PT_NUM],
+	void UpdateParticle(Simulation &sim, const SimulationCatalog &catalog, const TypeTraits (&traits)[PT_NUM],
 		std::uint8_t (*heatBlockMap)[XCELLS], int i)
 	{
+		const ElementTable &elements = catalog.elements;
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
 		int x = RawCellCoordinate(part.x);
@@ -1186,14 +1187,15 @@ namespace
 		}
 		if ((part.vx != 0.0f || part.vy != 0.0f) && !stays && part.type)
 		{
-			MoveStep::Move(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+			MoveStep::Move(sim, catalog, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
 	}
 }
 
 void Simulation::StepParticles(int start, int end)
 {
-	const ElementTable &elements = SimulationCatalog::Ref().elements;
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const ElementTable &elements = catalog.elements;
 	// The traits are taken once a live slot is found: a pass over free slots needs none.
 	int i = start;
 	while (i < end && i <= lastActiveIndex && !parts[i].type)
@@ -1210,7 +1212,7 @@ void Simulation::StepParticles(int start, int end)
 		{
 			if (parts[i].type)
 			{
-				UpdateParticle(*this, elements, traits, heatBlockMap, i);
+				UpdateParticle(*this, catalog, traits, heatBlockMap, i);
 			}
 		}
 	}
