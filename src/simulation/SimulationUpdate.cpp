@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -1005,7 +1006,7 @@ namespace
 		int by = int(unsigned(y) / CELL);
 		// The block's place in the block maps, which are laid out row by row: one index for
 		// all the maps that every particle reads.
-		int block = by * XCELLS + bx;
+		std::size_t block = unsigned(by) * XCELLS + unsigned(bx);
 		int t = part.type;
 		int wall = (&sim.wallMap[0][0])[block];
 		if (wall && !PassWall(sim, i, wall, x, y, bx, by, t))
@@ -1149,7 +1150,7 @@ namespace
 						return offsets;
 					}();
 					int place = int(unsigned(y) % CELL * CELL + unsigned(x) % CELL);
-					sparkable = (&sim.elecMap[0][0])[block + edgeStep[place]] == 12;
+					sparkable = (&sim.elecMap[0][0] + block)[edgeStep[place]] == 12;
 				}
 				if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
 				{
