@@ -318,7 +318,10 @@ namespace
 		float highTemperature;
 		float lowTemperature;
 		UpdateFunc update;
+		// The gravity acceleration under plain gravity: (0, Gravity) for a type that falls.
+		Vec2<float> fall;
 	};
+	static_assert(sizeof(TypeTraits) == 64);
 
 	constexpr int NEVER_CONDUCTS = -1;
 	// The conduction is worked out for the particle.
@@ -365,7 +368,7 @@ namespace
 				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
 				HasOwnHeatRules(t) ? OWN_HEAT_RULES : element.HeatConduct ? int(element.HeatConduct) : NEVER_CONDUCTS,
 				element.HighTemperature, element.LowTemperature,
-				element.Update };
+				element.Update, (steps & STEP_FALLS) ? Vec2<float>{ 0.0f, element.Gravity } : Vec2<float>{} };
 		}
 	}
 
@@ -1034,11 +1037,11 @@ namespace
 		{
 			sim.gravityInput.mass[by][bx] += type->newtonianGravity;
 		}
-		Vec2<float> gravity;
 		bool plainGravity = sim.HasPlainGravity();
-		if (steps & STEP_FALLS)
+		Vec2<float> gravity = type->fall;
+		if ((steps & STEP_FALLS) && !plainGravity)
 		{
-			gravity = plainGravity ? Vec2<float>{ 0.0f, type->gravity } : sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
+			gravity = sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
 		}
 		if (!((steps & STEP_SPONGE) && (part.flags & FLAG_MOVABLE)))
 		{
