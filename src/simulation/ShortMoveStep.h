@@ -7,6 +7,7 @@
 #include "simulation/SimulationCatalog.h"
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -48,7 +49,7 @@ namespace MoveStep
 	// The bits in which the entries of the four cells from column cx on, in two rows,
 	// differ from wanted.
 	[[gnu::always_inline]] inline __m128i PairDifferences(const int *cells, const int *secondCells, __m128i wanted,
-		unsigned cx)
+		std::size_t cx)
 	{
 		__m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cells + cx));
 		__m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(secondCells + cx));
@@ -65,13 +66,24 @@ namespace MoveStep
 #ifdef __SSE2__
 		// Four cells at a time, the last four overlapping the group before when count is
 		// no multiple of four; the differences of both rows from the wanted entry are
-		// gathered in one register and cut to the type bits once.
+		// gathered in one register and cut to the type bits once. Two groups a round, so
+		// that the common spans of up to twelve cells take no round at all.
 		const __m128i wanted = _mm_set1_epi32(t);
-		unsigned last = high - 3;
+		std::size_t last = high - 3;
 		__m128i found = PairDifferences(cells, secondCells, wanted, last);
-		for (unsigned cx = low; cx < last; cx += 4)
+		std::size_t cx = low;
+		for (; cx + 8 < last; cx += 8)
+		{
+			found = _mm_or_si128(found, _mm_or_si128(PairDifferences(cells, secondCells, wanted, cx),
+				PairDifferences(cells, secondCells, wanted, cx + 4)));
+		}
+		if (cx < last)
 		{
 			found = _mm_or_si128(found, PairDifferences(cells, secondCells, wanted, cx));
+		}
+		if (cx + 4 < last)
+		{
+			found = _mm_or_si128(found, PairDifferences(cells, secondCells, wanted, cx + 4));
 		}
 		found = _mm_and_si128(found, _mm_set1_epi32(PMAPMASK));
 		return _mm_movemask_epi8(_mm_cmpeq_epi32(found, _mm_setzero_si128())) == 0xFFFF;
@@ -206,8 +218,8 @@ namespace MoveStep
 	// then refused without any effect, and what remains is the side draw and, for a liquid
 	// under plain gravity, the sideways walk, which within a body of the own liquid tries
 	// nothing.
-	[[gnu::always_inline]] inline bool TakeShortStep(Simulation &sim, int i, int x, int y, int emptyNeighbours,
-		int otherTypeNeighbours)
+	[[gnu::always_inline]] inline bool TakeShortStep(Simulation &sim, const SimulationCatalog &catalog, int i, int x,
+		int y, int emptyNeighbours, int otherTypeNeighbours)
 	{
 		Particle &part = sim.parts[i];
 		int t = part.type;
@@ -222,7 +234,6 @@ namespace MoveStep
 		{
 			return false;
 		}
-		const SimulationCatalog &catalog = SimulationCatalog::Ref();
 		const Element &element = catalog.elements[t];
 		bool liquid = element.Falldown == 2;
 		// The wrap of the loop edge mode and the liquids' flood draw come first otherwise.
@@ -297,9 +308,10 @@ namespace MoveStep
 		return true;
 	}
 
-	// The movement step of particle i at cell (x, y) after its update.
-	[[gnu::always_inline]] inline void Move(Simulation &sim, int i, int x, int y, int emptyNeighbours,
-		int otherTypeNeighbours, Vec2<float> gravity)
+	// The movement step of particle i at cell (x, y) after its update; catalog is the
+	// element catalog.
+	[[gnu::always_inline]] inline void Move(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y,
+		int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 	{
 		const Particle &part = sim.parts[i];
 		float m = std::max(std::fabs(part.vx), std::fabs(part.vy));
@@ -307,7 +319,7 @@ namespace MoveStep
 		{
 			MoveAlongWalk(sim, i, x, y, m, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
-		else if (!TakeShortStep(sim, i, x, y, emptyNeighbours, otherTypeNeighbours))
+		else if (!TakeShortStep(sim, catalog, i, x, y, emptyNeighbours, otherTypeNeighbours))
 		{
 			MoveAlongShort(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}

@@ -894,7 +894,7 @@ namespace MoveStep
 
 void Simulation::MoveParticle(int i, int x, int y, int emptyNeighbours, int otherTypeNeighbours, Vec2<float> gravity)
 {
-	MoveStep::Move(*this, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+	MoveStep::Move(*this, SimulationCatalog::Ref(), i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 }
 
 Simulation::MovePlan Simulation::PlanMove(int i, int x, int y)

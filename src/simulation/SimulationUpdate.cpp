@@ -7,7 +7,9 @@
 #include "simulation/ShortMoveStep.h"
 #include "simulation/SimulationCatalog.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -123,6 +125,12 @@ namespace
 		__m128i above;
 		__m128i row;
 		__m128i below;
+
+		// The entry of the cell above.
+		int Above() const
+		{
+			return _mm_cvtsi128_si32(_mm_shuffle_epi32(above, _MM_SHUFFLE(1, 1, 1, 1)));
+		}
 	};
 
 	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
@@ -137,6 +145,11 @@ namespace
 	struct NeighbourRows
 	{
 		int entries[8];
+
+		int Above() const
+		{
+			return entries[3];
+		}
 	};
 
 	NeighbourRows LoadNeighbourRows(const Simulation &sim, int x, int y)
@@ -169,10 +182,23 @@ namespace
 		auto same = [&](__m128i entries) {
 			return _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), own);
 		};
+		__m128i sameAbove = same(rows.above);
+		__m128i sameRow = same(rows.row);
+		__m128i sameBelow = same(rows.below);
+		// Most particles lie among their own kind. An entry of type t (never 0) is not
+		// empty, so then both counts are 0 without the sums; the cell itself is left out.
+		__m128i allSame =
+			_mm_and_si128(_mm_and_si128(sameAbove, sameBelow), _mm_or_si128(sameRow, _mm_set_epi32(0, 0, -1, 0)));
+		if ((_mm_movemask_ps(_mm_castsi128_ps(allSame)) & 7) == 7)
+		{
+			empty = 0;
+			otherType = 0;
+			return;
+		}
 		__m128i emptyLanes =
 			masked(_mm_add_epi32(_mm_cmpeq_epi32(rows.above, zero), _mm_cmpeq_epi32(rows.below, zero)),
 				_mm_cmpeq_epi32(rows.row, zero));
-		__m128i sameLanes = masked(_mm_add_epi32(same(rows.above), same(rows.below)), same(rows.row));
+		__m128i sameLanes = masked(_mm_add_epi32(sameAbove, sameBelow), sameRow);
 		const __m128i countedLanes = _mm_set_epi32(0, -3, -2, -3);
 		__m128i otherLanes = _mm_sub_epi32(countedLanes, sameLanes);
 		__m128i pairs = _mm_madd_epi16(_mm_packs_epi32(emptyLanes, otherLanes), _mm_set1_epi16(-1));
@@ -254,7 +280,6 @@ namespace
 	constexpr std::uint32_t STEP_DIFFUSES = 0x4;
 	constexpr std::uint32_t STEP_SPONGE = 0x8;
 	constexpr std::uint32_t STEP_LIQUID = 0x10;
-	constexpr std::uint32_t STEP_OWN_HEAT_RULES = 0x20;
 	constexpr std::uint32_t STEP_LIFE = 0x40;
 	constexpr std::uint32_t STEP_WALL_ELECTRICITY = 0x80;
 	constexpr std::uint32_t STEP_PRESSURE_EXPLOSION = 0x100;
@@ -269,6 +294,8 @@ namespace
 	// The transition point moves with the pressure of the block.
 	constexpr std::uint32_t STEP_HIGH_UNDER_PRESSURE = 0x8000;
 	constexpr std::uint32_t STEP_LOW_UNDER_PRESSURE = 0x10000;
+	// The type has an Update callback.
+	constexpr std::uint32_t STEP_UPDATE = 0x20000;
 
 	// The fields of a record that the update of every particle reads, side by side, and
 	// which of the optional steps apply to the type. Taken from the records at the start
@@ -285,13 +312,20 @@ namespace
 		float hotAir;
 		float diffusion;
 		std::uint32_t steps;
-		// The conduction out of 250 for a type without heat rules of its own; -1 when it
-		// never conducts.
+		// The conduction out of 250 for a type without heat rules of its own; NEVER_CONDUCTS
+		// or OWN_HEAT_RULES otherwise.
 		int heatConduct;
 		float highTemperature;
 		float lowTemperature;
 		UpdateFunc update;
+		// The gravity acceleration under plain gravity: (0, Gravity) for a type that falls.
+		Vec2<float> fall;
 	};
+	static_assert(sizeof(TypeTraits) == 64);
+
+	constexpr int NEVER_CONDUCTS = -1;
+	// The conduction is worked out for the particle.
+	constexpr int OWN_HEAT_RULES = -2;
 
 	void TakeTypeTraits(const ElementTable &elements, TypeTraits (&traits)[PT_NUM])
 	{
@@ -310,11 +344,11 @@ namespace
 			set(element.Diffusion != 0.0f, STEP_DIFFUSES);
 			set(t == PT_SPNG, STEP_SPONGE);
 			set(element.Properties & TYPE_LIQUID, STEP_LIQUID);
-			set(HasOwnHeatRules(t), STEP_OWN_HEAT_RULES);
 			set(t == PT_LIFE, STEP_LIFE);
 			set((element.Properties & PROP_CONDUCTS) || t == PT_SPRK, STEP_WALL_ELECTRICITY);
 			set(element.Explosive & 2, STEP_PRESSURE_EXPLOSION);
 			set(element.HighPressureTransition != NT || element.LowPressureTransition != NT, STEP_PRESSURE_TRANSITION);
+			set(element.Update, STEP_UPDATE);
 			set(element.Update && element.Update == element.QuietAmongOwnKind, STEP_QUIET_AMONG_OWN_KIND);
 			set(!HasOwnHeatRules(t) && t != PT_ICEI && t != PT_SNOW && t != PT_LAVA, STEP_PLAIN_HEAT);
 			set(element.Properties & PROP_NOAMBHEAT, STEP_NO_AMBIENT_HEAT);
@@ -332,8 +366,9 @@ namespace
 			set(!highUnderPressure && lowUnderPressure, STEP_LOW_UNDER_PRESSURE);
 			traits[t] = { element.AirLoss, element.AirDrag, element.Advection, element.Loss, element.Gravity,
 				element.NewtonianGravity, element.HotAir, element.Diffusion, steps,
-				element.HeatConduct ? int(element.HeatConduct) : -1, element.HighTemperature, element.LowTemperature,
-				element.Update };
+				HasOwnHeatRules(t) ? OWN_HEAT_RULES : element.HeatConduct ? int(element.HeatConduct) : NEVER_CONDUCTS,
+				element.HighTemperature, element.LowTemperature,
+				element.Update, (steps & STEP_FALLS) ? Vec2<float>{ 0.0f, element.Gravity } : Vec2<float>{} };
 		}
 	}
 
@@ -635,31 +670,35 @@ namespace
 	}
 
 	// The liquid's upward temperature swap with the cell that the reversed gravity points
-	// to: a cooler particle of the same type there trades temperatures with it.
-	void SwapTemperatureUpwards(Simulation &sim, Particle &part, int t, int x, int y, bool plainGravity)
+	// to: a cooler particle of the same type there trades temperatures with it. `above` is
+	// the map entry of (x, y - 1).
+	void SwapTemperatureUpwards(Simulation &sim, Particle &part, int t, int x, int y, bool plainGravity, int above)
 	{
-		int tx;
-		int ty;
+		int r;
 		if (plainGravity)
 		{
 			// The reversed gravity (0, -2) points straight up.
-			tx = x;
-			ty = y - 1;
+			r = above;
 		}
 		else
 		{
 			Vec2<float> h = sim.GravityAt(x, y, -2.0f, -2.0f);
-			tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
-			ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
+			int tx = std::clamp(CellCoordinate(float(x) + h.x), x - 1, x + 1);
+			int ty = std::clamp(CellCoordinate(float(y) + h.y), y - 1, y + 1);
 			if (tx == x && ty == y)
 			{
 				return;
 			}
+			r = sim.pmap[ty][tx];
 		}
-		int r = sim.pmap[ty][tx];
-		if (r && TYP(r) == t && sim.parts[ID(r)].temp < part.temp)
+		// t is never 0: an entry of type t is a particle.
+		if (TYP(r) == t)
 		{
-			std::swap(sim.parts[ID(r)].temp, part.temp);
+			Particle &other = sim.parts[unsigned(r) >> PMAPBITS];
+			if (other.temp < part.temp)
+			{
+				std::swap(other.temp, part.temp);
+			}
 		}
 	}
 
@@ -952,9 +991,10 @@ namespace
 		return true;
 	}
 
-	void UpdateParticle(Simulation &sim, const ElementTable &elements, const TypeTraits (&traits)[PT_NUM],
+	void UpdateParticle(Simulation &sim, const SimulationCatalog &catalog, const TypeTraits (&traits)[PT_NUM],
 		std::uint8_t (*heatBlockMap)[XCELLS], int i)
 	{
+		const ElementTable &elements = catalog.elements;
 		Particle &part = sim.parts[i];
 		sim.lastUpdatedID = i;
 		int x = RawCellCoordinate(part.x);
@@ -969,7 +1009,7 @@ namespace
 		int by = int(unsigned(y) / CELL);
 		// The block's place in the block maps, which are laid out row by row: one index for
 		// all the maps that every particle reads.
-		int block = by * XCELLS + bx;
+		std::size_t block = unsigned(by) * XCELLS + unsigned(bx);
 		int t = part.type;
 		int wall = (&sim.wallMap[0][0])[block];
 		if (wall && !PassWall(sim, i, wall, x, y, bx, by, t))
@@ -997,11 +1037,11 @@ namespace
 		{
 			sim.gravityInput.mass[by][bx] += type->newtonianGravity;
 		}
-		Vec2<float> gravity;
 		bool plainGravity = sim.HasPlainGravity();
-		if (steps & STEP_FALLS)
+		Vec2<float> gravity = type->fall;
+		if ((steps & STEP_FALLS) && !plainGravity)
 		{
-			gravity = plainGravity ? Vec2<float>{ 0.0f, type->gravity } : sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
+			gravity = sim.GravityAt(x, y, type->gravity, type->newtonianGravity);
 		}
 		if (!((steps & STEP_SPONGE) && (part.flags & FLAG_MOVABLE)))
 		{
@@ -1031,7 +1071,11 @@ namespace
 			ParticleStep step{ sim, elements, traits, part, &elements[current], i, current, x, y, bx, by,
 				emptyNeighbours, otherTypeNeighbours, transitioned };
 			bool alive = (step.*method)();
-			current = step.t;
+			if (step.t != current)
+			{
+				current = step.t;
+				steps = traits[current].steps;
+			}
 			transitioned = step.transitioned;
 			return alive;
 		};
@@ -1040,7 +1084,6 @@ namespace
 		{
 			// Heat: the liquid's swap upwards, then the draw whether the particle conducts
 			// this frame.
-			bool ownRules = steps & STEP_OWN_HEAT_RULES;
 			// GEL scales its convection and conduction by its water content; both are
 			// steps with their own bits, so the plain types never work it out.
 			auto gelScale = [&part, t] {
@@ -1048,12 +1091,12 @@ namespace
 			};
 			if ((steps & STEP_LIQUID) && (t != PT_GEL || float(sim.rng() % 255U + 1U) < gelScale()))
 			{
-				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity);
+				SwapTemperatureUpwards(sim, part, t, x, y, plainGravity, rows.Above());
 			}
 			int k = type->heatConduct;
-			if (ownRules)
+			if (k == OWN_HEAT_RULES)
 			{
-				k = IsHeatInsulatorIn(elements, part) ? -1 : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
+				k = IsHeatInsulatorIn(elements, part) ? NEVER_CONDUCTS : FloatToInt(float(elements[t].HeatConduct) * gelScale(), -1);
 			}
 			if (!(k >= 0 && sim.rng.Next() % 250U < std::uint64_t(k)))
 			{
@@ -1075,13 +1118,9 @@ namespace
 			{
 				return;
 			}
-			if (current != t)
-			{
-				steps = traits[current].steps;
-			}
 		}
 		// The rarer steps of the types that take any of them; each may change the type, and
-		// the next one looks at the new type.
+		// the next one looks at the new type: from here on `steps` are those of `current`.
 		constexpr std::uint32_t rareSteps =
 			STEP_LIFE | STEP_WALL_ELECTRICITY | STEP_PRESSURE_EXPLOSION | STEP_PRESSURE_TRANSITION;
 		if (steps & rareSteps)
@@ -1097,57 +1136,70 @@ namespace
 				bool sparkable = false;
 				if (!part.life)
 				{
-					// The block beyond the nearest block edge, the cell's own block inside.
+					// The block beyond the nearest block edge, the cell's own block inside: a
+					// step in the block maps by the cell's place in its block. Inside the live
+					// area that block lies in the grid.
 					static_assert(CELL == 4);
-					static constexpr int edgeShift[CELL] = { -1, 0, 0, 1 };
-					int nbx = bx + edgeShift[unsigned(x) % CELL];
-					int nby = by + edgeShift[unsigned(y) % CELL];
-					sparkable = sim.elecMap[nby][nbx] == 12;
+					static constexpr auto edgeStep = [] {
+						constexpr int shift[CELL] = { -1, 0, 0, 1 };
+						std::array<int, CELL * CELL> offsets{};
+						for (int cy = 0; cy < CELL; cy++)
+						{
+							for (int cx = 0; cx < CELL; cx++)
+							{
+								offsets[cy * CELL + cx] = shift[cy] * XCELLS + shift[cx];
+							}
+						}
+						return offsets;
+					}();
+					int place = int(unsigned(y) % CELL * CELL + unsigned(x) % CELL);
+					sparkable = (&sim.elecMap[0][0] + block)[edgeStep[place]] == 12;
 				}
 				if ((current == PT_SPRK || sparkable) && !run(&ParticleStep::WallElectricity))
 				{
 					return;
 				}
 			}
-			if ((traits[current].steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
+			if ((steps & STEP_PRESSURE_EXPLOSION) && !run(&ParticleStep::PressureExplosion))
 			{
 				return;
 			}
-			if ((traits[current].steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
+			if ((steps & STEP_PRESSURE_TRANSITION) && !run(&ParticleStep::PressureTransition))
 			{
 				return;
 			}
 		}
 
-		const TypeTraits &now = traits[current];
 		// The neighbours were counted for type t: when the particle still has it and every
 		// neighbour holds it too, a quiet callback has nothing to do.
-		bool inLiveArea = true;
-		if (now.update && !((now.steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
+		// A particle that changed type, or that its callback took out of the live area,
+		// does not move in this frame.
+		bool stays = transitioned;
+		if ((steps & STEP_UPDATE) && !((steps & STEP_QUIET_AMONG_OWN_KIND) && current == t && !otherTypeNeighbours))
 		{
-			if (now.update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
+			if (traits[current].update(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap))
 			{
 				return;
 			}
 			x = CellCoordinate(part.x);
 			y = CellCoordinate(part.y);
-			inLiveArea = InLiveArea(x, y);
+			stays = stays || !InLiveArea(x, y);
 		}
 		if (sim.legacyEnable)
 		{
 			Element::LegacyUpdate(&sim, i, x, y, emptyNeighbours, otherTypeNeighbours, sim.parts, sim.pmap);
 		}
-		// Most particles that reach this point stand still or changed type.
-		if ((part.vx != 0.0f || part.vy != 0.0f) && !transitioned && part.type && inLiveArea)
+		if ((part.vx != 0.0f || part.vy != 0.0f) && !stays && part.type)
 		{
-			MoveStep::Move(sim, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
+			MoveStep::Move(sim, catalog, i, x, y, emptyNeighbours, otherTypeNeighbours, gravity);
 		}
 	}
 }
 
 void Simulation::StepParticles(int start, int end)
 {
-	const ElementTable &elements = SimulationCatalog::Ref().elements;
+	const SimulationCatalog &catalog = SimulationCatalog::Ref();
+	const ElementTable &elements = catalog.elements;
 	// The traits are taken once a live slot is found: a pass over free slots needs none.
 	int i = start;
 	while (i < end && i <= lastActiveIndex && !parts[i].type)
@@ -1164,7 +1216,7 @@ void Simulation::StepParticles(int start, int end)
 		{
 			if (parts[i].type)
 			{
-				UpdateParticle(*this, elements, traits, heatBlockMap, i);
+				UpdateParticle(*this, catalog, traits, heatBlockMap, i);
 			}
 		}
 	}

@@ -228,6 +228,34 @@ TEST_F(UpdateLoopTest, ConductorNextToChargedConductiveWallIsSparked)
 	EXPECT_EQ(sim->parts[i].life, 4);
 }
 
+TEST_F(UpdateLoopTest, ConductorIsSparkedOnlyFromTheBlockBeyondItsNearestBlockEdge)
+{
+	// Cells 100..103 form block 25 in both directions. A cell on the first or last row or
+	// column of its block looks into the block beyond that edge, one inside at its own.
+	auto shift = [](int place) {
+		return place == 0 ? -1 : place == CELL - 1 ? 1 : 0;
+	};
+	for (int cy = 0; cy < CELL; cy++)
+	{
+		for (int cx = 0; cx < CELL; cx++)
+		{
+			for (int dy = -1; dy <= 1; dy++)
+			{
+				for (int dx = -1; dx <= 1; dx++)
+				{
+					sim->elecMap[25 + dy][25 + dx] = 12;
+					int i = Add(PT_METL, 100 + cx, 100 + cy);
+					sim->StepParticles(0, MAX_PARTS);
+					EXPECT_EQ(sim->parts[i].type == PT_SPRK, dx == shift(cx) && dy == shift(cy))
+						<< "cell " << cx << ", " << cy << " of its block, charge in block " << dx << ", " << dy;
+					sim->RemoveParticle(i);
+					sim->elecMap[25 + dy][25 + dx] = 0;
+				}
+			}
+		}
+	}
+}
+
 TEST_F(UpdateLoopTest, PressureSetsOffExplosives)
 {
 	int i = Add(PT_PLEX, 100, 100);
