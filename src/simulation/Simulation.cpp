@@ -538,6 +538,13 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	};
 	std::uint8_t kinds[PT_NUM + 1]{};
 	kinds[PT_NUM] = lifeRules ? lifePass : 0;
+	// A live slot is quiet when the pass only enters it into pmap and the counts (and the
+	// count of its type while the types are recounted): its life is at most quietLife of
+	// its type. EnterQuietSlots takes the runs of quiet slots. The types never quiet have
+	// the least int64, below every int life.
+	constexpr std::int64_t neverQuiet = std::numeric_limits<std::int64_t>::min();
+	std::int64_t quietLife[PT_NUM];
+	quietLife[0] = neverQuiet;
 	std::uint32_t lifeProperties[PT_NUM]{};
 	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
 	const auto &elements = SimulationCatalog::Ref().elements;
@@ -551,6 +558,19 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
 		int life = lifeRules && !lifeless ? lifePass | (properties & PROP_LIFE_KILL ? 0 : noLifeKill) : 0;
 		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | life;
+		if (ownRules || !enabled)
+		{
+			quietLife[t] = neverQuiet;
+		}
+		else if (!life)
+		{
+			quietLife[t] = std::numeric_limits<std::int64_t>::max();
+		}
+		else
+		{
+			// Without the rule that removes it, a particle whose life is used up is left alone.
+			quietLife[t] = life & noLifeKill ? 0 : neverQuiet;
+		}
 		lifeProperties[t] = properties;
 		energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
 	}
@@ -593,31 +613,6 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	auto inUnchargedStasis = [this](int x, int y) {
 		return InBounds(x, y) && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
 	};
-
-	// A live slot is quiet when the pass only enters it into pmap and the counts (and the
-	// count of its type while the types are recounted): its life is at most quietLife of
-	// its type. EnterQuietSlots takes the runs of quiet slots. The types never quiet have the least int64, below every int life.
-	constexpr std::int64_t neverQuiet = std::numeric_limits<std::int64_t>::min();
-	std::int64_t quietLife[PT_NUM];
-	quietLife[0] = neverQuiet;
-	for (int t = 1; t < PT_NUM; t++)
-	{
-		int kind = kinds[t];
-		bool plain = (kind & (plainMap | enabledType)) == (plainMap | enabledType);
-		if (!plain)
-		{
-			quietLife[t] = neverQuiet;
-		}
-		else if (!(kind & lifePass))
-		{
-			quietLife[t] = std::numeric_limits<std::int64_t>::max();
-		}
-		else
-		{
-			// Without the rule that removes it, a particle whose life is used up is left alone.
-			quietLife[t] = kind & noLifeKill ? 0 : neverQuiet;
-		}
-	}
 
 	// The counters live in locals between calls out: the map stores could alias the
 	// members. Callbacks of removed particles may create others, remove more or recount,
