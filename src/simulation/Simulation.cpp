@@ -492,19 +492,16 @@ namespace
 	int EnterQuietSlots(const Particle *parts, int first, int last, const std::int64_t *quietLife, CellMaps maps,
 		int *typeCounts)
 	{
-		const Particle *part = parts + first;
-		const Particle *end = parts + last + 1;
-		// The slot's entry without its type: the slot number in the bits above the type's.
-		int slotBits = first << PMAPBITS;
-		for (; part != end; part++, slotBits += 1 << PMAPBITS)
-		{
-			unsigned t = unsigned(part->type);
-			if (t >= unsigned(PT_NUM) || std::int64_t(part->life) > quietLife[t])
+		// Enters one particle when it is quiet, slotBits being its entry without the type:
+		// the slot number in the bits above the type's.
+		auto enterQuiet = [&](const Particle &part, int slotBits) {
+			unsigned t = unsigned(part.type);
+			if (t >= unsigned(PT_NUM) || std::int64_t(part.life) > quietLife[t])
 			{
-				break;
+				return false;
 			}
 			std::uint64_t x, y;
-			if (CellInWorld(*part, x, y))
+			if (CellInWorld(part, x, y))
 			{
 				std::uint64_t cell = y * XRES + x;
 				maps.entries[cell] = slotBits + int(t);
@@ -515,8 +512,28 @@ namespace
 			{
 				typeCounts[t]++;
 			}
+			return true;
+		};
+		// Two slots a step: the loop's own work is shared by both.
+		const Particle *pair = parts + first;
+		const Particle *lastSlot = parts + last;
+		int slotBits = first << PMAPBITS;
+		for (; pair < lastSlot; pair += 2, slotBits += 2 << PMAPBITS)
+		{
+			if (!enterQuiet(pair[0], slotBits))
+			{
+				return int(pair - parts);
+			}
+			if (!enterQuiet(pair[1], slotBits + (1 << PMAPBITS)))
+			{
+				return int(pair - parts) + 1;
+			}
 		}
-		return int(part - parts);
+		if (pair == lastSlot && enterQuiet(*pair, slotBits))
+		{
+			pair++;
+		}
+		return int(pair - parts);
 	}
 }
 
