@@ -475,11 +475,11 @@ namespace
 		int *counts;
 		bool *rowCounted;
 
-		// x and y lie in the grid and t in 1..PT_NUM - 1, so the entry needs no mask.
-		void Enter(int slot, int t, int x, int y) const
+		// (x, y) lies in the grid.
+		void Enter(int entry, std::uint64_t x, std::uint64_t y) const
 		{
-			unsigned cell = unsigned(y) * unsigned(XRES) + unsigned(x);
-			entries[cell] = slot << PMAPBITS | t;
+			std::uint64_t cell = y * XRES + x;
+			entries[cell] = entry;
 			counts[cell]++;
 			rowCounted[y] = true;
 		}
@@ -503,10 +503,8 @@ namespace
 			std::uint64_t x, y;
 			if (CellInWorld(part, x, y))
 			{
-				std::uint64_t cell = y * XRES + x;
-				maps.entries[cell] = slotBits + int(t);
-				maps.counts[cell]++;
-				maps.rowCounted[y] = true;
+				// t lies in 1..PT_NUM - 1, so the entry needs no mask.
+				maps.Enter(slotBits + int(t), x, y);
 			}
 			if constexpr (Recount)
 			{
@@ -686,7 +684,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		{
 			if (inWorld)
 			{
-				maps.Enter(i, t, x, y);
+				// Plain types lie in 1..PT_NUM - 1: the entry needs no mask.
+				maps.Enter(i << PMAPBITS | t, std::uint64_t(x), std::uint64_t(y));
 			}
 		}
 		else if (isEnergyType(t))
