@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -451,6 +452,87 @@ namespace
 #endif
 		return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES);
 	}
+
+	// CellInWorld with the coordinates in 64 bits, which address the maps without widening
+	// (the wider truncation fails the same positions).
+	bool CellInWorld(const Particle &part, std::uint64_t &x, std::uint64_t &y)
+	{
+#if defined(__SSE2__) && defined(__x86_64__)
+		x = std::uint64_t(_mm_cvttss_si64(_mm_set_ss(part.x + 0.5f)));
+		y = std::uint64_t(_mm_cvttss_si64(_mm_set_ss(part.y + 0.5f)));
+#else
+		x = std::uint64_t(std::int64_t(CellCoordinate(part.x)));
+		y = std::uint64_t(std::int64_t(CellCoordinate(part.y)));
+#endif
+		return x < std::uint64_t(XRES) && y < std::uint64_t(YRES);
+	}
+
+	// Where the rebuild enters the particles of pmap: the entries, the counts and the rows
+	// that hold counts.
+	struct CellMaps
+	{
+		int *entries;
+		int *counts;
+		bool *rowCounted;
+
+		// (x, y) lies in the grid.
+		void Enter(int entry, std::uint64_t x, std::uint64_t y) const
+		{
+			std::uint64_t cell = y * XRES + x;
+			entries[cell] = entry;
+			counts[cell]++;
+			rowCounted[y] = true;
+		}
+	};
+
+	// Enters the slots from first on into the maps while they are quiet (a life of at most
+	// quietLife of the type, Simulation::RebuildFreeList) and returns the first slot after
+	// last or the first that is not quiet. With Recount each adds 1 to typeCounts of its type.
+	template <bool Recount>
+	int EnterQuietSlots(const Particle *parts, int first, int last, const std::int64_t *quietLife, CellMaps maps,
+		int *typeCounts)
+	{
+		// Enters one particle when it is quiet, slotBits being its entry without the type:
+		// the slot number in the bits above the type's.
+		auto enterQuiet = [&](const Particle &part, int slotBits) {
+			unsigned t = unsigned(part.type);
+			if (t >= unsigned(PT_NUM) || std::int64_t(part.life) > quietLife[t])
+			{
+				return false;
+			}
+			std::uint64_t x, y;
+			if (CellInWorld(part, x, y))
+			{
+				// t lies in 1..PT_NUM - 1, so the entry needs no mask.
+				maps.Enter(slotBits + int(t), x, y);
+			}
+			if constexpr (Recount)
+			{
+				typeCounts[t]++;
+			}
+			return true;
+		};
+		// Two slots a step: the loop's own work is shared by both.
+		const Particle *pair = parts + first;
+		const Particle *lastSlot = parts + last;
+		int slotBits = first << PMAPBITS;
+		for (; pair < lastSlot; pair += 2, slotBits += 2 << PMAPBITS)
+		{
+			if (!enterQuiet(pair[0], slotBits))
+			{
+				return int(pair - parts);
+			}
+			if (!enterQuiet(pair[1], slotBits + (1 << PMAPBITS)))
+			{
+				return int(pair - parts) + 1;
+			}
+		}
+		if (pair == lastSlot && enterQuiet(*pair, slotBits))
+		{
+			pair++;
+		}
+		return int(pair - parts);
+	}
 }
 
 void Simulation::RebuildFreeList(bool applyLifeRules)
@@ -468,12 +550,16 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		lifePass = 4,
 		// With lifePass: without the rule that removes particles whose life has run out.
 		noLifeKill = 8,
-		// Entry 0 alone: a free slot.
-		freeSlot = 16,
 	};
 	std::uint8_t kinds[PT_NUM + 1]{};
-	kinds[0] = freeSlot;
 	kinds[PT_NUM] = lifeRules ? lifePass : 0;
+	// A live slot is quiet when the pass only enters it into pmap and the counts (and the
+	// count of its type while the types are recounted): its life is at most quietLife of
+	// its type. EnterQuietSlots takes the runs of quiet slots. The types never quiet have
+	// the least int64, below every int life.
+	constexpr std::int64_t neverQuiet = std::numeric_limits<std::int64_t>::min();
+	std::int64_t quietLife[PT_NUM];
+	quietLife[0] = neverQuiet;
 	std::uint32_t lifeProperties[PT_NUM]{};
 	std::uint64_t energy[sizeof(energyTypes) / sizeof(energyTypes[0])]{};
 	const auto &elements = SimulationCatalog::Ref().elements;
@@ -487,6 +573,19 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 		bool lifeless = enabled && !(properties & (PROP_LIFE_DEC | PROP_LIFE_KILL));
 		int life = lifeRules && !lifeless ? lifePass | (properties & PROP_LIFE_KILL ? 0 : noLifeKill) : 0;
 		kinds[t] = (ownRules ? 0 : plainMap) | (enabled ? enabledType : 0) | life;
+		if (ownRules || !enabled)
+		{
+			quietLife[t] = neverQuiet;
+		}
+		else if (!life)
+		{
+			quietLife[t] = std::numeric_limits<std::int64_t>::max();
+		}
+		else
+		{
+			// Without the rule that removes it, a particle whose life is used up is left alone.
+			quietLife[t] = life & noLifeKill ? 0 : neverQuiet;
+		}
 		lifeProperties[t] = properties;
 		energy[t / 64] |= std::uint64_t(isEnergy) << (t % 64);
 	}
@@ -533,53 +632,34 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 	// The counters live in locals between calls out: the map stores could alias the
 	// members. Callbacks of removed particles may create others, remove more or recount,
 	// so the members are handed over around every removal and read back after it.
-	int count = 0;
+	// Every visited slot is free or live: the live count after slot i is i + 1 less the
+	// free slots visited, less what removals took (or plus what their callbacks made).
+	int notLive = 0;
 	int last = lastActiveIndex;
 	bool recount = elementRecountPending;
-	// The kinds for which the pass only enters the particle into pmap and the counts (the
-	// second while its life is used up); none while the types are recounted.
-	int quietKind = 0;
-	int spentKind = 0;
-	auto setQuietKinds = [&] {
-		quietKind = recount ? -1 : plainMap | enabledType;
-		spentKind = recount ? -1 : plainMap | enabledType | noLifeKill | lifePass;
-	};
-	setQuietKinds();
-	auto remove = [&](int i) {
-		partCount = count;
-		RemoveParticle(i);
-		count = partCount;
+	int i = 0;
+	auto remove = [&](int slot) {
+		partCount = slot + 1 - notLive;
+		RemoveParticle(slot);
+		notLive = slot + 1 - partCount;
 		last = lastActiveIndex;
 		recount = elementRecountPending;
-		setQuietKinds();
 	};
-	// x and y lie in the grid and t in 1..PT_NUM - 1, so the entry needs no mask.
-	auto enter = [this, &rowCounted](int i, int t, int x, int y) {
-		pmap[y][x] = i << PMAPBITS | t;
-		pmapCount[y][x]++;
-		rowCounted[y] = true;
-	};
+	CellMaps maps{ &pmap[0][0], &pmapCount[0][0], rowCounted };
 	int lastFree = -1;
-	int lastLive = -1;
-	for (int i = 0; i <= last; i++)
+	// The last slot before the current run of free slots, which was live.
+	int liveBeforeFrees = -1;
+	for (; i <= last; i++)
 	{
+		i = recount ? EnterQuietSlots<true>(parts, i, last, quietLife, maps, elementCount)
+		            : EnterQuietSlots<false>(parts, i, last, quietLife, maps, elementCount);
+		if (i > last)
+		{
+			break;
+		}
 		Particle &part = parts[i];
 		int t = part.type;
-		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? unsigned(t) : unsigned(PT_NUM)];
-		int x, y;
-		bool inWorld = CellInWorld(part, x, y);
-		// Tested first: the commonest case in a full world.
-		if (kind == quietKind)
-		{
-			if (inWorld)
-			{
-				enter(i, t, x, y);
-			}
-			count++;
-			lastLive = i;
-			continue;
-		}
-		if (kind == freeSlot)
+		if (!t)
 		{
 			if (lastFree == -1)
 			{
@@ -589,24 +669,23 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			{
 				parts[lastFree].life = i;
 			}
-			lastFree = i;
-			continue;
-		}
-		if (kind == spentKind && part.life <= 0)
-		{
-			if (inWorld)
+			if (lastFree != i - 1)
 			{
-				enter(i, t, x, y);
+				liveBeforeFrees = i - 1;
 			}
-			count++;
-			lastLive = i;
+			lastFree = i;
+			notLive++;
 			continue;
 		}
+		int x, y;
+		bool inWorld = CellInWorld(part, x, y);
+		int kind = kinds[unsigned(t) < unsigned(PT_NUM) ? unsigned(t) : unsigned(PT_NUM)];
 		if (kind & plainMap)
 		{
 			if (inWorld)
 			{
-				enter(i, t, x, y);
+				// Plain types lie in 1..PT_NUM - 1: the entry needs no mask.
+				maps.Enter(i << PMAPBITS | t, std::uint64_t(x), std::uint64_t(y));
 			}
 		}
 		else if (isEnergyType(t))
@@ -631,8 +710,6 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 				rowCounted[y] = true;
 			}
 		}
-		count++;
-		lastLive = i;
 		if (recount && (kind & enabledType))
 		{
 			elementCount[t]++;
@@ -665,7 +742,8 @@ void Simulation::RebuildFreeList(bool applyLifeRules)
 			remove(i);
 		}
 	}
-	partCount = count;
+	partCount = i - notLive;
+	int lastLive = lastFree == i - 1 ? liveBeforeFrees : i - 1;
 	// Particles made by callbacks during the pass cleared the flags themselves.
 	mapsClear = mapsClear && lastLive < 0;
 	photonsClear = photonsClear && !anyEnergy;

@@ -241,6 +241,28 @@ TEST_F(FreeListTest, RebuildShrinksTheActiveRangeAndEndsTheList)
 	ExpectFreeListConsistent(*sim);
 }
 
+// A particle removed by the life rules was live when the pass met it: the active range
+// keeps its slot, while the free slots after it end the list.
+TEST_F(FreeListTest, TheActiveRangeKeepsASlotTheLifeRulesEmptied)
+{
+	int dust = sim->CreateParticle(-1, 10, 10, PT_DUST, 0);
+	int plasma = sim->CreateParticle(-1, 11, 10, PT_PLSM, 0);
+	int c = sim->CreateParticle(-1, 12, 10, PT_DUST, 0);
+	int d = sim->CreateParticle(-1, 13, 10, PT_DUST, 0);
+	ASSERT_EQ(d, 3);
+	sim->RemoveParticle(d);
+	sim->RemoveParticle(c);
+	sim->parts[plasma].life = 0;
+	sim->RebuildFreeList(true);
+	EXPECT_EQ(sim->parts[plasma].type, 0);
+	EXPECT_EQ(sim->lastActiveIndex, plasma);
+	EXPECT_EQ(sim->partCount, 1);
+	EXPECT_EQ(sim->pmap[10][10], PMAP(dust, PT_DUST));
+	EXPECT_EQ(sim->freeListHead, c);
+	EXPECT_EQ(sim->parts[c].life, d);
+	EXPECT_EQ(sim->parts[d].life, d + 1);
+}
+
 TEST_F(FreeListTest, InvisibleAndFilterDoNotOverwriteAnOccupiedCell)
 {
 	int stone = sim->CreateParticle(-1, 30, 30, PT_STNE, 0);
