@@ -24,8 +24,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The fuzz targets build with clang's libFuzzer.
   clang
-  # Real-window tests: a virtual display (xvfb-run needs xauth), input, screenshots and a
-  # window manager for the window's placement.
+  # Real-window tests: a virtual display (Xvfb, and xauth for its cookie), input,
+  # screenshots and a window manager for the window's placement.
   xvfb xauth xdotool imagemagick openbox
   # The loopback HTTPS server and its certificates.
   python3 openssl

@@ -222,6 +222,13 @@ void SdlFrontEnd::ApplyWindowSettings()
 	if (ShouldSetWindowSize(wanted, maximised))
 	{
 		SDL_SetWindowSize(window, size.x, size.y);
+		// A window manager frames a shown window in its own time and tells SDL the borders
+		// through the events. Reading the events that have come lets the place below use the
+		// real borders once it has framed the window (as it has by now when the renderer was
+		// slow to start), so the window goes straight to its place instead of standing 5
+		// pixels beside it until the main loop reads them. The events stay queued for the
+		// main loop.
+		SDL_PumpEvents();
 		if (!firstStart)
 		{
 			RestoreWindowPosition();

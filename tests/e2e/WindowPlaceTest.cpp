@@ -4,7 +4,10 @@
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <chrono>
 #include <sstream>
+#include <string>
+#include <vector>
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,21 +70,40 @@ namespace
 	}
 
 	// The place once the window is shown and has stopped moving or growing (a window manager
-	// frames and moves it in its first moments).
-	std::optional<Place> SettledPlace()
+	// frames and moves it in its first moments). seen: every place it stood at since it was
+	// first shown, in order, read as often as the tools allow.
+	std::optional<Place> SettledPlace(std::vector<Place> *seen = nullptr)
 	{
 		std::optional<Place> last;
-		bool settled = WaitFor([&last] {
+		auto sameAs = [](const std::optional<Place> &a, const std::optional<Place> &b) {
+			return a && b && a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+		};
+		auto stillSince = std::chrono::steady_clock::now();
+		bool settled = WaitFor([&] {
 			auto place = ReadPlace();
-			bool same = place && last && place->x == last->x && place->y == last->y && place->width == last->width && place->height == last->height;
-			last = place;
-			if (!same)
+			auto now = std::chrono::steady_clock::now();
+			if (!sameAs(place, last))
 			{
-				std::this_thread::sleep_for(250ms);
+				stillSince = now;
+				if (place && seen)
+				{
+					seen->push_back(*place);
+				}
 			}
-			return same;
+			last = place;
+			return last && now - stillSince >= 500ms;
 		}, 15s);
 		return settled ? last : std::nullopt;
+	}
+
+	std::string Describe(const std::vector<Place> &places)
+	{
+		std::string text;
+		for (auto &place : places)
+		{
+			text += " " + std::to_string(place.x) + "," + std::to_string(place.y) + " " + std::to_string(place.width) + "x" + std::to_string(place.height);
+		}
+		return text;
 	}
 
 	class WindowPlaceTest : public ::testing::Test
@@ -113,12 +135,13 @@ namespace
 		}
 
 		// One start, to the window on the screen, and a quit as a desktop asks for it; the
-		// place on the screen and the stored "WindowX" and "WindowY".
-		std::pair<Place, Place> StartAndQuit()
+		// place on the screen and the stored "WindowX" and "WindowY". seen: as for
+		// SettledPlace.
+		std::pair<Place, Place> StartAndQuit(std::vector<Place> *seen = nullptr)
 		{
 			Program program(data.Path(), log);
 			EXPECT_GT(program.pid, 0);
-			auto place = SettledPlace();
+			auto place = SettledPlace(seen);
 			EXPECT_TRUE(place) << TakeFile(log);
 			EXPECT_TRUE(WaitFor([&program] {
 				return CatchesSignal(program.pid, SIGTERM);
@@ -142,7 +165,12 @@ namespace
 		for (int start = 2; start <= 3; start++)
 		{
 			SCOPED_TRACE("start " + std::to_string(start));
-			auto [place, stored] = StartAndQuit();
+			std::vector<Place> seen;
+			auto [place, stored] = StartAndQuit(&seen);
+			// A new window is shown in the middle of the screen, where the first start stood
+			// and stored its place: the window of a later start never stands beside that
+			// place, not even while the window manager's borders are new to the program.
+			EXPECT_EQ(seen.size(), 1u) << "places:" << Describe(seen);
 			EXPECT_EQ(stored.x, firstStored.x);
 			EXPECT_EQ(stored.y, firstStored.y);
 			EXPECT_EQ(place.x, firstPlace.x);

@@ -335,9 +335,14 @@ namespace
 		Key("l");
 		Stroke({ { 300, 200 } });
 		Pointer(300, 404);
-		auto placed = Capture("e2e-stamp-placed");
+		// The world is paused: what the placement puts down stays where it lands, however
+		// many frames the program takes to draw it.
+		std::optional<Image> placed;
+		EXPECT_TRUE(WaitFor([&] {
+			placed = Capture("e2e-stamp-placed");
+			return placed && IsDust(placed->At(300, 200));
+		}, 3s)) << "no dust under the pointer";
 		ASSERT_TRUE(placed);
-		EXPECT_TRUE(IsDust(placed->At(300, 200)));
 		EXPECT_TRUE(IsDust(placed->At(100, 100)));
 	}
 

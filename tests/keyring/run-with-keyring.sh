@@ -4,7 +4,7 @@
 # Exits 77 (skipped) where the tools are missing, 1 instead under CI=true.
 set -u
 missing=""
-for tool in dbus-run-session gnome-keyring-daemon xvfb-run; do
+for tool in dbus-run-session gnome-keyring-daemon; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
@@ -16,5 +16,5 @@ home=$(mktemp -d /tmp/vorlix-keyring-XXXXXX) || exit 1
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/run" && chmod 700 "$home/run"
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" VORLIX_KEYRING_TEST=1
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- sh -c \
+"$(dirname "$0")/../support/run-on-virtual-display.sh" dbus-run-session -- sh -c \
   'printf keyring-test-password | gnome-keyring-daemon --unlock --components=secrets >/dev/null && exec "$@"' sh "$@"
