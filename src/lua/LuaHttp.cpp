@@ -201,9 +201,16 @@ namespace
 		return 1;
 	}
 
+	// Empty for none. A method that is not a token is refused here, before anything is
+	// made, so that the script learns why; the request would only fail early with it.
 	ByteString OptVerb(lua_State *L, int index)
 	{
-		return lua_isnoneornil(L, index) ? ByteString() : CheckByteString(L, index);
+		ByteString verb = lua_isnoneornil(L, index) ? ByteString() : CheckByteString(L, index);
+		if (!verb.empty() && !http::IsMethodToken(verb))
+		{
+			luaL_error(L, "%s", http::invalidMethodText);
+		}
+		return verb;
 	}
 
 	// get(uri [, headers [, verb]]) -> request

@@ -20,6 +20,12 @@ namespace
 	{
 		throw std::runtime_error("Unprotected lua panic: " + LooseByteString(L, -1));
 	}
+
+	int TimeoutPreference()
+	{
+		int timeout = GlobalPrefs::Ref().GetInt("LuaHookTimeout", LuaScriptInterface::defaultTimeoutMs);
+		return timeout < 0 ? LuaScriptInterface::defaultTimeoutMs : timeout;
+	}
 }
 
 int EventContextFlags(int kind)
@@ -63,7 +69,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *gameController, GameModel
 	gameView(gameController->GetView()),
 	modelSimulation(&gameModel->GetSimulation()),
 	interfaceGraphics(ui::Engine::Ref().graphics.get()),
-	timeoutMs(GlobalPrefs::Ref().GetInt("LuaHookTimeout", 3000)),
+	timeoutMs(TimeoutPreference()),
 	canMoveOverrides(std::size_t(PT_NUM) * PT_NUM, 0),
 	clock(std::move(clock))
 {

@@ -71,6 +71,9 @@ public:
 	// The hook's period in virtual-machine instructions.
 	static constexpr int hookInstructions = 200;
 	static constexpr char timeoutMessage[] = "Error: Script not responding";
+	// The time-out in milliseconds when "LuaHookTimeout" is missing, not an integer, or
+	// below 0 (which would stop every call at its first hook, the built-in chunk's too).
+	static constexpr int defaultTimeoutMs = 3000;
 
 	// Needs the interface engine, the catalog and the preferences; the controller's view
 	// and the model must exist. Throws std::runtime_error when the built-in chunk fails.

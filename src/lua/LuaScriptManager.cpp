@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/http/ReplyBounds.h"
 #include "client/http/transport/Request.h"
+#include "graphics/TextCodes.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
@@ -12,6 +13,7 @@
 #include "platform/system/Platform.h"
 #include "screens/game/GameController.h"
 #include "screens/game/Screens.h"
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -26,6 +28,29 @@ namespace
 	// How much of the download the prompt shows.
 	constexpr int previewLines = 6;
 	constexpr size_t previewLineLength = 60;
+
+	// The line with every unit that the font would apply instead of drawing (colour, reset,
+	// inversion and named colour) written as the script language's decimal escape ("\015"),
+	// so that the prompt shows the script as it is: an applied code could colour a line
+	// black on black. Three digits keep a following digit out of the escape.
+	String ShownAsText(const String &line)
+	{
+		String shown;
+		for (char32_t unit : line)
+		{
+			if (unit == TextColourCode || unit == TextResetCode || unit == TextInvertCode || unit == TextNamedCode)
+			{
+				char escape[8];
+				std::snprintf(escape, sizeof(escape), "\\%03u", unsigned(unit));
+				shown += StringFromUtf8(escape);
+			}
+			else
+			{
+				shown.push_back(unit);
+			}
+		}
+		return shown;
+	}
 
 	String Preview(const ByteString &body)
 	{
@@ -43,7 +68,7 @@ namespace
 			{
 				text = text.substr(0, previewLineLength) + "...";
 			}
-			preview += "\n    " + StringFromUtf8(text);
+			preview += "\n    " + ShownAsText(StringFromUtf8(text));
 			if (end == body.npos)
 			{
 				break;

@@ -74,6 +74,30 @@ namespace
 		EXPECT_EQ(Arrived().size(), 1u);
 	}
 
+	// The smuggled line would reach the server as a request of its own.
+	TEST_F(HttpTableTest, AMethodThatIsNotATokenRaisesAndSendsNothing)
+	{
+		const std::string smuggled = "'GET /vlx/" + token + "/smuggled HTTP/1.1\\r\\nX: y\\r\\n\\r\\nGET'";
+		for (auto call : { "http.get(" + Url("/vlx/" + token + "/get") + ", nil, " + smuggled + ")",
+			     "http.post(" + Url("/vlx/" + token + "/post") + ", 'body', nil, " + smuggled + ")",
+			     "http.get(" + Url("/vlx/" + token + "/get") + ", nil, 'GET X')",
+			     "http.get(" + Url("/vlx/" + token + "/get") + ", nil, 'PU\\0T')" })
+		{
+			EXPECT_EQ(Run("r = nil ok, why = pcall(function() r = " + call + " end)"), "") << call;
+			EXPECT_EQ(Global("ok"), "false") << call;
+			// After the position of the calling line, as every error a binding raises.
+			auto why = Global("why");
+			EXPECT_EQ(why.substr(why.find(": ") + 2), "invalid method") << call;
+			EXPECT_EQ(Global("r"), "nil") << call;
+		}
+		// An empty verb is none: the request goes out with its usual method.
+		Fetch("http.get(" + Url("/vlx/" + token + "/plain") + ", nil, '')");
+		auto arrived = Arrived();
+		ASSERT_EQ(arrived.size(), 1u) << arrived;
+		EXPECT_EQ(arrived[0]["target"].asString(), "/plain");
+		EXPECT_EQ(arrived[0]["method"].asString(), "GET");
+	}
+
 	TEST_F(HttpTableTest, ResponsesKeepTheirBytesAndHeadersComeAsPairs)
 	{
 		// A reply whose body holds a NUL byte, with an extra header.

@@ -151,3 +151,46 @@ namespace
 		EXPECT_EQ(LogLines().back(), "Error: Script not responding");
 	}
 }
+
+namespace
+{
+	struct TimeoutPreferenceCase
+	{
+		// The preference as it stands in the file; empty for none.
+		const char *value;
+		int timeoutMs;
+	};
+
+	void PrintTo(const TimeoutPreferenceCase &c, std::ostream *os)
+	{
+		*os << (*c.value ? c.value : "(none)");
+	}
+
+	// The host started on a preference file holding "LuaHookTimeout", on a clock that stands
+	// still while it starts.
+	class TimeoutPreferenceTest : public ScriptHostTest, public testing::WithParamInterface<TimeoutPreferenceCase>
+	{
+	protected:
+		void SetUp() override
+		{
+			GameScreenTest::SetUp();
+			std::string value = GetParam().value;
+			StartHost(value.empty() ? "{}" : "{\"LuaHookTimeout\": " + value + "}");
+		}
+	};
+
+	// Every read of the clock a millisecond later: the loop's call reads it once as it
+	// starts and once at each hook, and ends at the first hook past the time-out.
+	TEST_P(TimeoutPreferenceTest, AnEndlessLoopRunsForTheTimeOutThePreferenceGives)
+	{
+		scriptClockStep = 1;
+		auto before = scriptNow;
+		EXPECT_EQ(Run("while true do end"), "Error: Script not responding");
+		EXPECT_EQ(int(scriptNow - before), GetParam().timeoutMs + 2);
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Values, TimeoutPreferenceTest,
+		testing::Values(TimeoutPreferenceCase{ "", 3000 }, TimeoutPreferenceCase{ "300", 300 }, TimeoutPreferenceCase{ "0", 0 },
+			TimeoutPreferenceCase{ "-1", 3000 }, TimeoutPreferenceCase{ "-2147483648", 3000 },
+			TimeoutPreferenceCase{ "\"fast\"", 3000 }, TimeoutPreferenceCase{ "4294967296", 3000 }));
+}

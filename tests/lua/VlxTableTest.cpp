@@ -2,6 +2,7 @@
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"
 #include "interface/InformationMessage.h"
+#include "graphics/TextCodes.h"
 #include "interface/Keys.h"
 #include "lua/CompatChunk.h"
 #include "platform/system/BuildInfo.h"
@@ -170,6 +171,26 @@ namespace
 		EXPECT_EQ(FileText("autorun.lua"), "-- mine\n");
 		EXPECT_FALSE(Platform::Stat("autorun.lua.bak"));
 		EXPECT_EQ(Global("scriptManagerRuns"), "nil");
+	}
+
+	// A code the font applied could hide a line of the script, black on black.
+	TEST_F(ScriptManagerTest, ThePromptShowsTheScriptsTextCodesInsteadOfApplyingThem)
+	{
+		Request set(server->Url("/control/" + token + "/set?route=/scripts/main.lua&type=text/plain"));
+		set.SetPostData(ByteString("-- manager\nprint('\x0f\x01\x01\x01hidden\x0e') -- \bl red \bU9\n"));
+		set.Start();
+		ASSERT_TRUE(loopback::WaitDone(set));
+		set.Finish();
+		Download();
+		ASSERT_NE(dynamic_cast<ConfirmPrompt *>(engine.activeWindow), nullptr);
+		auto texts = Dialogue();
+		ASSERT_EQ(texts.size(), 2u);
+		for (char32_t code : { TextColourCode, TextResetCode, TextInvertCode, TextNamedCode })
+		{
+			EXPECT_EQ(texts[1].find(code), String::npos) << int(code);
+		}
+		auto message = StringToUtf8(texts[1]);
+		EXPECT_NE(message.find("\n    -- manager\n    print('\\015\\001\\001\\001hidden\\014') -- \\008l red \\008U9"), std::string::npos) << message;
 	}
 
 	TEST_F(ScriptManagerTest, ConfirmingKeepsEveryOlderScriptWritesAndRuns)

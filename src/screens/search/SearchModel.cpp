@@ -4,6 +4,19 @@
 #include "client/http/ServerAccess.h"
 #include "screens/search/SearchView.h"
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace
+{
+	// The index of the page's first save. The front page counts a page past its results,
+	// so with a count near INT_MAX the last page would start past INT_MAX; INT_MAX lies past
+	// every result as well and asks for the same empty page.
+	int FirstSaveIndex(int page)
+	{
+		return int(std::min<std::int64_t>((std::int64_t(page) - 1) * SearchModel::pageSize, INT_MAX));
+	}
+}
 
 SearchModel::SearchModel() = default;
 
@@ -53,7 +66,7 @@ bool SearchModel::UpdateSaveList(int page, const String &query)
 	}
 	lastError.clear();
 	resultCount = 0;
-	searchSaves = std::make_unique<SearchSavesRequest>((page - 1) * pageSize, pageSize, StringToUtf8(query), period, sort, category);
+	searchSaves = std::make_unique<SearchSavesRequest>(FirstSaveIndex(page), pageSize, StringToUtf8(query), period, sort, category);
 	searchSaves->Start();
 	return true;
 }
@@ -105,7 +118,9 @@ void SearchModel::Update()
 
 int SearchModel::GetPageCount() const
 {
-	int pages = (resultCount + pageSize - 1) / pageSize;
+	// Rounded up without adding to the count first, which would overflow near INT_MAX; a
+	// negative count rounds to 0 or less and ends at the minimum of 1.
+	int pages = resultCount / pageSize + (resultCount % pageSize > 0 ? 1 : 0);
 	bool filtered = showOwn || showFavourite || period != 0 || sort == 1 || !lastQuery.empty();
 	if (!filtered)
 	{

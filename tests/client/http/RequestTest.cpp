@@ -69,6 +69,34 @@ namespace
 		}
 	}
 
+	TEST_F(EarlyEndTest, AMethodThatIsNotATokenFailsTheRequest)
+	{
+		for (ByteString verb : std::vector<ByteString>{ "GET /smuggled HTTP/1.1\r\nX: y\r\n\r\nGET", "GET /x", "PU\tT", "PUT\n",
+			     ByteString("PU\0T", 4), "", "a:b", "a/b", "(GET)", "\"GET\"", "caf\xc3\xa9", "\x7f" })
+		{
+			SCOPED_TRACE(verb);
+			Request request("https://127.0.0.1:1/");
+			request.Verb(verb);
+			ExpectEndedAtStart(request, 600, "invalid method");
+		}
+	}
+
+	TEST_F(EarlyEndTest, OfAWrongMethodAndAWrongHeaderTheFirstIsReported)
+	{
+		{
+			Request request("https://127.0.0.1:1/");
+			request.Verb("GET X");
+			request.AddHeader({ "X-Bad", "a\nb" });
+			ExpectEndedAtStart(request, 600, "invalid method");
+		}
+		{
+			Request request("https://127.0.0.1:1/");
+			request.AddHeader({ "X-Bad", "a\nb" });
+			request.Verb("GET X");
+			ExpectEndedAtStart(request, 600, "invalid header");
+		}
+	}
+
 	TEST_F(EarlyEndTest, FailEarlyEndsAtStartAndWaitReturns)
 	{
 		Request request("https://127.0.0.1:1/");

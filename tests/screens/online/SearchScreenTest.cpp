@@ -17,6 +17,7 @@
 #include "screens/search/SearchModel.h"
 #include "screens/search/SearchTasks.h"
 #include "screens/search/SearchView.h"
+#include <climits>
 #include <mutex>
 
 using namespace online_test;
@@ -155,7 +156,11 @@ TEST_F(SearchScreenTest, PageCountsFollowTheResultCountAndTheFilters)
 		bool filtered;
 		int pages;
 	};
-	const Case cases[] = { { 0, false, 1 }, { 20, false, 2 }, { 21, false, 3 }, { 0, true, 1 }, { 20, true, 1 }, { 21, true, 2 } };
+	const Case cases[] = {
+		{ 0, false, 1 }, { 1, false, 2 }, { 20, false, 2 }, { 21, false, 3 }, { INT_MAX, false, 107374184 }, { -1, false, 1 },
+		{ -40, false, 1 }, { INT_MIN, false, 1 }, { 0, true, 1 }, { 1, true, 1 }, { 20, true, 1 }, { 21, true, 2 },
+		{ INT_MAX, true, 107374183 }, { -1, true, 1 }, { INT_MIN, true, 1 },
+	};
 	if (!Open())
 	{
 		return;
@@ -169,6 +174,35 @@ TEST_F(SearchScreenTest, PageCountsFollowTheResultCountAndTheFilters)
 		ASSERT_TRUE(FramesUntilLoaded());
 		EXPECT_EQ(Model().GetPageCount(), c.pages);
 		EXPECT_EQ(View().pageCount, c.pages);
+	}
+}
+
+// The last page of the largest count starts past INT_MAX on the front page.
+TEST_F(SearchScreenTest, TheLastPageOfTheLargestCountAsksFromAnIndexThatFits)
+{
+	struct Case
+	{
+		const char *query;
+		const char *target;
+	};
+	const Case cases[] = {
+		{ "", "/Browse.json?Start=2147483647&Count=20" },
+		{ "sand", "/Browse.json?Start=2147483640&Count=20&Search_Query=sand" },
+	};
+	if (!Open(false, [this] { SetListing(Listing(INT_MAX, 20)); }))
+	{
+		return;
+	}
+	ASSERT_TRUE(FramesUntilLoaded());
+	for (auto &c : cases)
+	{
+		SCOPED_TRACE(c.query);
+		ASSERT_TRUE(Model().UpdateSaveList(1, StringFromUtf8(c.query)));
+		ASSERT_TRUE(FramesUntilLoaded());
+		controller->SetPage(Model().GetPageCount());
+		ASSERT_TRUE(FramesUntilLoaded());
+		EXPECT_EQ(TargetsOf("/Browse.json").back(), c.target);
+		EXPECT_EQ(View().pageCountLabel->GetText(), "of " + StringFromNumber(Model().GetPageCount()));
 	}
 }
 

@@ -2,6 +2,7 @@
 #include "client/http/requestmanager/RequestManager.h"
 #include <cassert>
 #include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -9,6 +10,32 @@ namespace
 	{
 		return text.find_first_of(ByteString("\r\n\0", 3)) != ByteString::npos;
 	}
+
+	// An earlier reason to fail stays the one reported.
+	void FailEarlyOnce(RequestHandle &handle, const char *error)
+	{
+		if (!handle.failEarly)
+		{
+			handle.failEarly = error;
+		}
+	}
+}
+
+bool http::IsMethodToken(const ByteString &verb)
+{
+	if (verb.empty())
+	{
+		return false;
+	}
+	for (char ch : verb)
+	{
+		bool alphanumeric = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+		if (!alphanumeric && std::string_view("!#$%&'*+-.^_`|~").find(ch) == std::string_view::npos)
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void RequestHandle::MarkDone()
@@ -60,6 +87,11 @@ Request::~Request()
 void Request::Verb(ByteString newVerb)
 {
 	assert(handle->state == RequestHandle::ready);
+	if (!http::IsMethodToken(newVerb))
+	{
+		FailEarlyOnce(*handle, http::invalidMethodText);
+		return;
+	}
 	handle->verb = std::move(newVerb);
 }
 
@@ -74,11 +106,7 @@ void Request::AddHeader(Header header)
 	assert(handle->state == RequestHandle::ready);
 	if (SplitsHeaderBlock(header.name) || SplitsHeaderBlock(header.value))
 	{
-		// An earlier reason to fail stays the one reported.
-		if (!handle->failEarly)
-		{
-			handle->failEarly = "invalid header";
-		}
+		FailEarlyOnce(*handle, "invalid header");
 		return;
 	}
 	handle->headers.push_back(std::move(header));

@@ -122,6 +122,8 @@ public:
 	Request &operator=(const Request &) = delete;
 
 	// Configuration, only before Start.
+	// A method that is not an HTTP token (http::IsMethodToken) would let the request line
+	// carry more than a method: the request then fails early with invalidMethodText.
 	void Verb(ByteString newVerb);
 	void FailEarly(ByteString error);
 	// A name or value holding CR, LF or NUL would split the header block: the request then
@@ -179,6 +181,11 @@ namespace http
 	// The failures that the worker gives a transfer it ends itself.
 	ByteString TooLargeText(std::uint64_t bound);
 	inline constexpr const char *redirectRefusedText = "redirect to another server refused: the request carries credentials";
+
+	// Whether the text is a method that a request line may carry: one or more token
+	// characters (letters, digits and !#$%&'*+-.^_`|~), nothing else.
+	bool IsMethodToken(const ByteString &verb);
+	inline constexpr const char *invalidMethodText = "invalid method";
 
 	const char *StatusText(int code);
 	// Returns when the reply is acceptable, else throws RequestError.

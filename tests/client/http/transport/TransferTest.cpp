@@ -161,11 +161,32 @@ namespace
 			EXPECT_EQ(form[1]["type"].asString(), "application/octet-stream");
 			EXPECT_EQ(Base64Decode(form[1]["value"].asString()), file);
 		}
+		// Every character a method token may hold.
+		for (ByteString verb : { "PURGE", "M-SEARCH", "!#$%&'*+-.^_`|~09AZaz" })
 		{
 			Request request(server->Url("/echo"));
-			request.Verb("PURGE");
-			EXPECT_EQ(Echo(request)["method"].asString(), "PURGE");
+			request.Verb(verb);
+			EXPECT_EQ(Echo(request)["method"].asString(), verb);
 		}
+	}
+
+	// A method that held a request line and a blank line would put a request of its own on
+	// the connection, and the replies after it would answer the wrong requests.
+	TEST_F(TransferTest, AMethodThatIsNotATokenSendsNothing)
+	{
+		ByteString token = testing::UnitTest::GetInstance()->current_test_info()->name();
+		Request smuggler(server->Url("/vlx/" + token + "/first"));
+		smuggler.Verb("GET /vlx/" + token + "/smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\nX: y\r\n\r\nGET");
+		auto refused = Run(smuggler);
+		EXPECT_EQ(refused.status, 600);
+		EXPECT_EQ(refused.body, "invalid method");
+		Request next(server->Url("/vlx/" + token + "/second"));
+		Run(next);
+		Request arrived(server->Url("/arrived/" + token));
+		auto list = ParseJson(Run(arrived).body);
+		ASSERT_EQ(list.size(), 1u) << list;
+		EXPECT_EQ(list[0]["target"].asString(), "/second");
+		EXPECT_EQ(list[0]["method"].asString(), "GET");
 	}
 
 	TEST_F(TransferTest, ResponseHeadersAreTrimmedAndLowerCase)
