@@ -55,6 +55,13 @@ namespace
 
 std::size_t ZeroPages::GiveBackZeroPages(void *block, std::size_t bytes)
 {
+	return GiveBackZeroPages(block, bytes, [](void *first, std::size_t length, unsigned char *present) {
+		return mincore(first, length, present) == 0;
+	});
+}
+
+std::size_t ZeroPages::GiveBackZeroPages(void *block, std::size_t bytes, PageResidency residency)
+{
 	static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
 	auto start = reinterpret_cast<std::uintptr_t>(block);
 	std::uintptr_t first = (start + page - 1) / page * page;
@@ -63,37 +70,27 @@ std::size_t ZeroPages::GiveBackZeroPages(void *block, std::size_t bytes)
 	{
 		return 0;
 	}
-	// Pages not in memory read as zero already and are not read here, which would map them.
+	// Reading a page not in memory would bring it in; so it is neither read nor handed back.
 	std::vector<unsigned char> present((end - first) / page);
-	if (mincore(reinterpret_cast<void *>(first), end - first, present.data()) != 0)
+	if (!residency(reinterpret_cast<void *>(first), end - first, present.data()))
 	{
 		return 0;
 	}
 	std::size_t given = 0;
-	// Runs of pages that are zero or not in memory go back with one call each.
+	// Runs of zero pages in memory go back with one call each.
 	std::uintptr_t run = first;
-	std::size_t inRun = 0;
 	for (std::uintptr_t at = first; at <= end; at += page)
 	{
-		if (at < end)
+		if (at < end && (present[(at - first) / page] & 1) &&
+			PageIsZero(reinterpret_cast<const unsigned char *>(at), page))
 		{
-			bool resident = present[(at - first) / page] & 1;
-			if (!resident)
-			{
-				continue;
-			}
-			if (PageIsZero(reinterpret_cast<const unsigned char *>(at), page))
-			{
-				inRun++;
-				continue;
-			}
+			continue;
 		}
-		if (inRun && madvise(reinterpret_cast<void *>(run), at - run, MADV_DONTNEED) == 0)
+		if (at > run && madvise(reinterpret_cast<void *>(run), at - run, MADV_DONTNEED) == 0)
 		{
-			given += inRun * page;
+			given += at - run;
 		}
 		run = at + page;
-		inRun = 0;
 	}
 	return given;
 }

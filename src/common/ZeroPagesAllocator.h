@@ -23,12 +23,19 @@ namespace ZeroPages
 	// Takes the size the block was allocated with.
 	void Release(void *block, std::size_t bytes);
 
+	// Which pages of the page-aligned range first..first + bytes are in memory: bit 0 of
+	// present[k] for page k, as mincore gives it; false when that cannot be told.
+	using PageResidency = bool (*)(void *first, std::size_t bytes, unsigned char *present);
+
 	// Hands every whole page of the block that holds only zero bytes back to the system; it
 	// reads as zero again and takes memory once written. The contents stay as they were, so
 	// this suits any block of ordinary memory, also one filled by a memset of zero, as long
-	// as no other thread writes it meanwhile. Pages not mapped are left unread. Gives the
-	// bytes of the mapped pages handed back.
+	// as no other thread writes it meanwhile. Only pages in memory are read and handed back:
+	// one that is not may be swapped out with data in it, and takes no memory anyway. Gives
+	// the bytes handed back.
 	std::size_t GiveBackZeroPages(void *block, std::size_t bytes);
+	// The same with the residency answer taken from residency instead of mincore.
+	std::size_t GiveBackZeroPages(void *block, std::size_t bytes, PageResidency residency);
 }
 
 template<typename Item>

@@ -101,15 +101,20 @@ ByteString GetDefaultDataDirectory()
 
 void ChooseDataDirectory(const std::optional<ByteString> &ddir, const ByteString &defaultDirectory)
 {
+	Platform::SetRestartArguments({});
 	if (ddir)
 	{
+		// A restart starts in the folder entered here, so it is named in full; one that could
+		// not be entered is named as given, to be tried again from the same start folder.
 		if (Platform::ChangeDir(*ddir))
 		{
 			sharedDataDirectory = Platform::GetCwd();
+			Platform::SetRestartArguments({ "ddir", sharedDataDirectory });
 		}
 		else
 		{
 			std::perror("failed to chdir to requested ddir");
+			Platform::SetRestartArguments({ "ddir", *ddir });
 		}
 		return;
 	}

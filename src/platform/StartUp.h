@@ -43,7 +43,9 @@ OptionScreensEnvironment MakeOptionScreensEnvironment(PreferencesStore &prefs, D
 // SDL's per-user folder for "The Vorlix", empty when there is none.
 ByteString GetDefaultDataDirectory();
 // Enters "ddir", else the per-user folder unless "vorlix.pref" lies in the working
-// directory; sets sharedDataDirectory.
+// directory; sets sharedDataDirectory, and the restart arguments to the "ddir" option
+// alone when it was given (a restart starts in the folder chosen here, and without the
+// option it chooses the same one again).
 void ChooseDataDirectory(const std::optional<ByteString> &ddir, const ByteString &defaultDirectory);
 
 // The option's value when given (empty meaning the default), stored under key so that it

@@ -40,6 +40,19 @@ public:
 		return wall == WL_WALL || wall == WL_WALLELEC || wall == WL_ALLOWAIR;
 	}
 
+	// Whether a wall that keeps a mover of type t out of the cell whose map entry is seen
+	// refuses the move without any effect. Not so for wood, which a fast mover saws, nor for
+	// a switch met by TRON: the switch decides that move before any wall is looked at.
+	static bool WallRefusesPlainly(const Simulation &sim, int t, int seen)
+	{
+		if (!seen)
+		{
+			return true;
+		}
+		int seenType = TYP(sim.parts[ID(seen)].type);
+		return seenType != PT_WOOD && !(seenType == PT_SWCH && t == PT_TRON);
+	}
+
 	// Particle i stands at cell (x, y) for these attempts.
 	MoveAttempts(Simulation &sim, const SimulationCatalog &catalog, int i, int x, int y) :
 		sim(sim), catalog(catalog), i(i), x(x), y(y), loop(sim.edgeMode == EDGE_LOOP)
@@ -59,8 +72,8 @@ public:
 	};
 
 	// The common plain outcomes: an occupied grid cell outside any wall whose occupant
-	// plainly bounces the mover, and a cell in a wall block that stops the mover, unless
-	// wood stands there (a fast mover saws it), are refused; an empty cell outside any wall
+	// plainly bounces the mover, and a cell in a wall block that stops the mover where that
+	// wall refuses plainly (WallRefusesPlainly), are refused; an empty cell outside any wall
 	// is entered by a mover that swaps into empty cells, unless CNCT's own rule or an
 	// electron hole at the mover's block may hold it back.
 	[[gnu::always_inline]] Plain PlainOutcome(int nx, int ny) const
@@ -72,8 +85,9 @@ public:
 		int seen = sim.pmap[ny][nx];
 		if (int wall = sim.wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
 		{
-			bool stops = StopsEveryType(wall) || sim.IsWallBlocking(nx, ny, sim.parts[i].type);
-			return stops && (!seen || TYP(sim.parts[ID(seen)].type) != PT_WOOD) ? Plain::Refused : Plain::Evaluated;
+			int t = sim.parts[i].type;
+			bool stops = StopsEveryType(wall) || sim.IsWallBlocking(nx, ny, t);
+			return stops && WallRefusesPlainly(sim, t, seen) ? Plain::Refused : Plain::Evaluated;
 		}
 		if (!seen)
 		{

@@ -126,11 +126,12 @@ namespace MoveStep
 	}
 
 	// How many cells within reach of column clearX on this side lie in the grid; the first
-	// is clearX + side.
+	// is clearX + side. A reach below 2, which GEL's tmp gives when a script sets it far
+	// below zero, holds no cell.
 	[[gnu::always_inline]] inline int WalkSteps(int clearX, int side, int reach)
 	{
 		int start = clearX + side;
-		if (start < 0 || start >= XRES)
+		if (start < 0 || start >= XRES || reach < 2)
 		{
 			return 0;
 		}

@@ -844,9 +844,8 @@ namespace MoveStep
 		}
 		WalkRow finRow(sim, finY);
 		WalkRow clearRow(sim, clearY);
-		auto plainlyRefused = [&sim](const WalkRow &row, int cx) {
-			int entry = row.cells[cx];
-			return MoveAttempts::StopsEveryType(row.Wall(cx)) && !(entry && TYP(sim.parts[ID(entry)].type) == PT_WOOD);
+		auto plainlyRefused = [&sim, t](const WalkRow &row, int cx) {
+			return MoveAttempts::StopsEveryType(row.Wall(cx)) && MoveAttempts::WallRefusesPlainly(sim, t, row.cells[cx]);
 		};
 		for (int cx = clearX + side; steps > 0; steps--, cx += side)
 		{

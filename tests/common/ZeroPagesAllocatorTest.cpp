@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,4 +109,41 @@ TEST(ZeroPagesAllocatorTest, ZeroPagesOfAWrittenBlockGoBackAndTheContentsStay)
 	EXPECT_EQ(firstWhole[10 * page + 1], 4);
 	EXPECT_EQ(firstWhole[10 * page], 0);
 	ZeroPages::Release(storage, mapped);
+}
+
+namespace
+{
+	// The page, counted from the first whole page, that the residency answer below reports
+	// as out of memory, as a page swapped out is.
+	std::size_t swappedPage = 0;
+
+	bool ResidentButSwappedPage(void *first, std::size_t bytes, unsigned char *present)
+	{
+		if (mincore(first, bytes, present) != 0)
+		{
+			return false;
+		}
+		present[swappedPage] = 0;
+		return true;
+	}
+}
+
+TEST(ZeroPagesAllocatorTest, APageOutOfMemoryBetweenZeroPagesKeepsItsData)
+{
+	std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+	constexpr std::size_t pages = 16;
+	auto *block = static_cast<unsigned char *>(ZeroPages::Allocate(pages * page));
+	std::memset(block, 0, pages * page);
+	// Page 7 holds data, but the residency answer says it is not in memory: it is not read,
+	// so it cannot be told from a zero page and must stay out of the runs on either side.
+	swappedPage = 7;
+	block[7 * page + 100] = 42;
+	block[7 * page + page - 1] = 43;
+
+	std::size_t given = ZeroPages::GiveBackZeroPages(block, pages * page, ResidentButSwappedPage);
+	EXPECT_EQ(given, (pages - 1) * page);
+	EXPECT_EQ(block[7 * page + 100], 42);
+	EXPECT_EQ(block[7 * page + page - 1], 43);
+	EXPECT_EQ(ResidentPages(block, pages * page), 1u);
+	ZeroPages::Release(block, pages * page);
 }

@@ -33,7 +33,6 @@ namespace BuildInfo
 	constexpr const char *siteAddress = "https://vorlix.invalid";
 	constexpr const char *chatAddress = "https://chat.vorlix.invalid";
 	constexpr const char *communityAddress = "https://community.vorlix.invalid";
-	constexpr const char *serverAddress = "https://server.vorlix.invalid";
 }
 
 // "1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS"

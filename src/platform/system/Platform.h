@@ -77,7 +77,12 @@ namespace Platform
 	bool OpenWebLink(ByteString link);
 	// The full path of the running executable, or the empty text.
 	ByteString ExecutableName();
-	// Starts the executable again with the same arguments and ends this process through Exit.
+	// What a restart passes after the executable's path; none until set. Start-up keeps
+	// the data folder option there, so that a restart comes back in the same folder.
+	void SetRestartArguments(std::vector<ByteString> arguments);
+	const std::vector<ByteString> &RestartArguments();
+	// Starts the executable again with the restart arguments alone, so that no file or
+	// link of this start is opened again, and ends this process through Exit.
 	[[noreturn]] void Restart();
 	// Registers the program with the desktop for the current user: a desktop entry for the
 	// save and stamp types and the "vlxsave" link scheme, and the types' MIME package, under

@@ -46,29 +46,8 @@ namespace
 		return executable.ends_with(".exe") ? ByteString(executable.substr(0, executable.size() - 4)) : executable;
 	}
 
-	std::vector<ByteString> CurrentArguments()
-	{
-		std::vector<char> cmdline;
-		std::vector<ByteString> arguments;
-		if (!Platform::ReadFile(cmdline, "/proc/self/cmdline"))
-		{
-			return arguments;
-		}
-		ByteString current;
-		for (char ch : cmdline)
-		{
-			if (ch)
-			{
-				current += ch;
-			}
-			else
-			{
-				arguments.push_back(std::move(current));
-				current.clear();
-			}
-		}
-		return arguments;
-	}
+	// Set on the main thread at start-up, before anything can restart.
+	std::vector<ByteString> restartArguments;
 }
 
 namespace Platform
@@ -132,6 +111,16 @@ namespace Platform
 		}
 	}
 
+	void SetRestartArguments(std::vector<ByteString> arguments)
+	{
+		restartArguments = std::move(arguments);
+	}
+
+	const std::vector<ByteString> &RestartArguments()
+	{
+		return restartArguments;
+	}
+
 	void Restart()
 	{
 		ByteString executable = ExecutableName();
@@ -140,11 +129,8 @@ namespace Platform
 			std::fputs("cannot restart: no executable name???\n", stderr);
 			Exit(-1);
 		}
-		auto arguments = CurrentArguments();
-		if (arguments.empty())
-		{
-			arguments.push_back(executable);
-		}
+		std::vector<ByteString> arguments{ executable };
+		arguments.insert(arguments.end(), restartArguments.begin(), restartArguments.end());
 		if (int error = Spawn(executable, arguments, false, SpawnWait::detach))
 		{
 			std::fprintf(stderr, "cannot restart: posix_spawn(...) failed: %s\n", std::strerror(error));

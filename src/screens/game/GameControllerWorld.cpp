@@ -3,13 +3,13 @@
 // presets and resetting sparks.
 #include "screens/game/GameController.h"
 #include "client/Client.h"
+#include "client/http/ServerAccess.h"
 #include "client/save/GameSave.h"
 #include "graphics/Graphics.h"
 #include "graphics/renderer/RenderPresets.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "interface/Keys.h"
-#include "platform/system/BuildInfo.h"
 #include "platform/system/Platform.h"
 #include "screens/game/DebugOverlay.h"
 #include "screens/game/DrawGeometry.h"
@@ -222,7 +222,7 @@ void GameController::FollowLink(int signIndex)
 		break;
 	}
 	case 2:
-		Platform::OpenURI(ByteString(BuildInfo::serverAddress) + "/Discussions/Thread/View.html?Thread=" + StringToUtf8(argument));
+		Platform::OpenURI(http::Servers().main + "/Discussions/Thread/View.html?Thread=" + StringToUtf8(argument));
 		break;
 	case 3:
 		sim.CreateParticle(SLOT_FREE_CELL, sign.x, sign.y, PT_SPRK, -1);

@@ -195,6 +195,33 @@ namespace
 		EXPECT_EQ(sharedDataDirectory, "");
 	}
 
+	// A restart starts in the folder chosen, with the data folder option alone: a relative
+	// folder is named in full, one that could not be entered as given, and without the option
+	// the choice repeats itself.
+	TEST_F(DataDirectoryTest, ARestartKeepsOnlyTheDataFolderOption)
+	{
+		ASSERT_TRUE(Platform::MakeDirectory(start / "data"));
+		struct
+		{
+			std::optional<ByteString> ddir;
+			std::vector<ByteString> restart;
+		} cases[] = {
+			{ ByteString("data"), { "ddir", start / "data" } },
+			{ ByteString("missing"), { "ddir", "missing" } },
+			{ std::nullopt, {} },
+		};
+		for (auto &c : cases)
+		{
+			ASSERT_TRUE(Platform::ChangeDir(start.Path()));
+			Platform::SetRestartArguments({ "open", "a.cps" });
+			::testing::internal::CaptureStderr();
+			ChooseDataDirectory(c.ddir, other.Path());
+			::testing::internal::GetCapturedStderr();
+			EXPECT_EQ(Platform::RestartArguments(), c.restart) << c.ddir.value_or("(none)");
+		}
+		Platform::SetRestartArguments({});
+	}
+
 	TEST_F(DataDirectoryTest, NetworkSettingsPersistFromTheCommandLine)
 	{
 		PreferencesStore prefs(start / "vorlix.pref");

@@ -108,8 +108,9 @@ TEST(ExecutableName, IsThisTestProgram)
 	EXPECT_TRUE(Platform::ExecutableName().ends_with("/vorlix_platform_tests"));
 }
 
-// The restarted process runs this same test, which then only records how it was started.
-TEST(Restart, StartsTheSameExecutableWithTheSameArguments)
+// The restarted process runs this same test, which then only records how it was started:
+// the same executable, given the restart arguments and none of this start.
+TEST(Restart, StartsTheSameExecutableWithTheRestartArgumentsAlone)
 {
 	if (const char *mark = std::getenv("VORLIX_RESTART_MARK"))
 	{
@@ -125,11 +126,12 @@ TEST(Restart, StartsTheSameExecutableWithTheSameArguments)
 	if (child == 0)
 	{
 		setenv("VORLIX_RESTART_MARK", mark.c_str(), 1);
-		setenv("GTEST_FILTER", "Restart.StartsTheSameExecutableWithTheSameArguments", 1);
+		setenv("GTEST_FILTER", "Restart.StartsTheSameExecutableWithTheRestartArgumentsAlone", 1);
 		int devNull = open("/dev/null", O_WRONLY);
 		dup2(devNull, 1);
 		dup2(devNull, 2);
 		ExitCallbacks.push_back([callbackMark]() { PutFile(callbackMark, "ran"); });
+		Platform::SetRestartArguments({ "ddir", dir / "data folder" });
 		Platform::Restart();
 	}
 	int status = 0;
@@ -137,7 +139,9 @@ TEST(Restart, StartsTheSameExecutableWithTheSameArguments)
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 	EXPECT_EQ(TakeFile(callbackMark), "ran");
 	ASSERT_TRUE(WaitForFile(mark));
-	EXPECT_EQ(TakeFile(mark), Platform::ExecutableName() + "\n" + OwnCommandLine());
+	std::string expected = Platform::ExecutableName() + "\n" + Platform::ExecutableName() + std::string(1, '\0') + "ddir" +
+		std::string(1, '\0') + (dir / "data folder") + std::string(1, '\0');
+	EXPECT_EQ(TakeFile(mark), expected);
 }
 
 // A stand-in xdg-open first on PATH that records its arguments.

@@ -3,6 +3,10 @@
 #include "GameInputSupport.h"
 #include "client/SaveInfo.h"
 #include "graphics/renderer/RenderPresets.h"
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace game_test;
 
@@ -158,6 +162,33 @@ namespace
 			EXPECT_EQ(controller->pressedSignIndex, -1);
 			controller->searchController.reset();
 		}
+	}
+
+	// A thread link opens the thread on the main server that the preferences name; a
+	// stand-in opener first on the search path records what it was given.
+	TEST_F(GameControllerWorldTest, ThreadLinksOpenOnTheMainServerOfThePreferences)
+	{
+		StartPaused(R"({"Server":{"Main":"https://127.0.0.1:9443/vlx"}})");
+		ByteString bin = directory / "bin";
+		ASSERT_TRUE(Platform::MakeDirectory(bin));
+		ByteString record = directory / "opened";
+		PutFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
+		ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+		std::string oldPath = std::getenv("PATH");
+		setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+		Sim().signs.emplace_back(String("{t:4321|Thread}"), 100, 100, JUSTMODE_LEFT);
+		int x0, y0, w, h;
+		Sim().signs[0].GetDisplayText(&Sim(), x0, y0, w, h);
+		Move(x0 + 2, y0 + 2);
+		View().DoMouseDown(x0 + 2, y0 + 2, ui::MouseButtonLeft);
+		EXPECT_FALSE(controller->MouseUp(x0 + 2, y0 + 2, ui::MouseButtonLeft, 0));
+		setenv("PATH", oldPath.c_str(), 1);
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (!Platform::Stat(record) && std::chrono::steady_clock::now() < deadline)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		EXPECT_EQ(TakeFile(record), "https://127.0.0.1:9443/vlx/Discussions/Thread/View.html?Thread=4321");
 	}
 
 	TEST_F(GameControllerWorldTest, WithTheSignToolALeftReleaseNeverFollowsALink)

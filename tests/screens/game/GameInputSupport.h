@@ -74,10 +74,10 @@ namespace game_test
 	class GameInputTest : public GameScreenTest
 	{
 	protected:
-		GameController &StartPaused()
+		GameController &StartPaused(const char *prefsText = "{}")
 		{
 			previews = std::make_unique<SavePreviewRenderer>();
-			auto &started = Start();
+			auto &started = Start(prefsText);
 			started.scriptHost = &host;
 			started.clipboard = &clipboard;
 			Model().SetPaused(true);
