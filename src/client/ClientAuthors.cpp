@@ -2,6 +2,7 @@
 // into the saves made from the world. Records come from files and servers, so any JSON
 // type may turn up where an object or an array belongs; such a value counts as empty.
 #include "client/Client.h"
+#include "client/save/SaveAuthors.h"
 
 namespace
 {
@@ -132,11 +133,8 @@ void Client::WriteAuthorsInto(Json::Value &target) const
 
 Json::Value Client::StampAuthors(const ByteString &id, int64_t time) const
 {
-	Json::Value record(Json::objectValue);
-	record["type"] = "stamp";
-	record["username"] = GetAuthUser().Username;
+	Json::Value record = NewAuthorRecord("stamp", GetAuthUser().Username, Json::UInt64(time));
 	record["name"] = id;
-	record["date"] = Json::UInt64(time);
 	if (!IsEmptyRecord(authors))
 	{
 		Json::Value links(Json::arrayValue);

@@ -35,6 +35,10 @@ static_assert(sizeof(Particle) == 14 * 4);
 
 constexpr uint32_t FLAG_STAGNANT = 0x1;
 constexpr uint32_t FLAG_SKIPMOVE = 0x2;
+// One bit, two meanings on purpose: the movement step reads it as FLAG_MOVABLE only on
+// SPNG (a moving sponge keeps its velocity) and PHOT's look reads it as FLAG_PHOTDECO only
+// on photons (decoration colours the photon). Saves store the bit itself, so neither name
+// may move to a bit of its own.
 constexpr uint32_t FLAG_MOVABLE = 0x8;
 constexpr uint32_t FLAG_PHOTDECO = 0x8;
 

@@ -201,6 +201,19 @@ void ConvertBsonToJson(BsonIterator &iterator, Json::Value &object, int depth)
 	}
 }
 
+Json::Value NewAuthorRecord(const char *type, const ByteString &username, const Json::Value &date, const std::optional<ByteString> &title)
+{
+	Json::Value record(Json::objectValue);
+	record["type"] = type;
+	record["username"] = username;
+	if (title)
+	{
+		record["title"] = *title;
+	}
+	record["date"] = date;
+	return record;
+}
+
 void ReadAuthorsRecord(const BsonIterator &element, Json::Value &authors)
 {
 	// The subdocument's own length word, checked against the document when the walk landed

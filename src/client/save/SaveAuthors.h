@@ -1,12 +1,21 @@
-// Conversion of a save's authorship record between its JSON form and the "authors"
-// subdocument. Linked records nest; beyond the depth and width limits only the save
-// numbers found in them are kept.
+// A save's authorship record: how one is made, and its conversion between the JSON form
+// and the "authors" subdocument. Linked records nest; beyond the depth and width limits
+// only the save numbers found in them are kept.
 #pragma once
+#include "common/String.h"
+#include <optional>
 #include <set>
 #include <json/json.h>
 
 class BsonBuilder;
 class BsonIterator;
+
+// A new record of what was made ("type": "save", "localsave", "stamp" or "clipboard"), by
+// whom ("username") and when ("date", seconds since 1970), with a "title" when one is
+// given; callers add their kind's other members and the links. The date keeps the JSON
+// integer type the caller gives it, because that decides how a save stores it: a signed
+// one as a 32-bit int, an unsigned one as a 64-bit long.
+Json::Value NewAuthorRecord(const char *type, const ByteString &username, const Json::Value &date, const std::optional<ByteString> &title = std::nullopt);
 
 // Appends the members of the object to the subdocument the caller has opened.
 void ConvertJsonToBson(BsonBuilder &builder, const Json::Value &object, int depth);

@@ -31,11 +31,6 @@ bool IsEnabledElement(int type)
 	return type > 0 && type < PT_NUM && SimulationCatalog::Ref().elements[type].Enabled;
 }
 
-String NotInThisBuild(const String &screenName)
-{
-	return screenName + String(" is not in this build yet.");
-}
-
 namespace
 {
 

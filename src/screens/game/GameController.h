@@ -142,7 +142,8 @@ public:
 	// A reply's notifications rebuild the view's notification buttons once.
 	void NotifyNewNotifications(Client *sender, const std::vector<ServerNotification> &notifications) override;
 
-	// The makers of the screens this build has; see Screens.h.
+	// The makers of the screens the controller opens, all registered at start-up; see
+	// Screens.h.
 	ScreenMakers screens;
 	// The overlays drawn while their bit is set in debugFlags, in list order.
 	std::vector<std::unique_ptr<DebugOverlay>> debugOverlays;
@@ -193,5 +194,3 @@ int StickmanKeyBit(int key);
 int SecondStickmanScanBit(int scan);
 // Whether type is an element type from 1 to 511 whose record is enabled.
 bool IsEnabledElement(int type);
-// The message shown when an opener finds no screen registered for it.
-String NotInThisBuild(const String &screenName);

@@ -6,21 +6,13 @@
 #include "client/SaveInfo.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
-#include "platform/system/Platform.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"
+#include "screens/localsave/LocalSaveFile.h"
 #include "simulation/Simulation.h"
 #include "simulation/tools/Tool.h"
 #include <json/json.h>
 #include <ctime>
-
-namespace
-{
-	void ShowNotInThisBuild(const String &screenName)
-	{
-		new ErrorMessage("Error", NotInThisBuild(screenName));
-	}
-}
 
 void GameController::ShowScreen(ScreenController &screen)
 {
@@ -31,11 +23,6 @@ void GameController::OpenSearch(const String &query)
 {
 	if (!searchController)
 	{
-		if (!screens.search)
-		{
-			ShowNotInThisBuild("The save browser");
-			return;
-		}
 		searchController = screens.search([this] {
 			if (auto save = searchController->TakeLoadedSave())
 			{
@@ -65,11 +52,6 @@ void GameController::FinishPreview()
 
 void GameController::OpenSavePreview(int id, int date, SavePreviewType type)
 {
-	if (!screens.preview)
-	{
-		ShowNotInThisBuild("The save preview");
-		return;
-	}
 	if (type == SavePreviewType::startupLink)
 	{
 		view->introFade.Restart(0);
@@ -118,35 +100,16 @@ void GameController::OpenLocalSaveWindow(bool asCurrent)
 	}
 	if (asCurrent && current)
 	{
-		Json::Value record(Json::objectValue);
-		record["type"] = "localsave";
-		record["username"] = client.GetAuthUser().Username;
-		record["title"] = current->GetName();
-		record["date"] = Json::Int64(std::time(nullptr));
-		client.WriteAuthorsInto(record);
-		save->authors = record;
-		Platform::MakeDirectory("Saves");
-		auto bytes = save->Serialise().second;
+		// The model takes the file before the write, so a failed write still leaves it
+		// current.
 		ByteString path = file->GetName();
-		file->SetGameSave(std::move(save));
-		LoadSaveFile(std::move(file));
-		if (bytes.empty())
-		{
-			new ErrorMessage("Error", "Unable to serialize game data.");
-		}
-		else if (Platform::WriteFile(bytes, path))
+		if (WriteLocalSave(client, save.get(), "Saves", path, Json::Int64(std::time(nullptr)), [this, &file, &save] {
+				file->SetGameSave(std::move(save));
+				LoadSaveFile(std::move(file));
+			}))
 		{
 			model->SetInfoTip("Saved Successfully");
 		}
-		else
-		{
-			new ErrorMessage("Error", "Unable to write save file.");
-		}
-		return;
-	}
-	if (!screens.localSave)
-	{
-		ShowNotInThisBuild("Saving to a new file");
 		return;
 	}
 	file->SetGameSave(std::move(save));
@@ -175,11 +138,6 @@ void GameController::OpenSaveWindow()
 		info = std::make_unique<SaveInfo>(0, 0, 0, 0, 0, model->GetUser().Username, String());
 	}
 	info->SetGameSave(std::move(save));
-	if (!screens.serverSave)
-	{
-		ShowNotInThisBuild("Uploading saves");
-		return;
-	}
 	screens.serverSave(std::move(info), false, [this](std::unique_ptr<SaveInfo> uploaded) {
 		uploaded->ownVote = 1;
 		uploaded->votesUp = 1;
@@ -211,21 +169,11 @@ void GameController::SaveAsCurrent()
 	}
 	auto info = current->Clone();
 	info->SetGameSave(std::move(save));
-	if (!screens.serverSave)
-	{
-		ShowNotInThisBuild("Uploading saves");
-		return;
-	}
 	screens.serverSave(std::move(info), true, [this](std::unique_ptr<SaveInfo> uploaded) { LoadSave(std::move(uploaded)); });
 }
 
 void GameController::OpenLocalBrowse()
 {
-	if (!screens.fileBrowser)
-	{
-		ShowNotInThisBuild("The local save browser");
-		return;
-	}
 	screens.fileBrowser("Saves/", [this](std::unique_ptr<SaveFile> file) {
 		HistorySnapshot();
 		LoadSaveFile(std::move(file));
@@ -252,11 +200,6 @@ void GameController::LoadChosenStamp()
 
 void GameController::OpenStamps()
 {
-	if (!screens.stampBrowser)
-	{
-		ShowNotInThisBuild("The stamp browser");
-		return;
-	}
 	view->selectMode = GameView::SelectMode::none;
 	stampBrowserController = screens.stampBrowser([this] { LoadChosenStamp(); });
 	ShowScreen(*stampBrowserController);
@@ -270,11 +213,6 @@ void GameController::OpenTags()
 		new ErrorMessage("Error", "No save open");
 		return;
 	}
-	if (!screens.tags)
-	{
-		ShowNotInThisBuild("The tag editor");
-		return;
-	}
 	tagsController.reset();
 	tagsController = screens.tags(*save, [this] { view->NotifySaveChanged(model.get()); });
 	ShowScreen(*tagsController);
@@ -282,11 +220,6 @@ void GameController::OpenTags()
 
 void GameController::OpenOptions()
 {
-	if (!screens.options)
-	{
-		ShowNotInThisBuild("The options screen");
-		return;
-	}
 	auto options = screens.options(*model, [this] { model->UpdateQuickOptions(); });
 	optionsController = std::move(options);
 	ShowScreen(*optionsController);
@@ -299,21 +232,11 @@ void GameController::OpenColourPicker()
 
 void GameController::OpenColourPicker(RGBA colour, std::function<void(RGBA)> done)
 {
-	if (!screens.colourPicker)
-	{
-		ShowNotInThisBuild("The colour picker");
-		return;
-	}
 	screens.colourPicker(colour, std::move(done));
 }
 
 void GameController::OpenElementSearch()
 {
-	if (!screens.elementSearch)
-	{
-		ShowNotInThisBuild("The element search");
-		return;
-	}
 	std::vector<Tool *> tools;
 	for (auto &tool : model->GetTools())
 	{
@@ -327,33 +250,18 @@ void GameController::OpenElementSearch()
 
 void GameController::OpenRenderOptions()
 {
-	if (!screens.renderOptions)
-	{
-		ShowNotInThisBuild("The render options");
-		return;
-	}
 	renderOptionsController = screens.renderOptions(model->GetSimulation(), model->GetRenderer(), model->GetRenderSettings(), [] {});
 	ShowScreen(*renderOptionsController);
 }
 
 void GameController::OpenLogin()
 {
-	if (!screens.login)
-	{
-		ShowNotInThisBuild("The login screen");
-		return;
-	}
 	loginController = screens.login([] {});
 	ShowScreen(*loginController);
 }
 
 void GameController::OpenProfile()
 {
-	if (!screens.profile)
-	{
-		ShowNotInThisBuild("The profile screen");
-		return;
-	}
 	screens.profile(client.GetAuthUser().Username);
 }
 
@@ -362,9 +270,10 @@ void GameController::ShowConsole()
 	if (!consoleController)
 	{
 		auto *commandInterface = scriptHost ? scriptHost->GetCommandInterface() : nullptr;
-		if (!screens.console || !commandInterface)
+		// The program's script host always has an interpreter; a host without one (the
+		// game screen's tests) has no console to open.
+		if (!commandInterface)
 		{
-			ShowNotInThisBuild("The console");
 			return;
 		}
 		consoleController = screens.console(*commandInterface);
@@ -377,11 +286,6 @@ void GameController::ShowConsole()
 
 void GameController::RunUpdater(UpdateInfo update)
 {
-	if (!screens.updater)
-	{
-		ShowNotInThisBuild("The updater");
-		return;
-	}
 	Exit();
 	screens.updater(std::move(update));
 }

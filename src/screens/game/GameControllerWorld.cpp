@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/http/ServerAccess.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
 #include "graphics/Graphics.h"
 #include "graphics/renderer/RenderPresets.h"
 #include "interface/Engine.h"
@@ -136,10 +137,7 @@ void GameController::CopyRegion(Vec2<int> corner1, Vec2<int> corner2)
 	{
 		return;
 	}
-	Json::Value record(Json::objectValue);
-	record["type"] = "clipboard";
-	record["username"] = client.GetAuthUser().Username;
-	record["date"] = Json::Int64(std::time(nullptr));
+	Json::Value record = NewAuthorRecord("clipboard", client.GetAuthUser().Username, Json::Int64(std::time(nullptr)));
 	client.WriteAuthorsInto(record);
 	save->authors = record;
 	if (sim.paused)

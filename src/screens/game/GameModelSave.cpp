@@ -2,6 +2,7 @@
 #include "screens/game/GameModel.h"
 #include "client/ClientServices.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/http/WriteRequests.h"
@@ -175,14 +176,10 @@ namespace
 	// The record of an online save whose own record is empty.
 	Json::Value SaveAuthorRecord(const SaveInfo &info)
 	{
-		Json::Value record(Json::objectValue);
-		record["type"] = "save";
+		Json::Value record = NewAuthorRecord("save", info.userName, Json::UInt64(info.updatedDate), StringToUtf8(info.title));
 		record["id"] = info.id;
-		record["username"] = info.userName;
-		record["title"] = StringToUtf8(info.title);
 		record["description"] = StringToUtf8(info.description);
 		record["published"] = int(info.published);
-		record["date"] = Json::UInt64(info.updatedDate);
 		return record;
 	}
 }

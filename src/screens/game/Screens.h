@@ -1,7 +1,8 @@
 // The secondary screens the game controller opens. Each screen's own code registers a
-// maker in ScreenMakers; an opener whose maker is empty tells the user that the screen is
-// not in this build yet. Screens kept in a slot are controllers that own their view;
-// activities show themselves and delete themselves when closed.
+// maker in ScreenMakers, and start-up registers every one before the controller opens any;
+// a test that opens a screen gives the controller a maker of its own. Screens kept in a
+// slot are controllers that own their view; activities show themselves and delete
+// themselves when closed.
 #pragma once
 #include "client/ServerNotification.h"
 #include "common/RGB.h"
@@ -68,7 +69,7 @@ public:
 };
 
 // Each maker builds the screen with the completion the game controller passes; the
-// controller shows the view. Empty until the screen's code registers itself.
+// controller shows the view.
 struct ScreenMakers
 {
 	using Done = std::function<void()>;

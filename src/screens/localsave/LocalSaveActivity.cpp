@@ -15,6 +15,7 @@
 #include "interface/Textbox.h"
 #include "platform/system/Platform.h"
 #include "screens/game/Screens.h"
+#include "screens/localsave/LocalSaveFile.h"
 #include "screens/localsave/SaveName.h"
 #include "screens/localsave/SaveToComputerPicture.h"
 #include <ctime>
@@ -110,28 +111,8 @@ void LocalSaveActivity::Save()
 
 void LocalSaveActivity::WriteSave(const ByteString &path)
 {
-	Platform::MakeDirectory(folder);
-	Json::Value record(Json::objectValue);
-	record["type"] = "localsave";
-	record["username"] = client.GetAuthUser().Username;
-	record["title"] = path;
-	record["date"] = Json::UInt64(std::time(nullptr));
-	client.WriteAuthorsInto(record);
-	auto *gameSave = save->GetGameSave();
-	std::vector<char> bytes;
-	if (gameSave)
+	if (!WriteLocalSave(client, save->GetGameSave(), folder, path, Json::UInt64(std::time(nullptr))))
 	{
-		gameSave->authors = record;
-		bytes = gameSave->Serialise().second;
-	}
-	if (bytes.empty())
-	{
-		new ErrorMessage("Error", "Unable to serialize game data.");
-		return;
-	}
-	if (!Platform::WriteFile(bytes, path))
-	{
-		new ErrorMessage("Error", "Unable to write save file.");
 		return;
 	}
 	if (onSaved)

@@ -1,6 +1,7 @@
 #include "screens/save/ServerSaveActivity.h"
 #include "client/Client.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
 #include "client/SaveInfo.h"
 #include "client/ThumbnailTask.h"
 #include "client/http/ServerAccess.h"
@@ -214,14 +215,10 @@ void ServerSaveActivity::SaveUpload()
 
 void ServerSaveActivity::AddAuthorInfo()
 {
-	Json::Value record(Json::objectValue);
-	record["type"] = "save";
+	Json::Value record = NewAuthorRecord("save", http::SessionUser().Username, Json::Int64(std::time(nullptr)), StringToUtf8(save->title));
 	record["id"] = save->id;
-	record["username"] = http::SessionUser().Username;
-	record["title"] = StringToUtf8(save->title);
 	record["description"] = StringToUtf8(save->description);
 	record["published"] = save->published;
-	record["date"] = Json::Int64(std::time(nullptr));
 	Client::Ref().WriteAuthorsInto(record);
 	if (auto *gameSave = save->GetGameSave())
 	{

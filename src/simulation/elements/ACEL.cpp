@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/elements/SecondHalfCallbacks.h"
 #include <algorithm>
 

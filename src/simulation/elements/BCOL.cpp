@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 
 ELEMENT_NUMBER(BCOL, 73)
 

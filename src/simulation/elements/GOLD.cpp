@@ -2,7 +2,7 @@
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/LastElementsCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 #include "simulation/elements/SharedCallbacks.h"
 #include <cstdint>
 

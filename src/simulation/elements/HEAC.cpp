@@ -2,7 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/LastElementsCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>

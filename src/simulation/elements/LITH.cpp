@@ -2,7 +2,7 @@
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cstdint>

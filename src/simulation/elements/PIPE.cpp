@@ -4,7 +4,7 @@
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/PIPE.h"
 #include "simulation/elements/PortalStore.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/PIPE.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include <cstdint>
 
 ELEMENT_NUMBER(PPIP, 161)

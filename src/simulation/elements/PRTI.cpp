@@ -4,7 +4,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/PortalStore.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include <algorithm>
 #include <cstdint>
 

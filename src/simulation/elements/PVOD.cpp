@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(PVOD, 84)

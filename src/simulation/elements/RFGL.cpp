@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/LastElementsCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 
 ELEMENT_NUMBER(RFGL, 184)
 

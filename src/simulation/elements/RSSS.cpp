@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/AirField.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/LastElementsCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 
 ELEMENT_NUMBER(RSSS, 193)
 

@@ -2,7 +2,7 @@
 #include "graphics/renderer/RenderSettings.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include <array>
 #include <cstdint>
 #ifdef __SSE2__

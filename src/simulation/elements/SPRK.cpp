@@ -3,7 +3,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/SparkHeating.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 
 ELEMENT_NUMBER(STOR, 83)
 

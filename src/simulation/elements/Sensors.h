@@ -4,7 +4,7 @@
 #include "simulation/ElementDefs.h"
 #include "simulation/Particle.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include <algorithm>
 #include <cstdint>
 

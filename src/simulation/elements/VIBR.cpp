@@ -2,8 +2,8 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/LastElementsCallbacks.h"
-#include "simulation/elements/MiddleCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
+#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>

@@ -87,6 +87,37 @@ TEST(SaveAuthorsTest, ValueKinds)
 	EXPECT_EQ(read["links"][0].asInt(), 9) << "any array comes back under links";
 }
 
+TEST(SaveAuthorsTest, NewRecordsKeepTheirDatesIntegerTypeThroughASave)
+{
+	struct Case
+	{
+		const char *name;
+		Json::Value date;
+		std::optional<ByteString> title;
+		// How the date reads back: a signed date was stored as an int, an unsigned one as a long.
+		Json::ValueType readType;
+	};
+	const Case cases[] = {
+		{ "signed, titled", Json::Int64(1700000000), ByteString("Saves/a.cps"), Json::intValue },
+		{ "unsigned, untitled", Json::UInt64(1700000000), std::nullopt, Json::uintValue },
+	};
+	for (auto &c : cases)
+	{
+		Json::Value record = NewAuthorRecord("localsave", "maker", c.date, c.title);
+		EXPECT_EQ(record["date"].type(), c.date.type()) << c.name;
+		auto read = RoundTrip(record);
+		EXPECT_EQ(read["type"].asString(), "localsave") << c.name;
+		EXPECT_EQ(read["username"].asString(), "maker") << c.name;
+		EXPECT_EQ(read["date"].type(), c.readType) << c.name;
+		EXPECT_EQ(read["date"].asInt64(), 1700000000) << c.name;
+		EXPECT_EQ(read.isMember("title"), bool(c.title)) << c.name;
+		if (c.title)
+		{
+			EXPECT_EQ(read["title"].asString(), *c.title) << c.name;
+		}
+	}
+}
+
 TEST(SaveAuthorsTest, WideArraysKeepOnlyIds)
 {
 	Json::Value authors(Json::objectValue);

@@ -355,13 +355,14 @@ namespace
 	TEST_F(ConsoleWindowTest, WithoutAnInterpreterTheConsoleIsNotThere)
 	{
 		Start();
-		RegisterConsole(controller->screens);
+		int built = 0;
+		controller->screens.console = [&built](CommandInterface &) -> std::unique_ptr<ScreenController> {
+			built++;
+			return nullptr;
+		};
 		controller->ShowConsole();
+		EXPECT_EQ(built, 0);
 		EXPECT_FALSE(controller->consoleController);
-		auto *message = engine.activeWindow;
-		ASSERT_NE(message, &View());
-		EXPECT_EQ(LabelTexts(message), (std::vector<String>{ "Error", NotInThisBuild("The console") }));
-		engine.CloseWindow(message);
-		delete message;
+		EXPECT_EQ(engine.activeWindow, &View());
 	}
 }

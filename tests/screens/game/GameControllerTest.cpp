@@ -9,6 +9,8 @@
 #include "screens/game/ToolButton.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/tools/Tool.h"
+#include <algorithm>
+#include <filesystem>
 
 using namespace game_test;
 
@@ -29,81 +31,6 @@ namespace
 		}
 
 		std::vector<int> &drawn;
-	};
-
-	// A screen of a test: a plain window as its view, an exited flag the test sets, and a
-	// note in the shared log when it is deleted.
-	template<class Base>
-	class TestScreen : public Base
-	{
-	public:
-		TestScreen(std::string name, std::vector<std::string> &deleted) : name(std::move(name)), deleted(deleted)
-		{
-		}
-
-		~TestScreen() override
-		{
-			ui::Engine::Ref().CloseWindow(&view);
-			deleted.push_back(name);
-		}
-
-		ui::Window *GetView() override
-		{
-			return &view;
-		}
-
-		bool HasExited() const override
-		{
-			return exited;
-		}
-
-		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
-		bool exited = false;
-		std::string name;
-		std::vector<std::string> &deleted;
-	};
-
-	class TestSearch : public TestScreen<SearchScreen>
-	{
-	public:
-		using TestScreen::TestScreen;
-		void Search(const String &query) override
-		{
-			queries.push_back(query);
-		}
-		std::unique_ptr<SaveInfo> TakeLoadedSave() override
-		{
-			return nullptr;
-		}
-		std::vector<String> queries;
-	};
-
-	class TestPreview : public TestScreen<PreviewScreen>
-	{
-	public:
-		using TestScreen::TestScreen;
-		bool GetDoOpen() const override
-		{
-			return false;
-		}
-		std::unique_ptr<SaveInfo> GetSaveInfo() override
-		{
-			return nullptr;
-		}
-	};
-
-	class TestStamps : public TestScreen<StampBrowserScreen>
-	{
-	public:
-		using TestScreen::TestScreen;
-		std::unique_ptr<SaveFile> TakeChosenFile() override
-		{
-			return nullptr;
-		}
-		bool GetMoveToFront() const override
-		{
-			return false;
-		}
 	};
 }
 
@@ -293,35 +220,80 @@ TEST_F(GameControllerTest, TheSaveBrowserIsReusedAndSearchesOnlyForAQuery)
 	controller->searchController.reset();
 }
 
-TEST_F(GameControllerTest, ScreensOfLaterWorkSayTheyAreNotInThisBuild)
+TEST_F(GameControllerTest, EachOpenerBuildsItsOwnScreen)
 {
 	Start();
+	std::vector<std::string> deleted;
+	std::vector<std::string> built;
+	auto &screens = controller->screens;
+	screens.search = [&](ScreenMakers::Done) {
+		built.push_back("search");
+		return std::make_unique<TestSearch>("search", deleted);
+	};
+	screens.preview = [&](int, int, SavePreviewType, ScreenMakers::Done) {
+		built.push_back("preview");
+		return std::make_unique<TestPreview>("preview", deleted);
+	};
+	screens.login = [&](ScreenMakers::Done) {
+		built.push_back("login");
+		return std::make_unique<TestScreen<ScreenController>>("login", deleted);
+	};
+	screens.options = [&](GameModel &, ScreenMakers::Done) {
+		built.push_back("options");
+		return std::make_unique<TestScreen<ScreenController>>("options", deleted);
+	};
+	screens.renderOptions = [&](Simulation &, Renderer &, RenderSettings &, ScreenMakers::Done) {
+		built.push_back("render options");
+		return std::make_unique<TestScreen<ScreenController>>("render options", deleted);
+	};
+	screens.stampBrowser = [&](ScreenMakers::Done) {
+		built.push_back("stamps");
+		return std::make_unique<TestStamps>("stamps", deleted);
+	};
+	screens.elementSearch = [&](GameController &, std::vector<Tool *> tools) {
+		built.push_back("element search");
+		EXPECT_FALSE(tools.empty());
+		EXPECT_EQ(std::count(tools.begin(), tools.end(), nullptr), 0);
+	};
+	screens.colourPicker = [&](RGBA colour, std::function<void(RGBA)>) {
+		built.push_back("colour picker");
+		EXPECT_EQ(colour, Model().GetDecoColour());
+	};
+	screens.fileBrowser = [&](ByteString folder, std::function<void(std::unique_ptr<SaveFile>)>) {
+		built.push_back("file browser");
+		EXPECT_EQ(folder, "Saves/");
+	};
+	screens.profile = [&](ByteString) { built.push_back("profile"); };
 	struct Case
 	{
-		void (GameController::*open)();
-		const char *message;
+		std::function<void(GameController &)> open;
+		const char *screen;
 	};
 	const Case cases[] = {
-		{ &GameController::OpenLogin, "The login screen is not in this build yet." },
-		{ &GameController::OpenOptions, "The options screen is not in this build yet." },
-		{ &GameController::OpenRenderOptions, "The render options is not in this build yet." },
-		{ &GameController::OpenElementSearch, "The element search is not in this build yet." },
-		{ &GameController::OpenColourPicker, "The colour picker is not in this build yet." },
-		{ &GameController::OpenStamps, "The stamp browser is not in this build yet." },
-		{ &GameController::OpenLocalBrowse, "The local save browser is not in this build yet." },
-		{ &GameController::ShowConsole, "The console is not in this build yet." },
+		{ [](GameController &c) { c.OpenSearch("query"); }, "search" },
+		{ [](GameController &c) { c.OpenSavePreview(5, 0, SavePreviewType::preview); }, "preview" },
+		{ &GameController::OpenLogin, "login" },
+		{ &GameController::OpenOptions, "options" },
+		{ &GameController::OpenRenderOptions, "render options" },
+		{ &GameController::OpenStamps, "stamps" },
+		{ &GameController::OpenElementSearch, "element search" },
+		{ [](GameController &c) { c.OpenColourPicker(); }, "colour picker" },
+		{ &GameController::OpenLocalBrowse, "file browser" },
+		{ &GameController::OpenProfile, "profile" },
 	};
 	for (auto &c : cases)
 	{
-		(controller.get()->*c.open)();
-		auto *message = dynamic_cast<ErrorMessage *>(engine.activeWindow);
-		ASSERT_NE(message, nullptr) << c.message;
-		EXPECT_EQ(LabelTexts(message), (std::vector<String>{ "Error", StringFromUtf8(c.message) }));
-		engine.CloseWindow(message);
-		delete message;
+		built.clear();
+		c.open(*controller);
+		EXPECT_EQ(built, (std::vector<std::string>{ c.screen })) << c.screen;
+		EXPECT_EQ(dynamic_cast<ErrorMessage *>(engine.activeWindow), nullptr) << c.screen;
 	}
-	controller->OpenSearch("query");
-	EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "The save browser is not in this build yet." }));
+	controller->searchController.reset();
+	controller->previewController.reset();
+	controller->loginController.reset();
+	controller->optionsController.reset();
+	controller->renderOptionsController.reset();
+	controller->stampBrowserController.reset();
 }
 
 TEST_F(GameControllerTest, TagsWithoutAnOnlineSave)
@@ -473,8 +445,27 @@ TEST_F(GameControllerTest, SavingInPlaceToAnUnwritablePathSaysSo)
 TEST_F(GameControllerTest, SavingWithoutAFileAsksForANewOne)
 {
 	Start();
+	std::unique_ptr<SaveFile> asked;
+	std::function<void(std::unique_ptr<SaveFile>)> whenSaved;
+	controller->screens.localSave = [&](std::unique_ptr<SaveFile> file, std::function<void(std::unique_ptr<SaveFile>)> done) {
+		asked = std::move(file);
+		whenSaved = std::move(done);
+	};
+	Model().GetSimulation().CreateParticle(-1, 300, 200, PT_DUST, -1);
 	controller->OpenLocalSaveWindow(true);
-	EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Saving to a new file is not in this build yet." }));
+	// The dialogue gets the world with no file name; nothing is written in place.
+	ASSERT_NE(asked, nullptr);
+	EXPECT_EQ(asked->GetName(), "");
+	ASSERT_NE(asked->GetGameSave(), nullptr);
+	EXPECT_EQ(asked->GetGameSave()->particleCount, 1);
+	EXPECT_EQ(Model().GetInfoTip(), String());
+	EXPECT_FALSE(std::filesystem::exists(directory / "Saves"));
+	// What the dialogue saved becomes the model's file.
+	asked->SetFileName("Saves/new.cps");
+	asked->SetDisplayName("new");
+	whenSaved(std::move(asked));
+	ASSERT_NE(Model().GetSaveFile(), nullptr);
+	EXPECT_EQ(Model().GetSaveFile()->GetName(), "Saves/new.cps");
 }
 
 TEST_F(GameControllerTest, APreviewFromAStartupLinkHidesTheIntro)

@@ -32,6 +32,10 @@ namespace game_test
 		{
 			return type == graphicsType;
 		}
+		CommandInterface *GetCommandInterface() override
+		{
+			return commandInterface;
+		}
 
 		std::vector<int> MouseUpReasons() const
 		{
@@ -51,6 +55,8 @@ namespace game_test
 		std::optional<std::size_t> consume;
 		bool beforeSimDraw = false;
 		int graphicsType = -1;
+		// The console's interpreter, none unless a test gives one.
+		CommandInterface *commandInterface = nullptr;
 	};
 
 	class TestClipboard : public GameClipboard

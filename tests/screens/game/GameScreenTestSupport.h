@@ -6,6 +6,7 @@
 #include "../../simulation/SimulationTestSupport.h"
 #include "client/Client.h"
 #include "client/SaveInfo.h"
+#include "client/save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "interface/Button.h"
 #include "interface/Engine.h"
@@ -22,6 +23,7 @@
 #include "screens/game/SplitButton.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game_test
@@ -101,6 +103,81 @@ namespace game_test
 		}
 
 		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
+	};
+
+	// A screen of a test: a plain window as its view, an exited flag the test sets, and a
+	// note in the shared log when it is deleted.
+	template<class Base>
+	class TestScreen : public Base
+	{
+	public:
+		TestScreen(std::string name, std::vector<std::string> &deleted) : name(std::move(name)), deleted(deleted)
+		{
+		}
+
+		~TestScreen() override
+		{
+			ui::Engine::Ref().CloseWindow(&view);
+			deleted.push_back(name);
+		}
+
+		ui::Window *GetView() override
+		{
+			return &view;
+		}
+
+		bool HasExited() const override
+		{
+			return exited;
+		}
+
+		ui::Window view{ Vec2<int>(0, 0), Vec2<int>(100, 100) };
+		bool exited = false;
+		std::string name;
+		std::vector<std::string> &deleted;
+	};
+
+	class TestSearch : public TestScreen<SearchScreen>
+	{
+	public:
+		using TestScreen::TestScreen;
+		void Search(const String &query) override
+		{
+			queries.push_back(query);
+		}
+		std::unique_ptr<SaveInfo> TakeLoadedSave() override
+		{
+			return nullptr;
+		}
+		std::vector<String> queries;
+	};
+
+	class TestPreview : public TestScreen<PreviewScreen>
+	{
+	public:
+		using TestScreen::TestScreen;
+		bool GetDoOpen() const override
+		{
+			return false;
+		}
+		std::unique_ptr<SaveInfo> GetSaveInfo() override
+		{
+			return nullptr;
+		}
+	};
+
+	class TestStamps : public TestScreen<StampBrowserScreen>
+	{
+	public:
+		using TestScreen::TestScreen;
+		std::unique_ptr<SaveFile> TakeChosenFile() override
+		{
+			return nullptr;
+		}
+		bool GetMoveToFront() const override
+		{
+			return false;
+		}
 	};
 
 	class GameScreenTest : public ::testing::Test

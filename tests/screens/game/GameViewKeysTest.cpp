@@ -135,10 +135,19 @@ namespace
 		EXPECT_EQ(View().placeSaveOffset, Vec2<int>(0, 0));
 		Key(ui::ScanR, 'r', true, true);
 		EXPECT_EQ(View().placeSaveTransform, (Mat2<int>{ -1, 0, 0, -1 }));
-		// K ends placing and opens the stamp browser, which this build does not have.
+		// K ends placing and opens the stamp browser.
+		std::vector<std::string> deleted;
+		int browsers = 0;
+		controller->screens.stampBrowser = [&](ScreenMakers::Done) {
+			browsers++;
+			return std::make_unique<TestStamps>("stamps", deleted);
+		};
 		Key(ui::ScanK, 'k');
 		EXPECT_EQ(View().selectMode, GameView::SelectMode::none);
-		EXPECT_EQ(DialogueTexts(), (std::vector<String>{ "Error", "The stamp browser is not in this build yet." }));
+		EXPECT_EQ(browsers, 1);
+		ASSERT_NE(controller->stampBrowserController, nullptr);
+		EXPECT_EQ(engine.activeWindow, controller->stampBrowserController->GetView());
+		controller->stampBrowserController.reset();
 	}
 
 	TEST_F(GameViewKeysTest, LWithoutStampsOpensTheStampBrowserAndCtrlAShowsAuthorshipOnlyWhenLoggedIn)
@@ -146,8 +155,17 @@ namespace
 		StartPaused();
 		Key(ui::ScanA, 'a', false, true);
 		EXPECT_TRUE(DialogueTexts().empty());
+		std::vector<std::string> deleted;
+		int browsers = 0;
+		controller->screens.stampBrowser = [&](ScreenMakers::Done) {
+			browsers++;
+			return std::make_unique<TestStamps>("stamps", deleted);
+		};
 		Key(ui::ScanL, 'l');
-		EXPECT_EQ(DialogueTexts(), (std::vector<String>{ "Error", "The stamp browser is not in this build yet." }));
+		EXPECT_EQ(browsers, 1);
+		ASSERT_NE(controller->stampBrowserController, nullptr);
+		EXPECT_EQ(engine.activeWindow, controller->stampBrowserController->GetView());
+		controller->stampBrowserController.reset();
 	}
 
 	TEST_F(GameViewKeysTest, CtrlChangesTheOpenAndSaveButtons)

@@ -494,9 +494,21 @@ namespace
 		}
 		EXPECT_FALSE(a1 == second->colour1 && a2 == second->colour2);
 		EXPECT_EQ(second->colour1Button->style.backgroundInactive, second->colour1.Pack());
-		// The colour picker is not in this build yet: its button says so.
+		// The button offers the picker its colour; what is picked becomes the colour.
+		std::vector<RGBA> offered;
+		std::function<void(RGBA)> pick;
+		controller->screens.colourPicker = [&](RGBA colour, std::function<void(RGBA)> done) {
+			offered.push_back(colour);
+			pick = std::move(done);
+		};
+		RGBA shown = second->colour1;
 		Click(second->colour1Button);
-		EXPECT_EQ(DialogueTexts(), (std::vector<String>{ "Error", NotInThisBuild("The colour picker") }));
+		EXPECT_EQ(offered, (std::vector<RGBA>{ shown }));
+		ASSERT_TRUE(pick);
+		RGBA picked(shown.red ^ 0xFF, shown.green ^ 0xFF, shown.blue ^ 0xFF, 255);
+		pick(picked);
+		EXPECT_EQ(second->colour1, picked);
+		EXPECT_EQ(second->colour1Button->style.backgroundInactive, picked.Pack());
 	}
 
 	TEST_F(GOLToolTest, SamplingAnUnknownCustomRuleOffersIt)

@@ -1,6 +1,7 @@
 // The six quick options of the game screen: their buttons, what a click does and what the
 // buttons show.
 #include "GameInputSupport.h"
+#include "lua/console/CommandInterface.h"
 #include "screens/game/QuickOption.h"
 #include "simulation/GravitySolver.h"
 
@@ -8,6 +9,19 @@ using namespace game_test;
 
 namespace
 {
+	// An interpreter whose script lines do nothing.
+	class SilentInterpreter : public CommandInterface
+	{
+	public:
+		using CommandInterface::CommandInterface;
+
+	protected:
+		int RunScriptLine(const String &) override
+		{
+			return 0;
+		}
+	};
+
 	class QuickOptionsTest : public GameInputTest
 	{
 	protected:
@@ -98,10 +112,22 @@ namespace
 	TEST_F(QuickOptionsTest, TheConsoleOptionNeverShowsAsOn)
 	{
 		StartPaused();
+		SilentInterpreter interpreter(controller.get(), &Model());
+		host.commandInterface = &interpreter;
+		std::vector<std::string> deleted;
+		std::vector<CommandInterface *> consoles;
+		controller->screens.console = [&](CommandInterface &given) {
+			consoles.push_back(&given);
+			return std::make_unique<TestScreen<ScreenController>>("console", deleted);
+		};
 		Click(&Option("C"));
 		EXPECT_FALSE(Option("C").toggle);
-		// This build has no console screen yet: the opener says so.
-		EXPECT_EQ(DialogueTexts(), (std::vector<String>{ "Error", NotInThisBuild("The console") }));
+		// The click opened the console on the host's interpreter.
+		EXPECT_EQ(consoles, (std::vector<CommandInterface *>{ &interpreter }));
+		ASSERT_NE(controller->consoleController, nullptr);
+		EXPECT_EQ(engine.activeWindow, controller->consoleController->GetView());
+		controller->consoleController.reset();
+		host.commandInterface = nullptr;
 	}
 
 	TEST_F(QuickOptionsTest, RebuildingReplacesTheOptions)

@@ -7,6 +7,7 @@
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"
 #include "screens/localsave/LocalSaveActivity.h"
+#include "screens/localsave/LocalSaveFile.h"
 #include "screens/localsave/SaveName.h"
 #include "simulation/ElementNumbers.h"
 #include <ctime>
@@ -140,6 +141,52 @@ namespace local_screens_test
 		EXPECT_LE(authors["date"].asUInt64(), std::uint64_t(std::time(nullptr)));
 		ASSERT_EQ(saved.size(), 1u);
 		EXPECT_EQ(saved[0]->GetGameSave()->authors["type"].asString(), "localsave");
+	}
+
+	TEST_F(LocalSaveTest, TheWriterRunsItsStepAfterSerialisingAndBeforeWriting)
+	{
+		struct Case
+		{
+			const char *name;
+			bool withSave;
+			ByteString path;
+			const char *error;
+		};
+		const Case cases[] = {
+			{ "written", true, "Saves/w.cps", nullptr },
+			{ "nothing to serialise", false, "Saves/n.cps", "Unable to serialize game data." },
+			{ "unwritable", true, "no-such-folder/u.cps", "Unable to write save file." },
+		};
+		for (auto &c : cases)
+		{
+			auto file = World();
+			GameSave *save = c.withSave ? file->GetGameSave() : nullptr;
+			std::vector<bool> fileThereAtStep;
+			bool written = WriteLocalSave(*client, save, "Saves", c.path, Json::Int64(1700000000), [&] {
+				fileThereAtStep.push_back(Exists(data / c.path));
+				// The step may take the save away: the writer no longer reads it.
+				file.reset();
+			});
+			EXPECT_EQ(fileThereAtStep, std::vector<bool>{ false }) << c.name;
+			EXPECT_EQ(written, !c.error) << c.name;
+			EXPECT_TRUE(Exists(data / "Saves")) << c.name;
+			if (c.error)
+			{
+				EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", StringFromUtf8(c.error) })) << c.name;
+				EXPECT_FALSE(Exists(data / c.path)) << c.name;
+				Key(ui::KeyReturn);
+				continue;
+			}
+			auto read = Client::LoadSaveFile(c.path);
+			ASSERT_TRUE(read && read->GetGameSave()) << c.name;
+			auto &authors = read->GetGameSave()->authors;
+			EXPECT_EQ(authors["type"].asString(), "localsave");
+			EXPECT_EQ(authors["title"].asString(), c.path);
+			// A signed date is stored as an int and reads back signed.
+			EXPECT_EQ(authors["date"].type(), Json::intValue);
+			EXPECT_EQ(authors["date"].asInt64(), 1700000000);
+		}
+		EXPECT_EQ(engine.activeWindow, base);
 	}
 
 	TEST_F(LocalSaveTest, AnExistingNameAsksBeforeReplacing)

@@ -1,5 +1,5 @@
 #include "ElementTestSupport.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 #include <cmath>
 #include <vector>
 

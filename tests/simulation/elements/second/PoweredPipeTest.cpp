@@ -1,6 +1,6 @@
 #include "SecondHalfTestSupport.h"
 #include "simulation/CoordStack.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 
 namespace
 {

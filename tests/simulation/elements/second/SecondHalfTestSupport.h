@@ -1,10 +1,10 @@
-// Helpers of the tests of the elements 117 to 156: sparks of a given age and the
-// element hooks as the engine calls them.
+// Helpers of the tests of the second half's elements (117 to 193): sparks of a given age
+// and the element hooks as the engine calls them.
 #pragma once
-#include "../middle/MiddleTestSupport.h"
+#include "../first/FirstHalfTestSupport.h"
 #include "simulation/ElementHooks.h"
 
-class SecondHalfTest : public MiddleTest
+class SecondHalfTest : public FirstHalfTest
 {
 protected:
 	// A spark in a conductor of the given type at (x, y), of the given life.

@@ -1,5 +1,5 @@
 #include "SecondHalfTestSupport.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 #include <cmath>
 
 namespace
 {
-	class SmokeCoalOxygenTest : public MiddleTest
+	class SmokeCoalOxygenTest : public FirstHalfTest
 	{
 	};
 }

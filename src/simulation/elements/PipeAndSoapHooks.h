@@ -1,4 +1,4 @@
-// Entry points of later elements that the elements here call. Each stays null until the
+// Entry points of PPIP and SOAP that other elements call. Each stays null until the
 // element that owns the behaviour installs it from its definition function; while it is
 // null the caller leaves that effect out.
 #pragma once

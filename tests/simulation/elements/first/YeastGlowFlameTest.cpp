@@ -1,8 +1,8 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 
 namespace
 {
-	class YeastGlowFlameTest : public MiddleTest
+	class YeastGlowFlameTest : public FirstHalfTest
 	{
 	};
 }

@@ -1,8 +1,8 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 
 namespace
 {
-	class SwitchBatteryCrystalTest : public MiddleTest
+	class SwitchBatteryCrystalTest : public FirstHalfTest
 	{
 	};
 }

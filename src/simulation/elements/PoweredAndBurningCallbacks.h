@@ -1,4 +1,6 @@
-// Callbacks of the elements 51 to 86 that other element files share.
+// Callbacks that more than one element file calls: the burning of the fuels (COAL, BCOL,
+// FUSE, FSEP), the powered clones and delays, the insulation between conductors, the
+// store's release, and the placing and lookup helpers those use.
 #pragma once
 #include "simulation/ElementDefs.h"
 #include "simulation/Particle.h"

@@ -1,6 +1,6 @@
 // The three states of the virus: infection with its generations, the cure by soap, the
 // protection of protons and what it never takes.
-#include "../second/SecondHalfTestSupport.h"
+#include "SecondHalfTestSupport.h"
 
 class VirusTest : public SecondHalfTest
 {

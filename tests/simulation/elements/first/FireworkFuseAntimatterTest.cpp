@@ -1,9 +1,9 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 #include <cmath>
 
 namespace
 {
-	class FireworkFuseAntimatterTest : public MiddleTest
+	class FireworkFuseAntimatterTest : public FirstHalfTest
 	{
 	protected:
 		// A waiting firework at (100, 100) with a flame beside it.

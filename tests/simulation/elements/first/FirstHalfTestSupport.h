@@ -1,10 +1,11 @@
-// Helpers of the tests of the elements 51 to 86 and the photon: looks drawn with a real
-// renderer (some callbacks read its decoration setting) and particles placed at rest.
+// Helpers of the first half's element tests beyond ElementTest: looks drawn with a real
+// renderer (some callbacks read its decoration setting), photons placed as the frame would
+// leave them, and frames from a fixed generator state.
 #pragma once
 #include "../fire/ElementTestSupport.h"
 #include "graphics/renderer/RenderSettings.h"
 
-class MiddleTest : public ElementTest
+class FirstHalfTest : public ElementTest
 {
 protected:
 	// The look of particle i under a renderer whose decoration level is the given one.

@@ -1,6 +1,6 @@
 // Protons that collide and condense, gravitons, polonium that absorbs protons and
 // vibranium that stores energy until it explodes.
-#include "../second/SecondHalfTestSupport.h"
+#include "SecondHalfTestSupport.h"
 #include <cmath>
 
 class ProtonTest : public SecondHalfTest

@@ -51,7 +51,7 @@ namespace
 		XFlush(display);
 	}
 
-	TEST(VerifyCloseTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
+	TEST(CloseRequestTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
 	{
 		unsetenv("SDL_VIDEODRIVER");
 		if (!RequireTools({ "xdotool" }))

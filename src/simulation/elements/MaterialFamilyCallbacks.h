@@ -1,4 +1,6 @@
-// Callbacks of the elements 157 to 193 that more than one element of that range uses.
+// Callbacks that an element shares with its other states or its kin: the virus's three
+// states, vibranium and its powder, refrigerant and its liquid, resist and its liquid, the
+// spark-catching metals and the heat conductor's line.
 #pragma once
 #include "simulation/ElementDefs.h"
 

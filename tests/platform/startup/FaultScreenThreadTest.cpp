@@ -27,7 +27,7 @@ namespace
 		SDL_PushEvent(&quit);
 	}
 
-	class VerifyFaultScreenDeathTest : public ::testing::Test
+	class FaultScreenThreadDeathTest : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
@@ -38,7 +38,7 @@ namespace
 		TestDirectory directory;
 	};
 
-	TEST_F(VerifyFaultScreenDeathTest, OnlyTheWindowsThreadTintsThePicture)
+	TEST_F(FaultScreenThreadDeathTest, OnlyTheWindowsThreadTintsThePicture)
 	{
 		auto path = directory.Path();
 		EXPECT_EXIT({

@@ -1,4 +1,4 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 #include <bit>
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace
 	// Bins 13 to 17: a band narrow enough to keep, centred on bin 15 (index 3.61).
 	constexpr int Bin30 = 0x1F << 13;
 
-	class PhotonSurfaceTest : public MiddleTest
+	class PhotonSurfaceTest : public FirstHalfTest
 	{
 	protected:
 		// A slab of glass from x 100 to 140 and y 200 to 210.

@@ -1,7 +1,7 @@
 // Gold, tungsten, the heat conductor, platinum, silicon, ceramic and rock.
-#include "../second/SecondHalfTestSupport.h"
-#include "simulation/elements/LastElementsCallbacks.h"
-#include "simulation/elements/SecondHalfSeams.h"
+#include "SecondHalfTestSupport.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
+#include "simulation/elements/PipeAndSoapHooks.h"
 
 class MetalsTest : public SecondHalfTest
 {

@@ -1,17 +1,17 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 #include "simulation/LifeRules.h"
 #include <set>
 #include <utility>
 
 namespace
 {
-	class PoweredCloneDelayLifeTest : public MiddleTest
+	class PoweredCloneDelayLifeTest : public FirstHalfTest
 	{
 	protected:
 		void TearDown() override
 		{
 			catalog.SetCustomGol({});
-			MiddleTest::TearDown();
+			FirstHalfTest::TearDown();
 		}
 
 		using Cells = std::set<std::pair<int, int>>;

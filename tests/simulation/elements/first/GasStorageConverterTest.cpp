@@ -1,8 +1,8 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 
 namespace
 {
-	class GasStorageConverterTest : public MiddleTest
+	class GasStorageConverterTest : public FirstHalfTest
 	{
 	protected:
 		// A storage at (100, 100) holding a water particle.

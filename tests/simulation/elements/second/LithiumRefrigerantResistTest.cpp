@@ -1,5 +1,5 @@
 // Lithium's water, charge and burning; refrigerant's temperature under pressure; resist.
-#include "../second/SecondHalfTestSupport.h"
+#include "SecondHalfTestSupport.h"
 #include "simulation/AirField.h"
 #include <bit>
 #include <cmath>

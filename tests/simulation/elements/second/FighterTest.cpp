@@ -1,6 +1,6 @@
 // The fighter: its slot in the fighter table, its choice of target and commands, and the
 // use of what it holds.
-#include "../second/SecondHalfTestSupport.h"
+#include "SecondHalfTestSupport.h"
 #include "simulation/StickmanHooks.h"
 #include "simulation/elements/PortalStore.h"
 #include <cmath>

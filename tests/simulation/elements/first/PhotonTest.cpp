@@ -1,9 +1,9 @@
-#include "MiddleTestSupport.h"
+#include "FirstHalfTestSupport.h"
 #include <cmath>
 
 namespace
 {
-	class PhotonTest : public MiddleTest
+	class PhotonTest : public FirstHalfTest
 	{
 	protected:
 		// A photon at rest in the cell, cool enough not to start the fire rule.

@@ -3,8 +3,6 @@
 
 namespace
 {
-	using VerifyFrameTest = FrameTest;
-
 	struct HeatPair
 	{
 		const char *name;
