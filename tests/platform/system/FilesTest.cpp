@@ -3,6 +3,7 @@
 #include "common/RNG.h"
 #include "common/ChildProcess.h"
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -431,6 +432,11 @@ TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
 			for (int i = 0; i <= round % 3; i++)
 			{
 				ASSERT_EQ(read(child.channel, &token, 1), 1);
+			}
+			// Then inside the write, once it has made its temporary file (or give up on that).
+			auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+			while (!HasTemporary(dir) && std::chrono::steady_clock::now() < giveUp)
+			{
 			}
 			kill(child.pid, SIGKILL);
 			waitpid(child.pid, nullptr, 0);
