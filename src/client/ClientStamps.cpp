@@ -207,6 +207,9 @@ void Client::RescanStamps()
 
 void Client::RescanStampsLocked()
 {
+	// Every stamp is written once under a new name, so no later write of the same name
+	// clears what a writer killed before its rename left.
+	Platform::RemoveWriteLeftoversIn(stampFolder, ".stm");
 	std::set<ByteString> found;
 	for (auto &name : Platform::DirectorySearch(stampFolder, "", { ".stm" }))
 	{

@@ -1,5 +1,6 @@
 #include "preferences/PreferencesStore.h"
 #include "platform/system/Platform.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -117,8 +118,16 @@ void PreferencesStore::Read()
 	// What writers killed before their rename left behind would otherwise stay for good.
 	Platform::RemoveWriteLeftovers(path);
 	std::vector<char> data;
-	if (!Platform::ReadFile(data, path))
+	switch (Platform::ReadRegularFile(data, path))
 	{
+	case Platform::ReadOutcome::read:
+		break;
+	case Platform::ReadOutcome::missing:
+		return;
+	case Platform::ReadOutcome::unreadable:
+		// The user's file is there but unseen: a write would replace it by the defaults.
+		writeBlocked = true;
+		std::fprintf(stderr, "%s exists but cannot be read; starting from defaults and leaving the file alone\n", path.c_str());
 		return;
 	}
 	if (data.empty())
@@ -157,8 +166,14 @@ void PreferencesStore::Read()
 	// Whatever the parser had read so far is dropped: written back, it would replace the
 	// user's file by a part of it.
 	root = Json::Value();
+	// Never onto an earlier bad copy: the first free name of ".bad", ".bad.1", ".bad.2", ...
 	ByteString aside = path + ".bad";
-	if (Platform::RenameFile(path, aside, true))
+	bool movedAside;
+	for (unsigned long copy = 1; !(movedAside = Platform::RenameFile(path, aside, false)) && errno == EEXIST; copy++)
+	{
+		aside = path + ".bad." + ByteString(std::to_string(copy));
+	}
+	if (movedAside)
 	{
 		std::fprintf(stderr, "%s could not be read (%s); moved it to %s and starting from defaults\n", path.c_str(), OneLine(errors).c_str(), aside.c_str());
 	}

@@ -35,10 +35,13 @@ public:
 
 	// Loads the file, after removing the temporary files that killed writers of it left. A
 	// missing file leaves the store empty (the file reader reports it); an empty file prints
-	// "no json data". A file that does not parse, or whose top level is no object, is moved
-	// aside to its path plus ".bad" and the store starts from defaults, so the user's file is
-	// never overwritten; one line on standard error says so. In all three cases the store is
-	// not loaded.
+	// "no json data". A file that exists but cannot be read whole, or that is no regular file
+	// (a folder, a FIFO, a device, or a link to one; never waited on), is left alone and the
+	// store starts from defaults with its writes blocked for this run. A file that does not
+	// parse, or whose top level is no object, is moved aside to the first free name of its
+	// path plus ".bad", ".bad.1", ".bad.2", ... and the store starts from defaults; when it
+	// cannot be moved it is left alone and writes are blocked. Standard error says what
+	// happened; in all of these cases the store is not loaded.
 	void Read();
 	// Stores the file when nothing defers it and something changed; the file is created
 	// readable by its owner alone.
@@ -95,7 +98,7 @@ private:
 	bool loaded = false;
 	bool changed = false;
 	ByteString path;
-	// Set when a broken file could not be moved aside: it is then never overwritten.
+	// Set when a file that was not read stays under the path: it is then never overwritten.
 	bool writeBlocked = false;
 };
 

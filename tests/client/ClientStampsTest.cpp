@@ -1,4 +1,5 @@
 #include "ClientTestSupport.h"
+#include "KilledWriterSupport.h"
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
 #include "client/StampId.h"
@@ -10,7 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
 #include <thread>
+
+using namespace killed_writer;
 
 namespace
 {
@@ -588,48 +593,71 @@ TEST_F(ClientStampsTest, DeletingOnAnotherThreadWhileStampsAreMade)
 	}
 }
 
-// Saves and stamps replaced while their writer is killed: the file stays whole, and the
-// next write of it removes the temporary file the killed writer left.
-namespace
+// Every stamp is a new file: a writer killed inside one leaves nothing under its name or the
+// whole stamp, the next start lists only whole stamps and clears what the writer left.
+TEST_F(ClientStampsTest, WriterKilledInsideANewStampLeavesOnlyWholeStampsListed)
 {
-	// A world full of dust with random decorations: its file stays large after compression,
-	// so that writing it takes long enough for a kill to land inside.
-	std::vector<char> FullDustWorld()
+	Restart();
+	int landed = 0;
+	for (int round = 0; round < 12 && landed < 2; round++)
 	{
-		GameSave save(Vec2<int>{ 153, 96 });
-		RNG random(RNG::State{ 1, 2 });
-		save.particleCount = 612 * 384;
-		for (int i = 0; i < save.particleCount; i++)
+		if (KillOnceATemporaryAppears("stamps", ".stm", [this] { client->AddStamp(FullDustSave()); }))
 		{
-			auto &dust = save.particles[size_t(i)];
-			dust.type = PT_DUST;
-			dust.x = float(i % 612);
-			dust.y = float(i / 612);
-			dust.dcolour = random();
+			landed++;
 		}
-		return save.Serialise().second;
-	}
-
-	bool HasTemporaryOf(const ByteString &folder, const ByteString &name)
-	{
-		auto names = Platform::DirectoryList(folder + "/");
-		return std::any_of(names.begin(), names.end(), [&name](const ByteString &entry) {
-			return entry.starts_with(name + ".temp.");
-		});
-	}
-
-	// The number of particles of the save at path, or -1 when it does not load whole.
-	int ParticlesOf(const ByteString &path)
-	{
-		auto file = Client::LoadSaveFile(path);
-		if (!file || !file->GetGameSave() || !file->GetError().empty())
+		testing::internal::CaptureStderr();
+		Restart();
+		testing::internal::GetCapturedStderr();
+		EXPECT_FALSE(HasTemporaryIn("stamps", ".stm")) << "round " << round;
+		for (auto &name : Platform::DirectorySearch("stamps", "", { ".stm" }))
 		{
-			return -1;
+			EXPECT_EQ(ParticlesOf("stamps/" + name), fullWorldParticles) << "round " << round << ": " << name;
 		}
-		return file->GetGameSave()->particleCount;
+		for (auto &id : client->GetStamps())
+		{
+			EXPECT_EQ(ParticlesOf(Client::StampPath(id)), fullWorldParticles) << "round " << round << ": " << id;
+		}
+		EXPECT_FALSE(Exists(OrderPath() + ".bad"));
 	}
+	EXPECT_GT(landed, 0) << "no kill landed inside the write of a stamp";
 }
 
+// An order file that is there but cannot be read (here a FIFO, refused without waiting for
+// a writer) is kept as it is for the whole run: the order comes from the stamp files, and
+// stamps are still made. Run in a child: a store that waited on the FIFO is killed.
+TEST_F(ClientStampsTest, UnreadableOrderFileIsLeftAloneAndStampsStillWork)
+{
+	PutStamp("b");
+	PutStamp("a");
+	ASSERT_EQ(mkfifo(OrderPath().c_str(), 0600), 0);
+	auto outcome = FinishInChild([this] {
+		Restart();
+		auto before = client->GetStamps();
+		auto id = client->AddStamp(DustSave());
+		auto after = client->GetStamps();
+		std::cerr << "stamps:";
+		for (auto &list : { before, std::vector<ByteString>{ "|", id, "|" }, after })
+		{
+			for (auto &entry : list)
+			{
+				std::cerr << " " << entry;
+			}
+		}
+		std::cerr << std::endl;
+		return 0;
+	});
+	ASSERT_TRUE(outcome.finished) << "the client did not come back: " << outcome.printed;
+	EXPECT_NE(outcome.printed.find("stamps/stamps.json exists but cannot be read"), std::string::npos) << outcome.printed;
+	EXPECT_NE(outcome.printed.find("stamps: a b | 000003e800 | 000003e800 a b\n"), std::string::npos) << outcome.printed;
+	EXPECT_TRUE(StampExists("000003e800"));
+	struct stat info;
+	ASSERT_EQ(lstat(OrderPath().c_str(), &info), 0);
+	EXPECT_TRUE(S_ISFIFO(info.st_mode));
+	EXPECT_FALSE(HasTemporaryIn("stamps", "stamps.json"));
+}
+
+// Saves and stamps replaced while their writer is killed: the file stays whole, and the
+// next write of it removes the temporary file the killed writer left.
 TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
 {
 	struct Case
@@ -640,9 +668,8 @@ TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
 		{ "Saves", "castle.cps" },
 		{ "stamps", "5f5e100000.stm" },
 	};
-	constexpr int bigCount = 612 * 384;
 	const auto small = DustSave()->Serialise().second;
-	const auto big = FullDustWorld();
+	const auto big = FullDustSave()->Serialise().second;
 	for (auto &item : cases)
 	{
 		SCOPED_TRACE(item.file);
@@ -652,39 +679,18 @@ TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
 		int leftBehind = 0;
 		for (int round = 0; round < 12 && leftBehind < 2; round++)
 		{
-			auto child = ForkWithChannel([&](int channel) {
-				if (write(channel, "w", 1) != 1)
-				{
-					return 1;
-				}
-				while (true)
-				{
-					Platform::WriteFile(big, path);
-				}
-			});
-			ASSERT_GT(child.pid, 0);
-			char token;
-			ASSERT_EQ(read(child.channel, &token, 1), 1);
-			// Kill once a write has made its temporary file (or give up on this round).
-			auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-			while (!HasTemporaryOf(item.folder, item.file) && std::chrono::steady_clock::now() < giveUp)
-			{
-			}
-			kill(child.pid, SIGKILL);
-			waitpid(child.pid, nullptr, 0);
-			close(child.channel);
-			if (!HasTemporaryOf(item.folder, item.file))
+			if (!KillOnceATemporaryAppears(item.folder, item.file, [&] { Platform::WriteFile(big, path); }))
 			{
 				continue;
 			}
 			leftBehind++;
 			int particles = ParticlesOf(path);
-			EXPECT_TRUE(particles == 1 || particles == bigCount) << "round " << round << ": " << particles;
+			EXPECT_TRUE(particles == 1 || particles == fullWorldParticles) << "round " << round << ": " << particles;
 
 			// The user's next save of the same name.
 			ASSERT_TRUE(Platform::WriteFile(small, path));
 			EXPECT_EQ(Platform::DirectoryList(ByteString(item.folder) + "/").size(), 3U) << "round " << round;
-			EXPECT_FALSE(HasTemporaryOf(item.folder, item.file)) << "round " << round;
+			EXPECT_FALSE(HasTemporaryIn(item.folder, item.file)) << "round " << round;
 			EXPECT_EQ(ParticlesOf(path), 1);
 		}
 		EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";

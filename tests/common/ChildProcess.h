@@ -1,7 +1,10 @@
 // Children of the tests: forked ones that talk back through a pipe or report what a piece
 // of work cost, and fresh runs of the test program itself.
 #pragma once
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <functional>
 #include <spawn.h>
 #include <string>
@@ -38,6 +41,64 @@ inline ForkedChild ForkWithChannel(const std::function<int(int channel)> &body)
 		return {};
 	}
 	return { child, ends[0] };
+}
+
+struct FinishedChild
+{
+	// False when the child had not ended by the deadline and was killed.
+	bool finished = false;
+	// The child's exit status when it finished.
+	int exitCode = -1;
+	// What the child wrote to standard error.
+	std::string printed;
+};
+
+// Runs body in a forked child whose standard error comes back to the parent, and waits for
+// its end until the deadline, then kills it: for work that may block or run for ever when
+// the code under test is wrong.
+inline FinishedChild FinishInChild(const std::function<int()> &body, std::chrono::seconds deadline = std::chrono::seconds(20))
+{
+	auto child = ForkWithChannel([&](int channel) {
+		dup2(channel, 2);
+		return body();
+	});
+	FinishedChild outcome;
+	if (child.pid <= 0)
+	{
+		return outcome;
+	}
+	auto giveUp = std::chrono::steady_clock::now() + deadline;
+	fcntl(child.channel, F_SETFL, O_NONBLOCK);
+	while (true)
+	{
+		char buffer[512];
+		ssize_t got;
+		while ((got = read(child.channel, buffer, sizeof(buffer))) > 0)
+		{
+			outcome.printed.append(buffer, size_t(got));
+		}
+		int status = 0;
+		if (waitpid(child.pid, &status, WNOHANG) == child.pid)
+		{
+			while ((got = read(child.channel, buffer, sizeof(buffer))) > 0)
+			{
+				outcome.printed.append(buffer, size_t(got));
+			}
+			outcome.finished = WIFEXITED(status);
+			outcome.exitCode = outcome.finished ? WEXITSTATUS(status) : -1;
+			break;
+		}
+		if (std::chrono::steady_clock::now() > giveUp)
+		{
+			kill(child.pid, SIGKILL);
+			waitpid(child.pid, nullptr, 0);
+			break;
+		}
+		pollfd readable{ child.channel, POLLIN, 0 };
+		poll(&readable, 1, 100);
+	}
+	close(child.channel);
+	return outcome;
 }
 
 // A fresh run of this test program with the one test that gtestFilter names, its standard

@@ -374,14 +374,15 @@ namespace
 		EXPECT_GT(DustInRow(*shown, 150, 100, 200), 90);
 	}
 
-	// The screenshots P writes in the data folder, oldest name first.
+	// The screenshots P wrote in the data folder, oldest name first; one still being written
+	// has a temporary name that does not end in ".png" yet.
 	std::vector<std::string> Screenshots(const ByteString &folder)
 	{
 		std::vector<std::string> names;
 		for (auto &entry : std::filesystem::directory_iterator(std::string(folder)))
 		{
 			auto name = entry.path().filename().string();
-			if (name.rfind("screenshot ", 0) == 0)
+			if (name.rfind("screenshot ", 0) == 0 && name.ends_with(".png"))
 			{
 				names.push_back(name);
 			}

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -409,16 +410,159 @@ TEST_F(PreferencesStoreTest, KilledWritersLeaveNoTemporaryFilesAfterTheNextOpen)
 	EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";
 }
 
+// A name with no room left for ".bad" makes the move fail, also for root.
 TEST_F(PreferencesStoreTest, BrokenFileThatCannotBeMovedIsLeftAlone)
 {
-	// A folder in the way of the ".bad" name makes the move fail.
-	ASSERT_TRUE(Platform::MakeDirectory(file + ".bad"));
-	PutFile(file + ".bad/keep", "");
-	std::string printed;
-	auto store = Open("{ broken", &printed);
+	ByteString longName = dir / ByteString(252, 'p');
+	PutFile(longName, "{ broken");
+	testing::internal::CaptureStderr();
+	PreferencesStore store(longName);
+	auto printed = testing::internal::GetCapturedStderr();
 	EXPECT_NE(printed.find("leaving the file alone"), std::string::npos) << printed;
-	store->SetInt("Other", 2);
-	EXPECT_EQ(TakeFile(file), "{ broken");
+	store.SetInt("Other", 2);
+	EXPECT_EQ(TakeFile(longName), "{ broken");
+	EXPECT_EQ(dir.Names().size(), 1U);
+}
+
+// A bad file never lands on an earlier bad copy: it takes ".bad" when that is free, else
+// the first free ".bad.N". Every copy already there keeps its bytes.
+TEST_F(PreferencesStoreTest, BadFilesAreMovedToTheFirstFreeBadName)
+{
+	struct Case
+	{
+		std::vector<const char *> taken;
+		const char *aside;
+	} cases[] = {
+		{ {}, ".bad" },
+		{ { ".bad" }, ".bad.1" },
+		{ { ".bad", ".bad.1" }, ".bad.2" },
+		{ { ".bad.1" }, ".bad" },
+		{ { ".bad", ".bad.2" }, ".bad.1" },
+	};
+	for (auto &item : cases)
+	{
+		TestDirectory fresh;
+		ByteString path = fresh / "vorlix.pref";
+		for (auto suffix : item.taken)
+		{
+			PutFile(path + suffix, std::string("earlier ") + suffix);
+		}
+		PutFile(path, "{ broken");
+		testing::internal::CaptureStderr();
+		PreferencesStore store(path);
+		auto printed = testing::internal::GetCapturedStderr();
+		SCOPED_TRACE(item.aside);
+		EXPECT_NE(printed.find("moved it to " + path + item.aside + " and starting"), std::string::npos) << printed;
+		EXPECT_EQ(TakeFile(path + item.aside), "{ broken");
+		for (auto suffix : item.taken)
+		{
+			EXPECT_EQ(TakeFile(path + suffix), std::string("earlier ") + suffix);
+		}
+		store.SetInt("Other", 2);
+		EXPECT_EQ(PreferencesStore(path).GetInt("Other", 0), 2);
+		EXPECT_EQ(fresh.Names().size(), item.taken.size() + 2);
+	}
+
+	// Two broken files one after the other, the first ".bad" being a folder in the way.
+	ASSERT_TRUE(Platform::MakeDirectory(file + ".bad"));
+	for (auto broken : { "{ first", "{ second" })
+	{
+		PutFile(file, broken);
+		testing::internal::CaptureStderr();
+		PreferencesStore{ file };
+		testing::internal::GetCapturedStderr();
+	}
+	EXPECT_EQ(TakeFile(file + ".bad.1"), "{ first");
+	EXPECT_EQ(TakeFile(file + ".bad.2"), "{ second");
+	EXPECT_FALSE(Exists(file));
+}
+
+namespace
+{
+	// Opens a store on path in a forked child, as an unprivileged user when this runs as root
+	// and unprivileged is set, and sets one value; exits with 1 when the store was loaded.
+	// A store that blocked on a FIFO, or read a device for ever, is killed at the deadline.
+	FinishedChild OpenAndSetInChild(const ByteString &path, bool unprivileged)
+	{
+		return FinishInChild([&] {
+			if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+			{
+				return 3;
+			}
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+			// A reader that keeps growing ends here rather than taking the machine's memory.
+			rlimit memory{ rlim_t(2) << 30, rlim_t(2) << 30 };
+			setrlimit(RLIMIT_AS, &memory);
+#endif
+			PreferencesStore store(path);
+			store.SetInt("Other", 2);
+			return store.IsLoaded() ? 1 : 0;
+		});
+	}
+}
+
+// A file that is there but cannot be read is never taken for a missing one: it is left
+// exactly as it was, no write replaces it in this run, and standard error says so. Anything
+// but a regular file counts as unreadable and is refused at once.
+TEST_F(PreferencesStoreTest, FileThatCannotBeReadIsLeftAloneAndNeverReplaced)
+{
+	const std::string userBytes = R"({ "Scale": 3, "Name": "mine" })";
+	struct Case
+	{
+		const char *name;
+		std::function<void(const ByteString &path)> make;
+		const char *reason;
+		bool unprivileged = false;
+	} cases[] = {
+		{ "permission denied", [&](const ByteString &path) {
+			PutFile(path, userBytes);
+			chmod(path.c_str(), 0);
+		}, "Permission denied", true },
+		{ "folder", [&](const ByteString &path) {
+			Platform::MakeDirectory(path);
+			PutFile(path + "/inside", userBytes);
+		}, "not a regular file" },
+		{ "FIFO", [](const ByteString &path) {
+			mkfifo(path.c_str(), 0600);
+		}, "not a regular file" },
+		{ "link to /dev/zero", [](const ByteString &path) {
+			symlink("/dev/zero", path.c_str());
+		}, "not a regular file" },
+		{ "link to a FIFO", [](const ByteString &path) {
+			mkfifo((path + ".fifo").c_str(), 0600);
+			symlink((path + ".fifo").c_str(), path.c_str());
+		}, "not a regular file" },
+	};
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		TestDirectory fresh;
+		// Writable by the unprivileged child, so that only the store's rule keeps the file.
+		chmod(fresh.Path().c_str(), 0777);
+		ByteString path = fresh / "vorlix.pref";
+		item.make(path);
+		struct stat before;
+		ASSERT_EQ(lstat(path.c_str(), &before), 0);
+		auto names = fresh.Names();
+
+		auto outcome = OpenAndSetInChild(path, item.unprivileged);
+		ASSERT_TRUE(outcome.finished) << "the store did not come back: " << outcome.printed;
+		EXPECT_EQ(outcome.exitCode, 0) << "1: loaded, 3: could not drop privileges";
+		EXPECT_EQ(outcome.printed, "ReadFile: " + path + ": " + item.reason + "\n" + path + " exists but cannot be read; starting from defaults and leaving the file alone\n");
+		struct stat after;
+		ASSERT_EQ(lstat(path.c_str(), &after), 0);
+		EXPECT_EQ(after.st_ino, before.st_ino);
+		EXPECT_EQ((after.st_mode & S_IFMT), (before.st_mode & S_IFMT));
+		EXPECT_EQ(fresh.Names(), names);
+		if (S_ISREG(after.st_mode))
+		{
+			EXPECT_EQ(TakeFile(path), userBytes);
+		}
+		if (S_ISDIR(after.st_mode))
+		{
+			EXPECT_EQ(TakeFile(path + "/inside"), userBytes);
+		}
+	}
 }
 
 TEST(GlobalPrefsDeathTest, SecondInstanceFailsTheAssertion)

@@ -81,27 +81,35 @@ namespace
 		return target;
 	}
 
-	// True for "<name>.temp.NNNNN" with exactly five digits.
-	bool IsTemporaryOf(const ByteString &entry, const ByteString &name)
+	// The name a temporary file "<name>.temp.NNNNN" (exactly five digits) stands in for, or
+	// the empty text for any other entry.
+	ByteString TemporaryFor(const ByteString &entry)
 	{
-		ByteString prefix = name + temporaryInfix;
-		if (entry.size() != prefix.size() + temporaryDigits || !entry.starts_with(prefix))
+		size_t suffix = sizeof(temporaryInfix) - 1 + temporaryDigits;
+		if (entry.size() <= suffix)
 		{
-			return false;
+			return {};
 		}
-		return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(), [](char ch) {
+		size_t infixAt = entry.size() - suffix;
+		if (entry.compare(infixAt, sizeof(temporaryInfix) - 1, temporaryInfix) != 0)
+		{
+			return {};
+		}
+		bool digits = std::all_of(entry.begin() + std::ptrdiff_t(entry.size() - temporaryDigits), entry.end(), [](char ch) {
 			return ch >= '0' && ch <= '9';
 		});
+		return digits ? ByteString(entry.substr(0, infixAt)) : ByteString();
 	}
 
-	void RemoveLeftoversBeside(const ByteString &path)
+	// Removes the temporary files in folder that stand in for a name isTarget accepts and
+	// that no live writer holds.
+	template<class Accept>
+	void RemoveLeftoversIn(const ByteString &folder, Accept isTarget)
 	{
-		ByteString folder = FolderOf(path);
-		size_t slash = path.rfind('/');
-		ByteString name = slash == ByteString::npos ? path : ByteString(path.substr(slash + 1));
 		for (auto &entry : Platform::DirectoryList(folder + "/"))
 		{
-			if (!IsTemporaryOf(entry, name))
+			ByteString standsFor = TemporaryFor(entry);
+			if (standsFor.empty() || !isTarget(standsFor))
 			{
 				continue;
 			}
@@ -124,37 +132,18 @@ namespace
 		}
 	}
 
-	// Writes every byte and syncs; false with errno set on failure.
-	bool WriteAll(int fd, std::span<const char> data)
+	void RemoveLeftoversBeside(const ByteString &path)
 	{
-		size_t written = 0;
-		while (written < data.size())
-		{
-			ssize_t result = write(fd, data.data() + written, data.size() - written);
-			if (result < 0)
-			{
-				if (errno == EINTR)
-				{
-					continue;
-				}
-				return false;
-			}
-			written += size_t(result);
-		}
-		return fsync(fd) == 0;
+		size_t slash = path.rfind('/');
+		ByteString name = slash == ByteString::npos ? path : ByteString(path.substr(slash + 1));
+		RemoveLeftoversIn(FolderOf(path), [&name](const ByteString &standsFor) {
+			return standsFor == name;
+		});
 	}
-}
 
-namespace Platform
-{
-	bool ReadFile(std::vector<char> &data, ByteString path)
+	// Reads fd to its end into data, closes it and reports a failure under path.
+	bool ReadAndClose(int fd, std::vector<char> &data, const ByteString &path)
 	{
-		int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (fd < 0)
-		{
-			ReportFileError("ReadFile", path, errno);
-			return false;
-		}
 		std::vector<char> contents;
 		struct stat info;
 		if (fstat(fd, &info) == 0 && info.st_size > 0)
@@ -188,12 +177,80 @@ namespace Platform
 		return true;
 	}
 
+	// Writes every byte and syncs; false with errno set on failure.
+	bool WriteAll(int fd, std::span<const char> data)
+	{
+		size_t written = 0;
+		while (written < data.size())
+		{
+			ssize_t result = write(fd, data.data() + written, data.size() - written);
+			if (result < 0)
+			{
+				if (errno == EINTR)
+				{
+					continue;
+				}
+				return false;
+			}
+			written += size_t(result);
+		}
+		return fsync(fd) == 0;
+	}
+}
+
+namespace Platform
+{
+	bool ReadFile(std::vector<char> &data, ByteString path)
+	{
+		int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		if (fd < 0)
+		{
+			ReportFileError("ReadFile", path, errno);
+			return false;
+		}
+		return ReadAndClose(fd, data, path);
+	}
+
+	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path)
+	{
+		auto failed = [&path](int error) {
+			ReportFileError("ReadFile", path, error);
+			return error == ENOENT ? ReadOutcome::missing : ReadOutcome::unreadable;
+		};
+		auto refuse = [&path] {
+			std::fprintf(stderr, "ReadFile: %s: not a regular file\n", path.c_str());
+			return ReadOutcome::unreadable;
+		};
+		// Anything else is not even opened: opening a device may act on it.
+		struct stat info;
+		if (stat(path.c_str(), &info) != 0)
+		{
+			return failed(errno);
+		}
+		if (!S_ISREG(info.st_mode))
+		{
+			return refuse();
+		}
+		// The name may have been swapped since: non-blocking, so that a FIFO put there in the
+		// meantime cannot make the open wait for a writer, and checked again once open.
+		int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+		if (fd < 0)
+		{
+			return failed(errno);
+		}
+		if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+		{
+			close(fd);
+			return refuse();
+		}
+		return ReadAndClose(fd, data, path) ? ReadOutcome::read : ReadOutcome::unreadable;
+	}
+
 	bool WriteFile(std::span<const char> data, ByteString given, bool ownerOnly)
 	{
 		mode_t createMode = ownerOnly ? 0600 : 0666;
 		ByteString path = WriteTarget(given);
 		struct stat existing;
-		bool replacing = false;
 		if (lstat(path.c_str(), &existing) == 0)
 		{
 			if (S_ISDIR(existing.st_mode))
@@ -201,67 +258,53 @@ namespace Platform
 				ReportFileError("WriteFile", given, EISDIR);
 				return false;
 			}
-			replacing = true;
+		}
+		else
+		{
+			existing.st_mode = 0;
 		}
 
-		// O_EXCL everywhere: a name that appears in the meantime, or a planted link, is never
-		// followed or truncated.
-		ByteString target = path;
+		// New and existing files alike go through a temporary name, so that a kill never
+		// leaves a partial file under the name itself. O_EXCL: a name that appears in the
+		// meantime, or a planted link, is never followed or truncated.
+		ByteString target;
 		int fd = -1;
-		int lockHolder = -1;
-		if (!replacing)
+		for (int tries = 0; fd < 0 && tries < temporaryNameTries; tries++)
 		{
-			fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-			if (fd < 0 && errno != EEXIST)
-			{
-				ReportFileError("WriteFile", given, errno);
-				return false;
-			}
-			replacing = fd < 0;
-			if (replacing && lstat(path.c_str(), &existing) != 0)
-			{
-				existing.st_mode = 0;
-			}
-		}
-		if (replacing)
-		{
-			for (int tries = 0; fd < 0 && tries < temporaryNameTries; tries++)
-			{
-				target = TemporaryName(path);
-				fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-				if (fd < 0)
-				{
-					if (errno != EEXIST)
-					{
-						break;
-					}
-					continue;
-				}
-				// Held until the file is renamed or removed, so that the clearing of leftovers
-				// leaves the temporary files of live writers alone. Between the create and the
-				// lock the fresh file looks abandoned: when a clearer took it in that moment,
-				// the name is gone and another one is drawn.
-				flock(fd, LOCK_EX);
-				struct stat mine;
-				if (fstat(fd, &mine) == 0 && mine.st_nlink == 0)
-				{
-					close(fd);
-					fd = -1;
-					errno = EEXIST;
-				}
-			}
+			target = TemporaryName(path);
+			fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
 			if (fd < 0)
 			{
-				ReportFileError("WriteFile", given, errno);
-				return false;
+				if (errno != EEXIST)
+				{
+					break;
+				}
+				continue;
 			}
-			// The lock lives on a second descriptor that outlasts the close below, whose
-			// result still says whether the bytes arrived.
-			lockHolder = dup(fd);
-			if (!ownerOnly && S_ISREG(existing.st_mode))
+			// Held until the file is renamed or removed, so that the clearing of leftovers
+			// leaves the temporary files of live writers alone. Between the create and the
+			// lock the fresh file looks abandoned: when a clearer took it in that moment,
+			// the name is gone and another one is drawn.
+			flock(fd, LOCK_EX);
+			struct stat mine;
+			if (fstat(fd, &mine) == 0 && mine.st_nlink == 0)
 			{
-				fchmod(fd, existing.st_mode & 07777);
+				close(fd);
+				fd = -1;
+				errno = EEXIST;
 			}
+		}
+		if (fd < 0)
+		{
+			ReportFileError("WriteFile", given, errno);
+			return false;
+		}
+		// The lock lives on a second descriptor that outlasts the close below, whose result
+		// still says whether the bytes arrived.
+		int lockHolder = dup(fd);
+		if (!ownerOnly && S_ISREG(existing.st_mode))
+		{
+			fchmod(fd, existing.st_mode & 07777);
 		}
 
 		bool written = WriteAll(fd, data);
@@ -271,7 +314,8 @@ namespace Platform
 			written = false;
 			error = errno;
 		}
-		bool renamed = written && (!replacing || RenameFile(target, path, true));
+		// Two writers of one name are not coordinated: the later rename wins.
+		bool renamed = written && RenameFile(target, path, true);
 		if (!renamed)
 		{
 			if (!written)
@@ -287,9 +331,6 @@ namespace Platform
 		if (renamed)
 		{
 			SyncFolder(path);
-		}
-		if (renamed && replacing)
-		{
 			// Writers of this name killed before their rename would otherwise leave their
 			// temporary files for good.
 			RemoveLeftoversBeside(path);
@@ -305,6 +346,17 @@ namespace Platform
 		{
 			RemoveLeftoversBeside(target);
 		}
+	}
+
+	void RemoveWriteLeftoversIn(ByteString folder, ByteString extension)
+	{
+		while (folder.size() > 1 && folder.back() == '/')
+		{
+			folder.pop_back();
+		}
+		RemoveLeftoversIn(folder, [&extension](const ByteString &standsFor) {
+			return standsFor.ends_with(extension);
+		});
 	}
 
 	bool Stat(ByteString path)

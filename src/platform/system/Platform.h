@@ -15,23 +15,38 @@ namespace Platform
 	// True when the whole file was read; data then holds exactly its bytes. A failure prints
 	// "ReadFile: <path>: <error>" on standard error.
 	bool ReadFile(std::vector<char> &data, ByteString path);
+	enum class ReadOutcome
+	{
+		read,
+		// Nothing at the path (nor at the end of its link).
+		missing,
+		// Something is there that could not be read whole, or that is no regular file.
+		unreadable,
+	};
+	// ReadFile for a reader that must tell a missing file from one it cannot read, and that
+	// takes regular files only: a FIFO, a device, a folder or a link to one is unreadable at
+	// once (opening never blocks), reported as "ReadFile: <path>: not a regular file".
+	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path);
 
-	// True when the file now holds exactly data. An existing file is replaced atomically: the
-	// bytes go to path + ".temp." + five digits, created exclusively, synced and renamed over
-	// the target, and the folder is synced after the rename, so a reader (or a crash, or a
-	// power loss) sees the old or the new bytes, never a mix. The replacement keeps the old
-	// file's permission bits. A symbolic link to a regular file is written through: the file
-	// it points to is replaced the same way and the link stays. A new file is written in
-	// place and removed again when the write fails. ownerOnly creates the file readable by
-	// its owner alone (also when it replaces an existing one). A successful replacement also
+	// True when the file now holds exactly data. The bytes go to path + ".temp." + five digits
+	// (drawn from GlobalRNG), created exclusively, synced and renamed over the target, and
+	// the folder is synced after the rename, so a reader (or a crash, or a power loss) sees
+	// the old bytes, or nothing for a new file, or the new bytes, never a part. A replacement
+	// keeps the old file's permission bits. A symbolic link to a regular file is written
+	// through: the file it points to is replaced the same way and the link stays. Of two
+	// writers of one file at once, the later rename wins. ownerOnly creates the file readable
+	// by its owner alone (also when it replaces an existing one). A successful write also
 	// removes what writers of the same file killed before their rename left beside it, as
 	// RemoveWriteLeftovers does. A failure prints "WriteFile: <path>: <error>" on standard
-	// error (a failed final rename prints nothing).
+	// error (a failed final rename prints nothing) and leaves no temporary file.
 	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
 	// Removes the temporary files that writers of path killed before their rename left
 	// beside it (or beside the file its link points to): only names of the form
 	// path + ".temp." + five digits that are regular files no live writer holds.
 	void RemoveWriteLeftovers(ByteString path);
+	// The same for every file of folder whose name ends with extension, for folders of files
+	// that are each written once under a new name.
+	void RemoveWriteLeftoversIn(ByteString folder, ByteString extension);
 
 	// A regular file exists at the path (following links); a directory gives false.
 	bool Stat(ByteString path);

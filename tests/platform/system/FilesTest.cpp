@@ -3,6 +3,7 @@
 #include "common/RNG.h"
 #include "common/ChildProcess.h"
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -109,12 +110,18 @@ namespace
 	};
 }
 
-TEST(WriteFile, NewPathIsWrittenInPlace)
+// A new path, like an existing one, is written under a temporary name drawn from GlobalRNG
+// and renamed into place, so a kill never leaves part of it under its name.
+TEST(WriteFile, NewPathIsWrittenThroughATemporaryName)
 {
+	GlobalRNGState fixed({ 0, 42 });
+	RNG expected(RNG::State{ 0, 42 });
+	expected();
 	TestDirectory dir;
 	ASSERT_TRUE(Platform::WriteFile(std::string("new\0bytes", 9), dir / "file"));
 	EXPECT_EQ(TakeFile(dir / "file"), std::string("new\0bytes", 9));
 	EXPECT_EQ(dir.Names(), std::vector<ByteString>{ "file" });
+	EXPECT_EQ(GlobalRNG.GetState(), expected.GetState()) << "one draw for the temporary name";
 }
 
 TEST(WriteFile, ExistingFileIsReplacedAndKeepsItsMode)
@@ -185,20 +192,27 @@ TEST(WriteFile, StuckGeneratorEndsWithAnError)
 
 TEST(WriteFile, TemporaryNameHasFiveDigitsFromGlobalRNG)
 {
-	// The first draw from {0, 42} is 42: "00042" is taken by a writer still at work, so the
-	// write goes on to the next draw and leaves the taken name alone.
-	GlobalRNGState fixed({ 0, 42 });
-	TestDirectory dir;
-	PutFile(dir / "file", "old");
-	PutFile(dir / "file.temp.00042", "taken");
-	int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
-	ASSERT_GE(live, 0);
-	ASSERT_EQ(flock(live, LOCK_EX), 0);
-	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
-	close(live);
-	EXPECT_EQ(TakeFile(dir / "file"), "new");
-	EXPECT_EQ(TakeFile(dir / "file.temp.00042"), "taken");
-	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "file", "file.temp.00042" }));
+	for (bool existing : { true, false })
+	{
+		SCOPED_TRACE(existing ? "replacing a file" : "new file");
+		// The first draw from {0, 42} is 42: "00042" is taken by a writer still at work, so
+		// the write goes on to the next draw and leaves the taken name alone.
+		GlobalRNGState fixed({ 0, 42 });
+		TestDirectory dir;
+		if (existing)
+		{
+			PutFile(dir / "file", "old");
+		}
+		PutFile(dir / "file.temp.00042", "taken");
+		int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
+		ASSERT_GE(live, 0);
+		ASSERT_EQ(flock(live, LOCK_EX), 0);
+		ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+		close(live);
+		EXPECT_EQ(TakeFile(dir / "file"), "new");
+		EXPECT_EQ(TakeFile(dir / "file.temp.00042"), "taken");
+		EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "file", "file.temp.00042" }));
+	}
 }
 
 TEST(WriteFile, DanglingLinkIsReplacedNotFollowed)
@@ -274,6 +288,26 @@ TEST(RemoveWriteLeftovers, RemovesAbandonedTemporariesOfThePathAlone)
 		clearer.clear(dir / "prefs");
 		EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
 	}
+}
+
+// A write of a new file clears the leftovers of its own name too; the clearing of a folder
+// takes those of every name with the extension, and still leaves live writers alone.
+TEST(RemoveWriteLeftovers, NewFilesAndWholeFoldersAreCleared)
+{
+	TestDirectory dir;
+	for (auto name : { "new.stm.temp.00005", "a.stm.temp.00001", "b.stm.temp.00002", "a.stm.temp.12", "notes.txt.temp.00003" })
+	{
+		PutFile(dir / name, "x");
+	}
+	int live = open((dir / "b.stm.temp.00002").c_str(), O_RDONLY);
+	ASSERT_GE(live, 0);
+	ASSERT_EQ(flock(live, LOCK_EX), 0);
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "new.stm"));
+	EXPECT_FALSE(Exists(dir / "new.stm.temp.00005"));
+	EXPECT_TRUE(Exists(dir / "a.stm.temp.00001"));
+	Platform::RemoveWriteLeftoversIn(dir.Path(), ".stm");
+	close(live);
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "a.stm.temp.12", "b.stm.temp.00002", "new.stm", "notes.txt.temp.00003" }));
 }
 
 // A clearing that takes a writer's fresh temporary file in the moment between its create
@@ -360,52 +394,76 @@ TEST(WriteFile, FailedWriteLeavesNoPartialFile)
 	}
 }
 
-// A writer killed at any moment of replacing a file leaves the old or the new bytes.
+// A writer killed at any moment of replacing a file leaves the old or the new bytes; of
+// writing a new file, nothing or the new bytes.
 TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
 {
-	TestDirectory dir;
-	ByteString target = dir / "big";
 	const std::string oldBytes(4 << 20, 'o');
 	const std::string newBytes((4 << 20) + 4321, 'n');
-	int killedMidWrite = 0;
-	for (int round = 0; round < 8; round++)
+	for (bool existing : { true, false })
 	{
-		PutFile(target, oldBytes);
-		auto child = ForkWithChannel([&](int tokens) {
-			for (int i = 0;; i++)
-			{
-				// A token just before each write: the parent kills on the one it waits for.
-				if (write(tokens, "w", 1) != 1)
-				{
-					return 1;
-				}
-				Platform::WriteFile(i % 2 ? oldBytes : newBytes, target);
-			}
-		});
-		ASSERT_GT(child.pid, 0);
-		char token;
-		for (int i = 0; i <= round % 3; i++)
+		SCOPED_TRACE(existing ? "replacing a file" : "new file");
+		TestDirectory dir;
+		ByteString target = dir / "big";
+		int killedMidWrite = 0;
+		for (int round = 0; round < 8; round++)
 		{
-			ASSERT_EQ(read(child.channel, &token, 1), 1);
-		}
-		kill(child.pid, SIGKILL);
-		waitpid(child.pid, nullptr, 0);
-		close(child.channel);
-		auto bytes = TakeFile(target);
-		EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
-		if (HasTemporary(dir))
-		{
-			killedMidWrite++;
-			for (auto &name : dir.Names())
+			if (existing)
 			{
-				if (name != "big")
+				PutFile(target, oldBytes);
+			}
+			auto child = ForkWithChannel([&](int tokens) {
+				for (int i = 0;; i++)
 				{
-					std::filesystem::remove(static_cast<const std::string &>(dir / name));
+					if (!existing)
+					{
+						unlink(target.c_str());
+					}
+					// A token just before each write: the parent kills on the one it waits for.
+					if (write(tokens, "w", 1) != 1)
+					{
+						return 1;
+					}
+					Platform::WriteFile(i % 2 ? oldBytes : newBytes, target);
+				}
+			});
+			ASSERT_GT(child.pid, 0);
+			char token;
+			for (int i = 0; i <= round % 3; i++)
+			{
+				ASSERT_EQ(read(child.channel, &token, 1), 1);
+			}
+			// Then inside the write, once it has made its temporary file (or give up on that).
+			auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+			while (!HasTemporary(dir) && std::chrono::steady_clock::now() < giveUp)
+			{
+			}
+			kill(child.pid, SIGKILL);
+			waitpid(child.pid, nullptr, 0);
+			close(child.channel);
+			if (Exists(target))
+			{
+				auto bytes = TakeFile(target);
+				EXPECT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round << ": " << bytes.size() << " bytes";
+			}
+			else
+			{
+				EXPECT_FALSE(existing) << "round " << round << ": the file is gone";
+			}
+			if (HasTemporary(dir))
+			{
+				killedMidWrite++;
+				for (auto &name : dir.Names())
+				{
+					if (name != "big")
+					{
+						std::filesystem::remove(static_cast<const std::string &>(dir / name));
+					}
 				}
 			}
 		}
+		EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
 	}
-	EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
 }
 
 TEST(ReadFile, ReadsExactBytes)

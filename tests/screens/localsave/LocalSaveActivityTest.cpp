@@ -1,5 +1,6 @@
 #include "../LocalScreenTestSupport.h"
 #include "../../simulation/SimulationTestSupport.h"
+#include "../../client/KilledWriterSupport.h"
 #include "client/Client.h"
 #include "client/save/SaveFile.h"
 #include "client/ThumbnailTask.h"
@@ -123,6 +124,31 @@ namespace local_screens_test
 			EXPECT_EQ(names.size(), 1u) << c.typed;
 			saved.clear();
 		}
+	}
+
+	// Every name saved for the first time is a new file: a writer killed inside one leaves
+	// nothing under the name or the whole save.
+	TEST_F(LocalSaveTest, WriterKilledInsideANewSaveLeavesNothingOrTheWholeSave)
+	{
+		using namespace killed_writer;
+		int landed = 0;
+		for (int round = 0; round < 12 && landed < 2; round++)
+		{
+			int next = 0;
+			bool inside = KillOnceATemporaryAppears("Saves", ".cps", [&] {
+				auto file = std::make_unique<SaveFile>(ByteString());
+				file->SetGameSave(FullDustSave());
+				Open(std::move(file));
+				SaveAs(StringFromUtf8("round" + std::to_string(round) + "-" + std::to_string(next++)));
+			});
+			landed += inside;
+			auto names = Platform::DirectorySearch("Saves", "", { ".cps" });
+			for (auto &name : names)
+			{
+				EXPECT_EQ(ParticlesOf("Saves/" + name), fullWorldParticles) << name;
+			}
+		}
+		EXPECT_GT(landed, 0) << "no kill landed inside the write of a save";
 	}
 
 	TEST_F(LocalSaveTest, TheFileCarriesALocalSaveRecord)

@@ -889,6 +889,15 @@ TEST_P(SearchOfflineTest, TheBrowserShowsTheErrorAndAsksForTheTagsAgain)
 	EXPECT_EQ(texts[0], "Error");
 	EXPECT_EQ(texts[1].substr(0, 22), String("Failed to delete [10]:"));
 	EXPECT_NE(StringToUtf8(texts[1]).find(offline.text), std::string::npos);
+
+	// The error may open over the task's window while its task still runs. With the error
+	// closed that window ticks again, sees the task end and closes itself: deleted earlier,
+	// it would have to leave the running task behind.
+	auto *message = engine.activeWindow;
+	engine.CloseWindow(message);
+	delete message;
+	EXPECT_TRUE(FramesUntil([&] { return engine.activeWindow == controller->GetView(); }));
+	EXPECT_FALSE(Active<TaskWindow>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Offline, SearchOfflineTest, testing::ValuesIn(offlineCases), [](const auto &info) {
