@@ -59,7 +59,7 @@ void Client::AddServerNotifications(std::vector<ServerNotification> notification
 	{
 		if (notification.text.size() > maxNotificationLength)
 		{
-			notification.text.resize(maxNotificationLength);
+			notification.text = CutText(notification.text, maxNotificationLength);
 			cut++;
 		}
 	}

@@ -160,8 +160,9 @@ public:
 	// Keeps a copy and tells every listener, each with its own copy.
 	void AddServerNotification(ServerNotification notification);
 	// The notifications of one server reply, in order: the first maxNotificationsPerReply,
-	// each text cut to maxNotificationLength characters (what is dropped is reported in one
-	// line on standard error). Keeps them and tells every listener once; nothing for none.
+	// each text cut to maxNotificationLength characters (CutText; what is dropped is reported
+	// in one line on standard error). Keeps them and tells every listener once; nothing for
+	// none. The replies' readers already keep no more (http::ReadNotifications).
 	void AddServerNotifications(std::vector<ServerNotification> notifications);
 	// Far above what a server sends, and what the game screen can still lay out at once.
 	static constexpr size_t maxNotificationsPerReply = 100;

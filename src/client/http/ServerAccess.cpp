@@ -1,6 +1,5 @@
 #include "client/http/ServerAccess.h"
 #include "client/Client.h"
-#include <sstream>
 
 namespace http
 {
@@ -14,11 +13,17 @@ namespace http
 		return Client::Exists() ? Client::Ref().GetServers() : ServerSettings::Defaults();
 	}
 
-	Json::Value ParseJson(const ByteString &body)
+	std::vector<ServerNotification> ReadNotifications(const Json::Value &list)
 	{
-		Json::Value result;
-		std::istringstream stream(body);
-		stream >> result;
-		return result;
+		std::vector<ServerNotification> notifications;
+		for (auto &notification : list)
+		{
+			if (notifications.size() == Client::maxNotificationsPerReply)
+			{
+				break;
+			}
+			notifications.push_back({ StringFromUtf8(CutUtf8(notification["Text"].asString(), Client::maxNotificationLength)), notification["Link"].asString() });
+		}
+		return notifications;
 	}
 }
