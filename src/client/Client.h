@@ -164,6 +164,8 @@ public:
 	// in one line on standard error). Keeps them and tells every listener once; nothing for
 	// none. The replies' readers already keep no more (http::ReadNotifications).
 	void AddServerNotifications(std::vector<ServerNotification> notifications);
+	// One line on standard error when a bound dropped notifications or cut texts of a reply.
+	static void ReportBoundedNotifications(size_t kept, size_t received, size_t cut);
 	// Far above what a server sends, and what the game screen can still lay out at once.
 	static constexpr size_t maxNotificationsPerReply = 100;
 	static constexpr size_t maxNotificationLength = 1000;

@@ -16,14 +16,19 @@ namespace http
 	std::vector<ServerNotification> ReadNotifications(const Json::Value &list)
 	{
 		std::vector<ServerNotification> notifications;
+		size_t cut = 0;
 		for (auto &notification : list)
 		{
 			if (notifications.size() == Client::maxNotificationsPerReply)
 			{
 				break;
 			}
-			notifications.push_back({ StringFromUtf8(CutUtf8(notification["Text"].asString(), Client::maxNotificationLength)), notification["Link"].asString() });
+			auto text = notification["Text"].asString();
+			auto kept = CutUtf8(text, Client::maxNotificationLength);
+			cut += kept.size() != text.size();
+			notifications.push_back({ StringFromUtf8(kept), notification["Link"].asString() });
 		}
+		Client::ReportBoundedNotifications(notifications.size(), list.size(), cut);
 		return notifications;
 	}
 }

@@ -19,7 +19,7 @@ namespace http
 	// The notifications of a reply's list ("Text" decoded from UTF-8, "Link" as bytes), in
 	// order: the first Client::maxNotificationsPerReply, each text cut to
 	// Client::maxNotificationLength characters before it is decoded. The rest of the list is
-	// never read.
+	// never read; what is dropped is reported as Client::AddServerNotifications reports it.
 	std::vector<ServerNotification> ReadNotifications(const Json::Value &list);
 
 	// Runs read; any exception becomes RequestError "Could not read response: " and its text.
