@@ -1,7 +1,8 @@
-// The largest reply body that each kind of request keeps, in bytes. Each lies far above
-// what the servers send for it; a longer reply ends its transfer as soon as it passes the
-// bound, as a failure that says the reply was too large. The update download keeps its own
-// size rule (UpdateSettings).
+// What a server's reply may make the program keep: the largest reply body of each kind of
+// request, and the longest text of each kind that is laid out. The body bounds, in bytes,
+// lie far above what the servers send; a longer reply ends its transfer as soon as it
+// passes the bound, as a failure that says the reply was too large. The update download
+// keeps its own size rule (UpdateSettings).
 #pragma once
 #include "client/save/SaveFormat.h"
 #include "client/http/transport/Request.h"
