@@ -1,8 +1,12 @@
 // The memory a reply takes on its way to its caller, over real HTTPS from the loopback
 // server: how far the resident set rises above where it was while a reply arrives and is
 // handed over, as a multiple of the reply's size ("peak_over_size"), with and without an
-// announced length; and a reply that never ends, against a save's bound ("peak_over_bound").
+// announced length; a reply that never ends, against a save's bound ("peak_over_bound");
+// and the reading of a JSON reply that has arrived, from its body to its parsed value
+// ("JsonReply", peak_over_size against the body), for the densest reply the value bound
+// accepts, replies of the largest size past it, and one text as large as the bound allows.
 #include "client/http/ReplyBounds.h"
+#include "client/http/transport/JsonReply.h"
 #include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include "support/LoopbackServer.h"
@@ -100,6 +104,52 @@ namespace
 	}
 }
 
+namespace
+{
+	// prefix, then copies of item separated by commas up to bytes in all, then suffix.
+	ByteString Repeated(const std::string &prefix, const std::string &item, const std::string &suffix, size_t bytes)
+	{
+		ByteString body = prefix;
+		while (body.size() + item.size() + 1 + suffix.size() <= bytes)
+		{
+			body += item;
+			body += ",";
+		}
+		body.pop_back();
+		return body + suffix;
+	}
+
+	void JsonReply(benchmark::State &state, ByteString body)
+	{
+		long long rise = -1;
+		for (auto _ : state)
+		{
+			auto before = StatusBytes("VmRSS");
+			if (before < 0 || !ResetPeak())
+			{
+				state.SkipWithError("the resident set cannot be measured here");
+				return;
+			}
+			try
+			{
+				auto value = http::HandleJsonResponse(body, 200, http::responseJson);
+				benchmark::DoNotOptimize(value.size());
+			}
+			catch (const http::RequestError &)
+			{
+			}
+			rise = StatusBytes("VmHWM") - before;
+		}
+		state.counters["peak_over_size"] = double(rise) / double(body.size());
+	}
+
+	const size_t largest = http::maxJsonReplyBytes;
+}
+
+BENCHMARK_CAPTURE(JsonReply, ValueBoundOfZeros, Repeated(R"({"X":[)", "0", "]}", 2 * http::maxReplyValues - 2))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JsonReply, LargestOfEmptyObjects, Repeated(R"({"Status":1,"Notifications":[)", "{}", "]}", largest))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JsonReply, LargestOfEmptyArrays, Repeated(R"({"X":[)", "[]", "]}", largest))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JsonReply, LargestText, R"({"Description":")" + ByteString(largest - 20, 'd') + "\"}")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reply, Announced, true)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reply, Unannounced, false)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond);

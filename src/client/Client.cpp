@@ -59,21 +59,26 @@ void Client::AddServerNotifications(std::vector<ServerNotification> notification
 	{
 		if (notification.text.size() > maxNotificationLength)
 		{
-			notification.text.resize(maxNotificationLength);
+			notification.text = CutText(notification.text, maxNotificationLength);
 			cut++;
 		}
 	}
-	if (received > notifications.size() || cut)
-	{
-		std::fprintf(stderr, "server notifications: kept %zu of %zu, %zu texts cut to %zu characters\n", notifications.size(), received, cut, maxNotificationLength);
-		std::fflush(stderr);
-	}
+	ReportBoundedNotifications(notifications.size(), received, cut);
 	if (notifications.empty())
 	{
 		return;
 	}
 	serverNotifications.insert(serverNotifications.end(), notifications.begin(), notifications.end());
 	NotifyListeners([this, &notifications](ClientListener *listener) { listener->NotifyNewNotifications(this, notifications); });
+}
+
+void Client::ReportBoundedNotifications(size_t kept, size_t received, size_t cut)
+{
+	if (received > kept || cut)
+	{
+		std::fprintf(stderr, "server notifications: kept %zu of %zu, %zu texts cut to %zu characters\n", kept, received, cut, maxNotificationLength);
+		std::fflush(stderr);
+	}
 }
 
 void Client::AddListener(ClientListener *listener)

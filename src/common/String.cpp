@@ -71,12 +71,11 @@ namespace
 	}
 }
 
-String StringFromUtf8(std::string_view bytes)
+namespace
 {
-	String result;
-	result.reserve(bytes.size());
-	size_t i = 0;
-	while (i < bytes.size())
+	// The bytes of the one character that starts at i, as StringFromUtf8 decodes it: a
+	// valid sequence, or the single byte that does not start one.
+	int CharacterLength(std::string_view bytes, size_t i)
 	{
 		auto lead = static_cast<unsigned char>(bytes[i]);
 		unsigned char secondLow, secondHigh;
@@ -87,7 +86,22 @@ String StringFromUtf8(std::string_view bytes)
 			auto follow = static_cast<unsigned char>(bytes[i + k]);
 			valid = k == 1 ? InRange(follow, secondLow, secondHigh) : InRange(follow, 0x80, 0xBF);
 		}
-		if (!valid || length == 1)
+		return valid ? length : 1;
+	}
+
+	constexpr std::string_view cutMark = "...";
+}
+
+String StringFromUtf8(std::string_view bytes)
+{
+	String result;
+	result.reserve(bytes.size());
+	size_t i = 0;
+	while (i < bytes.size())
+	{
+		auto lead = static_cast<unsigned char>(bytes[i]);
+		int length = CharacterLength(bytes, i);
+		if (length == 1)
 		{
 			result.push_back(char32_t(lead));
 			i++;
@@ -101,6 +115,48 @@ String StringFromUtf8(std::string_view bytes)
 		}
 		result.push_back(unit);
 		i += length;
+	}
+	return result;
+}
+
+ByteString CutUtf8(std::string_view bytes, size_t maxCharacters)
+{
+	// A text never holds more characters than bytes, so a short one needs no walk.
+	if (bytes.size() <= maxCharacters)
+	{
+		return ByteString(bytes);
+	}
+	size_t keepCount = maxCharacters > cutMark.size() ? maxCharacters - cutMark.size() : 0;
+	size_t keepEnd = 0;
+	size_t end = 0;
+	for (size_t count = 0; end < bytes.size() && count < maxCharacters; count++)
+	{
+		if (count == keepCount)
+		{
+			keepEnd = end;
+		}
+		end += CharacterLength(bytes, end);
+	}
+	if (end == bytes.size())
+	{
+		return ByteString(bytes);
+	}
+	ByteString result(bytes.substr(0, keepEnd));
+	result.append(cutMark.substr(0, maxCharacters - keepCount));
+	return result;
+}
+
+String CutText(const String &text, size_t maxCharacters)
+{
+	if (text.size() <= maxCharacters)
+	{
+		return text;
+	}
+	size_t keep = maxCharacters > cutMark.size() ? maxCharacters - cutMark.size() : 0;
+	String result = text.substr(0, keep);
+	for (char c : cutMark.substr(0, maxCharacters - keep))
+	{
+		result.push_back(char32_t(c));
 	}
 	return result;
 }

@@ -109,14 +109,18 @@ TEST_F(ClientTest, AReplysNotificationsAreBoundedAndToldAsOneBatch)
 		size_t count;
 		size_t length;
 		size_t kept;
-		size_t keptLength;
+		// The texts are longer than the bound: they end in "..." at the bound.
+		bool cut;
 		const char *log;
 	};
 	const Row rows[] = {
-		{ most, longest, most, longest, "" },
-		{ most + 1, longest + 1, most, longest, "server notifications: kept 100 of 101, 100 texts cut to 1000 characters\n" },
-		{ 2000, 100000, most, longest, "server notifications: kept 100 of 2000, 100 texts cut to 1000 characters\n" },
-		{ 2, longest + 1, 2, longest, "server notifications: kept 2 of 2, 2 texts cut to 1000 characters\n" },
+		{ most, longest, most, false, "" },
+		{ most + 1, longest + 1, most, true, "server notifications: kept 100 of 101, 100 texts cut to 1000 characters\n" },
+		{ 2000, 100000, most, true, "server notifications: kept 100 of 2000, 100 texts cut to 1000 characters\n" },
+		{ 2, longest + 1, 2, true, "server notifications: kept 2 of 2, 2 texts cut to 1000 characters\n" },
+	};
+	auto keptText = [](char32_t letter, bool cut) {
+		return cut ? String(longest - 3, letter) + String(U"...") : String(longest, letter);
 	};
 	for (auto &row : rows)
 	{
@@ -135,11 +139,11 @@ TEST_F(ClientTest, AReplysNotificationsAreBoundedAndToldAsOneBatch)
 		ASSERT_EQ(batch.size(), row.kept) << row.count;
 		// The first ones, in order, each text kept from its start.
 		EXPECT_EQ(batch.back().link, "https://example.invalid/" + std::to_string(row.kept - 1));
-		EXPECT_EQ(batch.back().text, String(row.keptLength, char32_t('a' + (row.kept - 1) % 26)));
+		EXPECT_EQ(batch.back().text, keptText(char32_t('a' + (row.kept - 1) % 26), row.cut));
 		EXPECT_EQ(client->GetServerNotifications().size(), row.kept);
 		// A listener that takes them one by one hears each, in order.
 		ASSERT_EQ(single.calls.size(), row.kept);
-		EXPECT_EQ(single.calls[0], "note " + std::string(row.keptLength, 'a') + " https://example.invalid/0");
+		EXPECT_EQ(single.calls[0], "note " + StringToUtf8(keptText(U'a', row.cut)) + " https://example.invalid/0");
 		client->RemoveListener(&single);
 		client->RemoveListener(&batches);
 	}

@@ -66,10 +66,7 @@ TEST_F(HostileServerTest, EndlessRepliesStopAtTheirKindsBound)
 	auto baseToken = token;
 	for (auto &row : rows)
 	{
-		token = baseToken + "-" + std::to_string(&row - rows);
-		client.reset();
-		prefs.reset();
-		StartOnline();
+		StartCase(baseToken + "-" + std::to_string(&row - rows));
 		Control("endless", row.route);
 		EXPECT_EQ(row.run(), row.shownBefore + http::TooLargeText(row.bound)) << row.name;
 		auto arrival = EndedArrival(row.route);

@@ -50,6 +50,16 @@ protected:
 		Start(PrefsText(members).c_str());
 	}
 
+	// A fresh client for the next case of a table, under a token of its own, so that the
+	// server keeps the cases' routes and arrivals apart.
+	void StartCase(const ByteString &caseToken, const ByteString &members = "")
+	{
+		token = caseToken;
+		client.reset();
+		prefs.reset();
+		StartOnline(members);
+	}
+
 	// Ticks the client until nothing of the start-up round is left, within a bound.
 	bool TickUntilDone(int seconds = 20)
 	{

@@ -101,4 +101,37 @@ namespace
 			ASSERT_EQ(StringFromUtf8(encoded), decoded);
 		}
 	}
+
+	TEST(CutTextTest, KeepsWholeCharactersAndEndsACutTextWithDots)
+	{
+		struct Row
+		{
+			const char *name;
+			ByteString text;
+			size_t bound;
+			ByteString kept;
+		};
+		// "é" is two bytes, "€" three, "😀" four; "\xff" starts no sequence and is one
+		// character of its own.
+		const Row rows[] = {
+			{ "at the bound", "abcdef", 6, "abcdef" },
+			{ "one past the bound", "abcdefg", 6, "abc..." },
+			{ "multi-byte, at the bound in characters, past it in bytes", "\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\xc3\xa9\xc3\xa9\xc3\xa9" },
+			{ "a cut after multi-byte characters", "\xe2\x82\xac\xe2\x82\xac\xf0\x9f\x98\x80\xf0\x9f\x98\x80xyz", 5, "\xe2\x82\xac\xe2\x82\xac..." },
+			{ "an invalid byte counts as one", "\xff\xff\xff" "abcd", 6, "\xff\xff\xff..." },
+			{ "a truncated sequence at the end counts by its bytes", "ab\xe2\x82", 4, "ab\xe2\x82" },
+			{ "a bound below the dots", "abcdef", 2, ".." },
+			{ "nothing kept", "abc", 0, "" },
+		};
+		for (auto &row : rows)
+		{
+			auto cut = CutUtf8(row.text, row.bound);
+			EXPECT_EQ(cut, row.kept) << row.name;
+			EXPECT_EQ(CutUtf8(cut, row.bound), cut) << row.name;
+			// The same cut on the decoded text.
+			auto decoded = StringFromUtf8(row.text);
+			EXPECT_EQ(CutText(decoded, row.bound), StringFromUtf8(row.kept)) << row.name;
+			EXPECT_LE(StringFromUtf8(cut).size(), row.bound) << row.name;
+		}
+	}
 }

@@ -24,8 +24,7 @@ ApiRequest::ApiRequest(ByteString uri, AuthMode authMode, bool newCheckStatus) :
 Json::Value ApiRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
-	http::HandleResponse(body, status, checkStatus ? http::responseJson : http::responseNone);
-	return http::ReadReply([&body = body] { return http::ParseJson(body); });
+	return http::HandleJsonResponse(body, status, checkStatus ? http::responseJson : http::responseNone);
 }
 
 void ApiRequest::FinishNoResult()

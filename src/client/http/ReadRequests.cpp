@@ -172,8 +172,9 @@ ThumbnailRequest::ThumbnailRequest(int saveID, int saveDate, Vec2<int> size) : I
 {
 }
 
-CommentsRequest::CommentsRequest(int saveID, int start, int count) :
-	ApiRequest(http::Servers().main + "/Browse/Comments.json?ID=" + Number(saveID) + "&Start=" + Number(start) + "&Count=" + Number(count), authOmit, false)
+CommentsRequest::CommentsRequest(int saveID, int start, int newCount) :
+	ApiRequest(http::Servers().main + "/Browse/Comments.json?ID=" + Number(saveID) + "&Start=" + Number(start) + "&Count=" + Number(newCount), authOmit, false),
+	count(newCount)
 {
 }
 
@@ -181,16 +182,20 @@ std::vector<SaveComment> CommentsRequest::Finish()
 {
 	auto result = ApiRequest::Finish();
 	auto user = http::SessionUser();
-	return http::ReadReply([&result, &user] {
+	return http::ReadReply([this, &result, &user] {
 		std::vector<SaveComment> comments;
 		for (auto &entry : result)
 		{
+			if (int(comments.size()) >= count)
+			{
+				break;
+			}
 			SaveComment comment;
 			comment.authorName = entry["Username"].asString();
 			comment.authorElevation = UserElevationFromName(entry["Elevation"].asString());
 			comment.authorIsSelf = comment.authorName == user.Username;
 			comment.authorIsBanned = entry["IsBanned"].asBool();
-			comment.comment = StringFromUtf8(entry["Text"].asString());
+			comment.comment = StringFromUtf8(CutUtf8(entry["Text"].asString(), http::maxCommentLength));
 			comments.push_back(std::move(comment));
 		}
 		return comments;

@@ -95,5 +95,10 @@ class CommentsRequest : public ApiRequest
 public:
 	CommentsRequest(int saveID, int start, int count);
 
+	// The page asked for, in reply order: at most count comments, whatever the reply
+	// holds; each text cut to http::maxCommentLength characters.
 	std::vector<SaveComment> Finish();
+
+private:
+	int count;
 };

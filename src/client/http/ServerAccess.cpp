@@ -1,6 +1,5 @@
 #include "client/http/ServerAccess.h"
 #include "client/Client.h"
-#include <sstream>
 
 namespace http
 {
@@ -14,11 +13,22 @@ namespace http
 		return Client::Exists() ? Client::Ref().GetServers() : ServerSettings::Defaults();
 	}
 
-	Json::Value ParseJson(const ByteString &body)
+	std::vector<ServerNotification> ReadNotifications(const Json::Value &list)
 	{
-		Json::Value result;
-		std::istringstream stream(body);
-		stream >> result;
-		return result;
+		std::vector<ServerNotification> notifications;
+		size_t cut = 0;
+		for (auto &notification : list)
+		{
+			if (notifications.size() == Client::maxNotificationsPerReply)
+			{
+				break;
+			}
+			auto text = notification["Text"].asString();
+			auto kept = CutUtf8(text, Client::maxNotificationLength);
+			cut += kept.size() != text.size();
+			notifications.push_back({ StringFromUtf8(kept), notification["Link"].asString() });
+		}
+		Client::ReportBoundedNotifications(notifications.size(), list.size(), cut);
+		return notifications;
 	}
 }

@@ -44,16 +44,12 @@ bool StartupRequest::IsSafeUpdatePath(const ByteString &path)
 StartupInfo StartupRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
-	http::HandleResponse(body, status, http::responseJson);
-	return http::ReadReply([this, &body = body] {
-		auto reply = http::ParseJson(body);
+	auto reply = http::HandleJsonResponse(body, status, http::responseJson);
+	return http::ReadReply([this, &reply] {
 		StartupInfo info;
 		info.sessionGood = reply["Session"].asBool();
-		info.messageOfTheDay = StringFromUtf8(reply["MessageOfTheDay"].asString());
-		for (auto &notification : reply["Notifications"])
-		{
-			info.notifications.push_back({ StringFromUtf8(notification["Text"].asString()), notification["Link"].asString() });
-		}
+		info.messageOfTheDay = StringFromUtf8(CutUtf8(reply["MessageOfTheDay"].asString(), http::maxMessageOfTheDayLength));
+		info.notifications = http::ReadNotifications(reply["Notifications"]);
 		auto &updates = reply["Updates"];
 		if (updates.isObject() && updates.isMember("Snapshot") && !updates["Snapshot"].isNull())
 		{

@@ -39,19 +39,15 @@ LoginRequest::LoginRequest(ByteString username, ByteString password) : Request(M
 LoginInfo LoginRequest::Finish()
 {
 	auto [status, body] = Request::Finish();
-	http::HandleResponse(body, status, http::responseJson);
-	return http::ReadReply([&body = body] {
-		auto reply = http::ParseJson(body);
+	auto reply = http::HandleJsonResponse(body, status, http::responseJson);
+	return http::ReadReply([&reply] {
 		LoginInfo info;
 		info.user.Username = reply["Username"].asString();
 		info.user.UserID = reply["UserID"].asInt();
 		info.user.SessionID = reply["SessionID"].asString();
 		info.user.SessionKey = reply["SessionKey"].asString();
 		info.user.UserElevation = UserElevationFromName(reply["Elevation"].asString());
-		for (auto &notification : reply["Notifications"])
-		{
-			info.notifications.push_back({ StringFromUtf8(notification["Text"].asString()), notification["Link"].asString() });
-		}
+		info.notifications = http::ReadNotifications(reply["Notifications"]);
 		return info;
 	});
 }

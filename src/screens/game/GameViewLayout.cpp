@@ -1,6 +1,7 @@
 // The game view's buttons: where they sit, what they do and how the model's notifications
 // bring them up to date.
 #include "screens/game/GameView.h"
+#include "client/http/ReplyBounds.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "client/http/ServerAccess.h"
@@ -322,14 +323,20 @@ void GameView::NotifySaveChanged(GameModel *sender)
 		String tags;
 		if (save->id != 0)
 		{
+			// One line of the button; a save may carry far more tags than it shows.
 			for (auto &tag : save->GetTags())
 			{
+				if (tags.size() > http::maxTagLength)
+				{
+					break;
+				}
 				if (!tags.empty())
 				{
 					tags += String(" ");
 				}
-				tags += StringFromUtf8(tag);
+				tags += StringFromUtf8(CutUtf8(tag, http::maxTagLength));
 			}
+			tags = CutText(tags, http::maxTagLength);
 		}
 		tagsButton->SetText(tags.empty() ? String("[no tags set]") : tags);
 		saveKind = 1;

@@ -2,6 +2,7 @@
 #include "client/Client.h"
 #include "client/SaveInfo.h"
 #include "client/http/ReadRequests.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "client/http/WriteRequests.h"
 #include "common/Format.h"
@@ -254,7 +255,8 @@ void PreviewView::NotifySaveChanged(PreviewModel *sender)
 	auto user = http::SessionUser();
 	isAuthor = user.LoggedIn() && user.Username == save->userName;
 	viewsLabel->SetText("\bgViews:\bw " + StringFromNumber(save->views));
-	saveDescriptionLabel->SetText(save->description);
+	// The SaveInfo keeps the whole description: opening the save carries it on.
+	saveDescriptionLabel->SetText(CutText(save->description, http::maxDescriptionLength));
 	favButton->toggle = save->favourite;
 	favButton->enabled = save->favourite || user.LoggedIn();
 

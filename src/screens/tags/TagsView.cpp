@@ -1,5 +1,6 @@
 #include "screens/tags/TagsView.h"
 #include "client/SaveInfo.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "interface/Button.h"
 #include "interface/ErrorMessage.h"
@@ -66,7 +67,7 @@ void TagsView::NotifyTagsChanged(TagsModel *sender)
 	int y = 37;
 	for (auto &tag : save->GetTags())
 	{
-		auto *label = new ui::Label({ 35, y - 2 }, { 120, 16 }, StringFromUtf8(tag));
+		auto *label = new ui::Label({ 35, y - 2 }, { 120, 16 }, StringFromUtf8(CutUtf8(tag, http::maxTagLength)));
 		label->style.horizontalAlign = HAlign::left;
 		tags.push_back(label);
 		AddComponent(label);

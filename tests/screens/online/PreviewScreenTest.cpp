@@ -1,10 +1,12 @@
 // The save preview against the loopback server: the order of its requests, building the
 // save in either arrival order, the stand-in for a missing save, comment pages, opening,
-// favourites, comments, reports and the mended cases of leaving early.
+// favourites, comments, reports, the mended cases of leaving early, and replies that hold
+// far more than the preview shows.
 #include "OnlineScreenTestSupport.h"
 #include "../../client/save/SaveTestSupport.h"
 #include "client/save/SaveVersion.h"
 #include "client/SaveInfo.h"
+#include "client/http/ReplyBounds.h"
 #include "common/RNG.h"
 #include "graphics/VideoBuffer.h"
 #include "interface/AvatarButton.h"
@@ -18,6 +20,7 @@
 #include "screens/preview/PreviewModel.h"
 #include "screens/preview/PreviewView.h"
 #include "screens/profile/ProfileActivity.h"
+#include "support/HostileReplies.h"
 
 using namespace online_test;
 
@@ -791,4 +794,78 @@ TEST_F(PreviewScreenTest, WithAvatarsTheAuthorsPictureOpensTheirProfile)
 	delete profile;
 	auto targets = ArrivedTargets();
 	EXPECT_NE(std::find(targets.begin(), targets.end(), "/User.json?Name=Alice"), targets.end());
+}
+
+TEST_F(PreviewScreenTest, ACommentsReplyBuildsAtMostThePageAskedFor)
+{
+	struct Row
+	{
+		const char *name;
+		int comments;
+		size_t length;
+		// The comments shown, and the characters kept of each text.
+		size_t shown;
+		size_t keptLength;
+	};
+	const Row rows[] = {
+		{ "a page of 20", 20, 10, 20, 10 },
+		{ "more comments than the page, within the value bound", 5000, 10, 20, 10 },
+		{ "220,000 short comments: past the value bound", 220000, 8, 0, 0 },
+		{ "20 comments of 700 KB without spaces", 20, 700000, 20, http::maxCommentLength },
+	};
+	auto baseToken = token;
+	for (auto &row : rows)
+	{
+		SCOPED_TRACE(row.name);
+		NextCase();
+		token = baseToken + "-" + std::to_string(&row - rows);
+		engine.showAvatars = true;
+		Open(SavePreviewType::preview, false, [&] {
+			Control("set", "/Browse/Comments.json", hostile::CommentsReply(row.comments, row.length), "&type=application/json");
+		});
+		if (!server)
+		{
+			return;
+		}
+		ASSERT_TRUE(FramesUntilLoaded());
+		auto &view = View();
+		// An avatar, a name and a text for each comment shown.
+		ASSERT_EQ(view.commentComponents.size(), 3 * row.shown);
+		ASSERT_EQ(view.commentTextComponents.size(), row.shown);
+		for (auto *text : view.commentTextComponents)
+		{
+			EXPECT_EQ(text->GetText().size(), row.keptLength);
+		}
+		auto avatarRequests = [this] {
+			size_t count = 0;
+			for (auto &target : ArrivedTargets())
+			{
+				count += target.starts_with("/avatars/u");
+			}
+			return count;
+		};
+		ASSERT_TRUE(FramesUntil([&] { return avatarRequests() >= row.shown; }));
+		Settle(10);
+		// One picture for each author shown, and none for the rest of the reply.
+		EXPECT_EQ(avatarRequests(), row.shown);
+	}
+}
+
+TEST_F(PreviewScreenTest, ALongDescriptionIsShownCutAndKeptWhole)
+{
+	ByteString description = "\xe2\x82\xac" + ByteString(15 << 20, 'd');
+	Open(SavePreviewType::preview, false, [&] {
+		Control("set", "/Browse/View.json", R"({"ID": 1234, "Username": "Alice", "Name": "Long", "Description": ")" + description + "\"}", "&type=application/json");
+	});
+	if (!server)
+	{
+		return;
+	}
+	ASSERT_TRUE(FramesUntilLoaded());
+	auto shown = View().saveDescriptionLabel->GetText();
+	ASSERT_EQ(shown.size(), http::maxDescriptionLength);
+	EXPECT_EQ(shown.substr(0, 2), String(U"\u20acd"));
+	EXPECT_EQ(shown.substr(shown.size() - 4), String(U"d..."));
+	// What the save carries on when it is opened is the server's whole text.
+	EXPECT_EQ(Model().GetSaveInfo()->description.size(), description.size() - 2);
 }

@@ -1,8 +1,6 @@
 // The status texts and the check of a finished request's reply.
-#include "client/http/transport/Request.h"
-#include <json/json.h>
+#include "client/http/transport/JsonReply.h"
 #include <optional>
-#include <sstream>
 
 namespace http
 {
@@ -100,12 +98,20 @@ namespace http
 			throw RequestError("HTTP Error " + std::to_string(status) + ": " + StatusText(status));
 		}
 
-		// The server's refusal, if the JSON reply carries one.
-		std::optional<ByteString> JsonRefusal(const ByteString &body)
+		// A refusal's text as it is shown: cut to the bound of what a server may say.
+		ByteString RefusalText(std::string_view text)
 		{
-			Json::Value value;
-			std::istringstream stream(body);
-			stream >> value;
+			return CutUtf8(text, maxRefusalLength);
+		}
+
+		[[noreturn]] void ThrowUnreadable(const std::exception &e)
+		{
+			throw RequestError(ByteString("Could not read response: ") + e.what());
+		}
+
+		// The server's refusal, if the parsed reply carries one.
+		std::optional<ByteString> JsonRefusal(const Json::Value &value)
+		{
 			// A number, a text, null or an empty container carries no status.
 			if (value.size() == 0)
 			{
@@ -119,15 +125,18 @@ namespace http
 			{
 				return ByteString("Unspecified Error");
 			}
-			return ByteString(value["Error"].asString());
+			return RefusalText(value["Error"].asString());
 		}
 
-		void CheckJson(const ByteString &body)
+		// The parsed body of a 200 reply whose "Status" is checked.
+		Json::Value CheckedJson(const ByteString &body)
 		{
+			Json::Value value;
 			std::optional<ByteString> refusal;
 			try
 			{
-				refusal = JsonRefusal(body);
+				value = ParseJson(body);
+				refusal = JsonRefusal(value);
 			}
 			catch (const std::exception &e)
 			{
@@ -135,7 +144,7 @@ namespace http
 				constexpr std::string_view errorPrefix = "Error: ";
 				if (!body.starts_with(errorPrefix))
 				{
-					throw RequestError(ByteString("Could not read response: ") + e.what());
+					ThrowUnreadable(e);
 				}
 				int status;
 				try
@@ -144,7 +153,7 @@ namespace http
 				}
 				catch (const std::exception &notNumber)
 				{
-					throw RequestError(ByteString("Could not read response: ") + notNumber.what());
+					ThrowUnreadable(notNumber);
 				}
 				ThrowStatus(status);
 			}
@@ -152,36 +161,60 @@ namespace http
 			{
 				throw RequestError(*refusal);
 			}
+			return value;
+		}
+
+		// Throws unless the status is 302, or 200 with a body.
+		void CheckStatus(const ByteString &body, int status)
+		{
+			if (status != 200 && status != 302)
+			{
+				ThrowStatus(status);
+			}
+			if (status == 200 && body.empty())
+			{
+				ThrowStatus(603);
+			}
 		}
 	}
 
 	void HandleResponse(const ByteString &body, int status, ResponseType type)
 	{
+		CheckStatus(body, status);
 		if (status == 302)
 		{
 			return;
-		}
-		if (status != 200)
-		{
-			ThrowStatus(status);
-		}
-		if (body.empty())
-		{
-			ThrowStatus(603);
 		}
 		switch (type)
 		{
 		case responseOk:
 			if (!body.starts_with("OK"))
 			{
-				throw RequestError(body);
+				throw RequestError(RefusalText(body));
 			}
 			break;
 		case responseJson:
-			CheckJson(body);
+			CheckedJson(body);
 			break;
 		case responseNone:
 			break;
+		}
+	}
+
+	Json::Value HandleJsonResponse(const ByteString &body, int status, ResponseType type)
+	{
+		CheckStatus(body, status);
+		if (status == 200 && type == responseJson)
+		{
+			return CheckedJson(body);
+		}
+		try
+		{
+			return ParseJson(body);
+		}
+		catch (const std::exception &e)
+		{
+			ThrowUnreadable(e);
 		}
 	}
 }

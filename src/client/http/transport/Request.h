@@ -187,6 +187,11 @@ namespace http
 	bool IsMethodToken(const ByteString &verb);
 	inline constexpr const char *invalidMethodText = "invalid method";
 
+	// The most characters of a server's refusal that its RequestError carries: the "Error"
+	// of a JSON reply (a refused login, among others) and a plain-text reply that does not
+	// begin with "OK" (a refused vote or upload). A longer one is cut (CutUtf8).
+	inline constexpr size_t maxRefusalLength = 1000;
+
 	const char *StatusText(int code);
 	// Returns when the reply is acceptable, else throws RequestError.
 	void HandleResponse(const ByteString &body, int status, ResponseType type);
