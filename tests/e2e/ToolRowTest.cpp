@@ -373,24 +373,31 @@ namespace
 			ASSERT_TRUE(WaitFor([&] { return PromptShown(); }, 15s));
 			Key(confirm ? "Return" : "Escape");
 			ASSERT_TRUE(WaitFor([&] { return !PromptShown(); }, 15s));
-			auto types = StringList(StoredPrefs(data)["CustomGOL"]["Types"]);
-			EXPECT_EQ(types.size(), confirm ? 0u : 1u);
+			std::size_t stored = confirm ? 0u : 1u;
+			EXPECT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["CustomGOL"]["Types"]).size() == stored; }, 15s))
+				<< TakeFile(data / "vorlix.pref");
 			// The button at the type's place shows it, or the row ended before it.
 			Pointer(*pointerX, 200);
-			auto shot = Capture(confirm ? "e2e-life-type-removed" : "e2e-life-type-kept");
-			ASSERT_TRUE(shot);
 			int shownCount = confirm ? count - 1 : count;
 			int x = ButtonX(shownCount, index, *pointerX);
+			auto lit = [&](const Image &picture) { return WhollyShown(x) && LitInside(picture, x, rowY) > 0; };
+			// Red, from its first colour.
+			auto red = [&](const Image &picture) {
+				return WhollyShown(ButtonX(count, index, *pointerX)) && picture.At(ButtonX(count, index, *pointerX) + 4, rowY + 4) == 0xFF0000;
+			};
+			auto shot = CaptureWhen(confirm ? "e2e-life-type-removed" : "e2e-life-type-kept", [&](const Image &picture) {
+				return picture.width == 629 && lit(picture) == !confirm && red(picture) == !confirm;
+			});
+			ASSERT_TRUE(shot);
 			if (WhollyShown(x))
 			{
-				EXPECT_EQ(LitInside(*shot, x, rowY) > 0, !confirm);
+				EXPECT_EQ(lit(*shot), !confirm);
 			}
 			else
 			{
 				EXPECT_TRUE(confirm);
 			}
-			// Red, from its first colour.
-			EXPECT_EQ(WhollyShown(ButtonX(count, index, *pointerX)) && shot->At(ButtonX(count, index, *pointerX) + 4, rowY + 4) == 0xFF0000, !confirm);
+			EXPECT_EQ(red(*shot), !confirm);
 		}
 	}
 
