@@ -145,14 +145,17 @@ namespace e2e
 		TestDirectory work;
 	};
 
-	// Gives the window the keyboard, without a window manager, until the test holds.
+	// Gives the window the keyboard, without a window manager, until the test holds. A key
+	// sent before the window takes the keyboard is lost and is sent again; one that arrives
+	// is given seconds to show, so that a slow frame does not bring a second press of a key
+	// that toggles.
 	template<class Test>
 	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
 	{
 		return WaitFor([&] {
 			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
-			return WaitFor(test, 1s);
-		}, 10s);
+			return WaitFor(test, 3s);
+		}, 20s);
 	}
 
 	// The window alone, as import captures it, in PPM.
