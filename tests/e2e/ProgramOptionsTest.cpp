@@ -92,13 +92,17 @@ namespace
 		};
 		// The display variables of the run come back for the cases after this one.
 		std::vector<std::pair<const char *, std::optional<std::string>>> saved;
-		for (auto name : { "DISPLAY", "WAYLAND_DISPLAY" })
+		for (auto name : { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" })
 		{
 			auto value = getenv(name);
 			saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
 		}
 		unsetenv("SDL_VIDEODRIVER");
 		unsetenv("WAYLAND_DISPLAY");
+		// Without WAYLAND_DISPLAY a Wayland client still tries the desktop's default socket
+		// in this folder: an empty one has none.
+		TestDirectory runtime;
+		setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
 		for (auto &c : cases)
 		{
 			SCOPED_TRACE(c.display ? c.display : "unset");
