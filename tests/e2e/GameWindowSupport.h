@@ -419,20 +419,6 @@ namespace e2e
 			return count;
 		}
 
-		// The mean row of the DUST pixels.
-		static double MeanDustRow(const Image &shot)
-		{
-			double sum = 0;
-			int count = 0;
-			for (int y = 0; y < YRES; y++)
-			{
-				int inRow = DustInRow(shot, y, 0, XRES - 1);
-				sum += double(y) * inRow;
-				count += inRow;
-			}
-			return count ? sum / count : -1;
-		}
-
 		// The first world pixel (x, y) where the two pictures differ, or none.
 		static std::optional<Vec2<int>> WorldDifference(const Image &a, const Image &b)
 		{
