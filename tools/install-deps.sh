@@ -11,11 +11,13 @@ usage() {
   exit 2
 }
 
-# The compiler and build tools, and the -dev packages of every library the program links.
+# The compiler and build tools, the -dev packages of every library the program links, and
+# xdg-open, through which the program opens links, files and the data folder.
 run_packages=(
   g++ cmake ninja-build pkg-config ccache
   libsdl2-dev libluajit-5.1-dev libcurl4-openssl-dev libpng-dev libbz2-dev
   libfftw3-dev libjsoncpp-dev libsecret-1-dev libtbb-dev
+  xdg-utils
 )
 
 test_packages=(

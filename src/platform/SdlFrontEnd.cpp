@@ -7,11 +7,11 @@
 #include "preferences/PreferencesStore.h"
 #include <SDL.h>
 #include <cstdio>
+#include <string_view>
 #if defined(__SANITIZE_THREAD__)
 #include <dlfcn.h>
 #include <link.h>
 #include <string>
-#include <string_view>
 #endif
 
 namespace
@@ -103,6 +103,17 @@ void SdlFrontEnd::StartVideo()
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 	{
 		VideoFailure("Initializing SDL (video subsystem): %s\n", SDL_GetError());
+	}
+	// Without a display SDL falls back to its offscreen driver, whose window nobody can see or
+	// close: unless the caller asked for a driver, that counts as a video system that cannot
+	// start.
+	const char *driver = SDL_GetCurrentVideoDriver();
+	if (driver && std::string_view(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER"))
+	{
+		bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+		VideoFailure("Initializing SDL (video subsystem): %s\n", named ?
+			"no display: the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened" :
+			"no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 	}
 	if (GlobalPrefs::Exists())
 	{

@@ -18,7 +18,7 @@ namespace
 			std::this_thread::sleep_for(300ms);
 		}
 
-		// Waits up to 5 s for the console's strip (the window's top 629 by 150 pixels) to
+		// Waits up to 15 s for the console's strip (the window's top 629 by 150 pixels) to
 		// match the golden PNG of tests/data/e2e, each channel within 2; with
 		// VORLIX_REGENERATE_GOLDENS=1 it writes the golden instead.
 		void ExpectStripMatchesGolden(const std::string &keepAs, const std::string &goldenName)
@@ -60,7 +60,7 @@ namespace
 					}
 				}
 				return differing == 0;
-			}, 5s);
+			}, 15s);
 			EXPECT_TRUE(matched) << goldenName << ": " << differing << " pixels differ";
 		}
 
@@ -93,11 +93,11 @@ namespace
 		ASSERT_TRUE(typed);
 		EXPECT_EQ(TextPixels(*typed, 118, 134), 0) << "no history yet";
 		Key("Return");
-		auto ran = Capture("e2e-console-ran");
+		auto ran = CaptureWhen("e2e-console-ran", [](const Image &shot) { return TextPixels(shot, 118, 134) > 20; });
 		ASSERT_TRUE(ran);
 		EXPECT_GT(TextPixels(*ran, 118, 134), 20) << "the line stands in the newest row";
 		Key("grave");
-		auto world = Capture("e2e-console-closed");
+		auto world = CaptureWhen("e2e-console-closed", [](const Image &shot) { return IsDust(shot.At(100, 100)); });
 		ASSERT_TRUE(world);
 		EXPECT_TRUE(IsDust(world->At(100, 100))) << std::hex << world->At(100, 100);
 

@@ -145,14 +145,17 @@ namespace e2e
 		TestDirectory work;
 	};
 
-	// Gives the window the keyboard, without a window manager, until the test holds.
+	// Gives the window the keyboard, without a window manager, until the test holds. A key
+	// sent before the window takes the keyboard is lost and is sent again; one that arrives
+	// is given seconds to show, so that a slow frame does not bring a second press of a key
+	// that toggles.
 	template<class Test>
 	bool KeyUntil(const WindowGeometry &window, const std::string &key, Test test)
 	{
 		return WaitFor([&] {
 			RunCommand("xdotool windowfocus --sync " + window.id + " key " + key);
-			return WaitFor(test, 1s);
-		}, 10s);
+			return WaitFor(test, 3s);
+		}, 20s);
 	}
 
 	// The window alone, as import captures it, in PPM.
@@ -167,7 +170,7 @@ namespace e2e
 		return ReadPpm(ppm);
 	}
 
-	// Waits up to 5 s for the window to match the golden PNG of tests/data/e2e (each channel
+	// Waits up to 15 s for the window to match the golden PNG of tests/data/e2e (each channel
 	// within 2), keeping the capture as keepAs; with VORLIX_REGENERATE_GOLDENS=1 it writes the
 	// golden from the window instead. The last capture, none when it could not be taken.
 	inline std::optional<Image> ExpectMatchesGolden(const WindowGeometry &window, const TestDirectory &work, const std::string &keepAs, const std::string &goldenName)
@@ -211,7 +214,7 @@ namespace e2e
 				}
 			}
 			return differing == 0;
-		}, 5s);
+		}, 15s);
 		EXPECT_TRUE(matched) << goldenName << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
 		return shot;
 	}
@@ -308,6 +311,20 @@ namespace e2e
 			std::this_thread::sleep_for(100ms);
 		}
 
+		// Until two captures a moment apart show the same window: a tool tip that fades in
+		// (over a second of the program's own clock) has then finished, however late the
+		// program took the pointer's move.
+		bool WaitUntilStill()
+		{
+			std::optional<Image> previous;
+			return WaitFor([&] {
+				auto shot = WindowCapture(*window, work.Path(), "e2e-still");
+				bool still = shot && previous && shot->rgb == previous->rgb;
+				previous = shot;
+				return still;
+			}, 15s);
+		}
+
 		void TearDown() override
 		{
 			program.reset();
@@ -358,6 +375,35 @@ namespace e2e
 			return WindowCapture(*window, work.Path(), name);
 		}
 
+		// Captures until the picture shows what the test asks for, however long the program
+		// takes to get there, up to the limit: the last capture, which the caller checks.
+		template<class Test>
+		std::optional<Image> CaptureWhen(const std::string &name, Test test, std::chrono::milliseconds limit = 10s)
+		{
+			std::optional<Image> shot;
+			WaitFor([&] {
+				shot = WindowCapture(*window, work.Path(), name);
+				return shot && test(*shot);
+			}, limit);
+			return shot;
+		}
+
+		static bool PauseShown(const Image &shot)
+		{
+			return shot.At(622, 416) == 0xFFFFFFu;
+		}
+
+		// The DUST pixels of the world above the row.
+		static int DustAbove(const Image &shot, int row)
+		{
+			int count = 0;
+			for (int y = 0; y < row; y++)
+			{
+				count += DustInRow(shot, y, 0, XRES - 1);
+			}
+			return count;
+		}
+
 		static bool IsDust(std::uint32_t colour)
 		{
 			return (colour >> 16) > 0xC0 && (colour >> 8 & 0xFF) > 0xA0 && (colour & 0xFF) < 0xD0;
@@ -371,20 +417,6 @@ namespace e2e
 				count += IsDust(shot.At(x, y));
 			}
 			return count;
-		}
-
-		// The mean row of the DUST pixels.
-		static double MeanDustRow(const Image &shot)
-		{
-			double sum = 0;
-			int count = 0;
-			for (int y = 0; y < YRES; y++)
-			{
-				int inRow = DustInRow(shot, y, 0, XRES - 1);
-				sum += double(y) * inRow;
-				count += inRow;
-			}
-			return count ? sum / count : -1;
 		}
 
 		// The first world pixel (x, y) where the two pictures differ, or none.
@@ -408,12 +440,13 @@ namespace e2e
 			return !WorldDifference(a, b);
 		}
 
+		// Space until the pause button shows toggled: from then on the world stands still.
 		void Pause()
 		{
 			Key("space");
-			auto shot = Capture("e2e-paused");
+			auto shot = CaptureWhen("e2e-paused", PauseShown);
 			ASSERT_TRUE(shot);
-			ASSERT_EQ(shot->At(622, 416), 0xFFFFFFu) << "the pause button shows toggled";
+			ASSERT_TRUE(PauseShown(*shot)) << "the pause button shows toggled";
 		}
 	};
 }

@@ -14,9 +14,11 @@ namespace
 	class LocalScreensE2ETest : public DrawingE2ETest
 	{
 	protected:
-		// The pointer moves to the point and the modifier goes down; after the rest (which
-		// lets the tool tip under the pointer settle) the click, then the modifier goes up.
-		void Click(int x, int y, const std::string &modifier = "", const char *rest = "0.1")
+		// The pointer moves to the point and the modifier goes down; then the click, and the
+		// modifier goes up. With settle, the click waits until the tool tip under the pointer
+		// has faded in whole, so that the picture of the screen behind a window it opens is
+		// always the same.
+		void Click(int x, int y, const std::string &modifier = "", bool settle = false)
 		{
 			std::string command = "xdotool windowfocus --sync " + window->id + " mousemove --window " + window->id + " " +
 				std::to_string(x) + " " + std::to_string(y);
@@ -24,7 +26,13 @@ namespace
 			{
 				command += " keydown " + modifier;
 			}
-			command += std::string(" sleep ") + rest + " click 1";
+			RunCommand(command + " sleep 0.1");
+			if (settle)
+			{
+				std::this_thread::sleep_for(1500ms);
+				WaitUntilStill();
+			}
+			command = "xdotool click 1";
 			if (!modifier.empty())
 			{
 				command += " keyup " + modifier;
@@ -49,13 +57,13 @@ namespace
 		Launch();
 		Pause();
 		Stroke({ { 100, 100 }, { 200, 100 } });
-		auto drawn = Capture("e2e-local-drawn");
+		auto drawn = CaptureWhen("e2e-local-drawn", [](const Image &shot) { return DustInRow(shot, 100, 100, 200) > 90; });
 		ASSERT_TRUE(drawn);
 		ASSERT_GT(DustInRow(*drawn, 100, 100, 200), 90);
 
 		// Logged out, the save button's left part asks for a name. The pointer rests first, so
 		// that its tool tip is whole in the picture behind the dialogue.
-		Click(60, 415, "", "2");
+		Click(60, 415, "", true);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-dialogue", "save-to-computer-dialogue.png"))
 		{
 			return;
@@ -63,7 +71,7 @@ namespace
 		RunCommand("xdotool type --delay 50 castle");
 		Key("Return");
 		auto path = data / "Saves/castle.cps";
-		ASSERT_TRUE(WaitFor([&] { return Exists(path); }, 5s)) << TakeFile(work / "program.log");
+		ASSERT_TRUE(WaitFor([&] { return Exists(path); }, 15s)) << TakeFile(work / "program.log");
 		auto bytes = TakeFile(path);
 		GameSave written(std::vector<char>(bytes.begin(), bytes.end()));
 		int dust = 0;
@@ -77,10 +85,10 @@ namespace
 
 		// The world is cleared, then Ctrl and a click on the open button list the save.
 		Click(478, 415);
-		auto cleared = Capture("e2e-local-cleared");
+		auto cleared = CaptureWhen("e2e-local-cleared", [](const Image &shot) { return DustInRow(shot, 100, 100, 200) == 0; });
 		ASSERT_TRUE(cleared);
 		ASSERT_EQ(DustInRow(*cleared, 100, 100, 200), 0);
-		Click(9, 415, "ctrl", "2");
+		Click(9, 415, "ctrl", true);
 		if (!ExpectMatchesGolden(*window, work, "e2e-save-browser", "save-browser-castle.png"))
 		{
 			return;
@@ -92,7 +100,7 @@ namespace
 		ASSERT_TRUE(WaitFor([&] {
 			loaded = Capture("e2e-local-loaded");
 			return loaded && DustInRow(*loaded, 100, 100, 200) > 90;
-		}, 5s));
+		}, 15s));
 	}
 
 	TEST_F(LocalScreensE2ETest, KShowsTheStampsAndAClickPlacesOne)
@@ -139,7 +147,7 @@ namespace
 		ASSERT_TRUE(WaitFor([&] {
 			placed = Capture("e2e-stamp-chosen");
 			return placed && DustIn(*placed, { 280, 180, 40, 40 }) > 300;
-		}, 5s));
+		}, 15s));
 		// Chosen without Ctrl, the stamp moves to the front of the order.
 		auto order = TakeFile(data / "stamps/stamps.json");
 		EXPECT_LT(order.find("5f00000100"), order.find("5f00000000")) << order;

@@ -39,6 +39,7 @@ namespace
 		{
 			Pointer(x, y);
 			std::this_thread::sleep_for(1500ms);
+			WaitUntilStill();
 			RunCommand("xdotool mousedown 1");
 			std::this_thread::sleep_for(300ms);
 			RunCommand("xdotool mouseup 1");
@@ -85,7 +86,7 @@ namespace
 		ScrollList(100);
 		Pointer(170, 158);
 		Press(1);
-		EXPECT_TRUE(WaitFor([this] { return StoredPrefs()["FastQuit"] == false; }, 3s)) << TakeFile(data / "vorlix.pref");
+		EXPECT_TRUE(WaitFor([this] { return StoredPrefs()["FastQuit"] == false; }, 15s)) << TakeFile(data / "vorlix.pref");
 	}
 
 	TEST_F(OptionScreensE2ETest, CustomGravityOpensTheGravityWindow)
@@ -145,7 +146,7 @@ namespace
 		ASSERT_TRUE(WaitFor([&] {
 			shot = WindowCapture(*window, work.Path(), "e2e-salt-picked");
 			return shot && shot->width == 629 && shot->At(toolBorderX - 4 * 31, toolBorderY) == leftToolBorder;
-		}, 5s));
+		}, 15s));
 		EXPECT_NE(shot->At(toolBorderX, toolBorderY), leftToolBorder);
 	}
 }

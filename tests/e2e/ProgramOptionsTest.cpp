@@ -4,7 +4,11 @@
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -71,6 +75,61 @@ namespace
 		auto stored = RunAndQuit({ "scale:big" });
 		EXPECT_EQ(stored["Scale"].asInt(), 2);
 		EXPECT_NE(TakeFile(log).find("failed to set scale: Not a number\n"), std::string::npos);
+	}
+
+	// A start from a shell without a display, where SDL would fall back to its offscreen driver
+	// and run on unseen: the program ends at once instead, saying why.
+	TEST_F(ProgramOptionsTest, NoDisplayEndsWithMinusOne)
+	{
+		struct Case
+		{
+			const char *display;
+			const char *message;
+		};
+		const Case cases[] = {
+			{ nullptr, "Initializing SDL (video subsystem): no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n" },
+			{ ":65001", "Initializing SDL (video subsystem): no display: the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened\n" },
+		};
+		// The display variables of the run come back for the cases after this one.
+		std::vector<std::pair<const char *, std::optional<std::string>>> saved;
+		for (auto name : { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" })
+		{
+			auto value = getenv(name);
+			saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+		}
+		unsetenv("SDL_VIDEODRIVER");
+		unsetenv("WAYLAND_DISPLAY");
+		// Without WAYLAND_DISPLAY a Wayland client still tries the desktop's default socket
+		// in this folder: an empty one has none.
+		TestDirectory runtime;
+		setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+		for (auto &c : cases)
+		{
+			SCOPED_TRACE(c.display ? c.display : "unset");
+			if (c.display)
+			{
+				setenv("DISPLAY", c.display, 1);
+			}
+			else
+			{
+				unsetenv("DISPLAY");
+			}
+			TestDirectory caseData;
+			Program program(caseData.Path(), log);
+			EXPECT_EQ(program.Wait(10s), 255) << TakeFile(log);
+			EXPECT_NE(TakeFile(log).find(c.message), std::string::npos) << TakeFile(log);
+		}
+		for (auto &[name, value] : saved)
+		{
+			if (value)
+			{
+				setenv(name, value->c_str(), 1);
+			}
+			else
+			{
+				unsetenv(name);
+			}
+		}
 	}
 
 	TEST_F(ProgramOptionsTest, VideoThatCannotStartEndsWithMinusOne)

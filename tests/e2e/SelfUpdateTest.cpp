@@ -31,7 +31,11 @@ namespace
 		return left;
 	}
 
-	TEST_F(WindowTest, UpdateInstallsTheOfferedProgramAndEnds)
+	class SelfUpdateTest : public WindowTest
+	{
+	};
+
+	TEST_F(SelfUpdateTest, UpdateInstallsTheOfferedProgramAndEnds)
 	{
 		auto *server = loopback::RequireServer();
 		if (!server)
@@ -73,8 +77,11 @@ namespace
 			return row >= 0;
 		}, 15s)) << TakeFile(work / "program.log");
 		RunCommand("xdotool mousemove --window " + window->id + " " + std::to_string(left + 20) + " " + std::to_string(notificationRowY - 17 * row + 7) + " click 1");
-		// "Run Updater": Return confirms.
-		std::this_thread::sleep_for(500ms);
+		// "Run Updater": Return confirms, once the question shows.
+		ASSERT_TRUE(WaitFor([&] {
+			auto screen = Screenshot(work.Path(), "e2e-update-question");
+			return screen && Darkened(*screen, *window);
+		}, 15s)) << TakeFile(work / "program.log");
 		RunCommand("xdotool key Return");
 		auto status = program.Wait(20s);
 		ASSERT_TRUE(status) << TakeFile(work / "program.log");

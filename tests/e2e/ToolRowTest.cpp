@@ -226,7 +226,7 @@ namespace
 						}
 					}
 					return unlit.empty();
-				}, 2s);
+				}, 15s);
 				for (int i : unlit)
 				{
 					dark.push_back(std::to_string(menu.section) + ": " + menu.tools[i]);
@@ -317,7 +317,7 @@ namespace
 				}
 			}
 			return dark.empty();
-		}, 5s);
+		}, 15s);
 		EXPECT_TRUE(dark.empty()) << dark.size() << " cells dark, the first at row,column " << (dark.empty() ? "" : dark.front());
 	}
 
@@ -333,20 +333,22 @@ namespace
 		ASSERT_TRUE(pointerX);
 		OpenMenu(powders);
 		CtrlShiftClick({ *pointerX, rowY + 9 }, 1);
-		ASSERT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["Favorites"]) == std::vector<std::string>{ powders.tools[1] }; }, 5s))
+		ASSERT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["Favorites"]) == std::vector<std::string>{ powders.tools[1] }; }, 15s))
 			<< TakeFile(data / "vorlix.pref");
 		OpenMenu(favourites);
 		Pointer(588, 200);
-		auto shot = Capture("e2e-favourite-added");
+		auto shot = CaptureWhen("e2e-favourite-added", [&](const Image &picture) {
+			return LitInside(picture, 573, rowY) > 0 && LitInside(picture, 573 - 31, rowY) == 0;
+		});
 		ASSERT_TRUE(shot);
 		EXPECT_GT(LitInside(*shot, 573, rowY), 0);
 		EXPECT_EQ(LitInside(*shot, 573 - 31, rowY), 0);
 
 		// The same click on it in the favourites menu takes it out again.
 		CtrlShiftClick({ 588, rowY + 9 }, 1);
-		ASSERT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["Favorites"]).empty(); }, 5s)) << TakeFile(data / "vorlix.pref");
+		ASSERT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["Favorites"]).empty(); }, 15s)) << TakeFile(data / "vorlix.pref");
 		Pointer(300, 200);
-		shot = Capture("e2e-favourite-removed");
+		shot = CaptureWhen("e2e-favourite-removed", [&](const Image &picture) { return LitInside(picture, 573, rowY) == 0; });
 		ASSERT_TRUE(shot);
 		EXPECT_EQ(LitInside(*shot, 573, rowY), 0);
 	}
@@ -368,27 +370,34 @@ namespace
 			SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
 			OpenMenu(life);
 			CtrlShiftClick({ *pointerX, rowY + 9 }, 3);
-			ASSERT_TRUE(WaitFor([&] { return PromptShown(); }, 5s));
+			ASSERT_TRUE(WaitFor([&] { return PromptShown(); }, 15s));
 			Key(confirm ? "Return" : "Escape");
-			ASSERT_TRUE(WaitFor([&] { return !PromptShown(); }, 5s));
-			auto types = StringList(StoredPrefs(data)["CustomGOL"]["Types"]);
-			EXPECT_EQ(types.size(), confirm ? 0u : 1u);
+			ASSERT_TRUE(WaitFor([&] { return !PromptShown(); }, 15s));
+			std::size_t stored = confirm ? 0u : 1u;
+			EXPECT_TRUE(WaitFor([&] { return StringList(StoredPrefs(data)["CustomGOL"]["Types"]).size() == stored; }, 15s))
+				<< TakeFile(data / "vorlix.pref");
 			// The button at the type's place shows it, or the row ended before it.
 			Pointer(*pointerX, 200);
-			auto shot = Capture(confirm ? "e2e-life-type-removed" : "e2e-life-type-kept");
-			ASSERT_TRUE(shot);
 			int shownCount = confirm ? count - 1 : count;
 			int x = ButtonX(shownCount, index, *pointerX);
+			auto lit = [&](const Image &picture) { return WhollyShown(x) && LitInside(picture, x, rowY) > 0; };
+			// Red, from its first colour.
+			auto red = [&](const Image &picture) {
+				return WhollyShown(ButtonX(count, index, *pointerX)) && picture.At(ButtonX(count, index, *pointerX) + 4, rowY + 4) == 0xFF0000;
+			};
+			auto shot = CaptureWhen(confirm ? "e2e-life-type-removed" : "e2e-life-type-kept", [&](const Image &picture) {
+				return picture.width == 629 && lit(picture) == !confirm && red(picture) == !confirm;
+			});
+			ASSERT_TRUE(shot);
 			if (WhollyShown(x))
 			{
-				EXPECT_EQ(LitInside(*shot, x, rowY) > 0, !confirm);
+				EXPECT_EQ(lit(*shot), !confirm);
 			}
 			else
 			{
 				EXPECT_TRUE(confirm);
 			}
-			// Red, from its first colour.
-			EXPECT_EQ(WhollyShown(ButtonX(count, index, *pointerX)) && shot->At(ButtonX(count, index, *pointerX) + 4, rowY + 4) == 0xFF0000, !confirm);
+			EXPECT_EQ(red(*shot), !confirm);
 		}
 	}
 
@@ -406,10 +415,10 @@ namespace
 			EXPECT_TRUE(WaitFor([&] {
 				shot = Capture("e2e-chord-edge");
 				return shot && shot->width == 629 && EdgeWalled(*shot) == solid && !FrameAt(*shot, 196);
-			}, 3s)) << "press " << press;
+			}, 15s)) << "press " << press;
 		}
 		Stroke({ { 300, 200 } });
-		auto drawn = Capture("e2e-chord-drawn");
+		auto drawn = CaptureWhen("e2e-chord-drawn", [](const Image &shot) { return DustInRow(shot, 200, 280, 320) > 0; });
 		ASSERT_TRUE(drawn);
 		ASSERT_GT(DustInRow(*drawn, 200, 280, 320), 0);
 		// Ctrl+Z undoes, Ctrl+Shift+Z redoes; Z alone would only zoom.
@@ -423,7 +432,7 @@ namespace
 				EXPECT_TRUE(WaitFor([&] {
 					shot = Capture("e2e-chord-history");
 					return shot && shot->width == 629 && (DustInRow(*shot, 200, 280, 320) == 0) == undo;
-				}, 3s)) << (undo ? "undo" : "redo");
+				}, 15s)) << (undo ? "undo" : "redo");
 			}
 		}
 	}

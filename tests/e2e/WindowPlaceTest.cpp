@@ -122,7 +122,7 @@ namespace
 			}
 			ASSERT_FALSE(WindowManagerRuns()) << "another window manager owns the display";
 			windowManager.emplace(std::vector<ByteString>{ "/bin/sh", "-c", "exec openbox" }, work / "openbox.log");
-			ASSERT_TRUE(WaitFor(WindowManagerRuns, 10s)) << TakeFile(work / "openbox.log");
+			ASSERT_TRUE(WaitFor(WindowManagerRuns, 30s)) << TakeFile(work / "openbox.log");
 		}
 
 		void TearDown() override

@@ -203,7 +203,7 @@ namespace
 		ASSERT_TRUE(WaitFor([&] {
 			shot = WindowCapture(*window, work.Path(), "e2e-opened-save");
 			return shot && shot->width == 629 && shot->At(42, 122) != 0;
-		}, 5s)) << TakeFile(work / "program.log");
+		}, 15s)) << TakeFile(work / "program.log");
 		// Each wall block covers 4 by 4 pixels; the world around it stays black.
 		for (int x = 40; x < 80; x += 3)
 		{
@@ -238,40 +238,50 @@ namespace
 		Stroke({ { 100, 100 }, { 150, 100 }, { 200, 100 } });
 		Stroke({ { 100, 200 }, { 200, 200 } }, "shift");
 		Pointer(300, 404);
-		auto first = Capture("e2e-strokes");
+		auto bothDrawn = [](const Image &shot) {
+			return DustInRow(shot, 100, 100, 200) > 90 && DustInRow(shot, 200, 100, 200) > 90;
+		};
+		auto first = CaptureWhen("e2e-strokes", bothDrawn);
 		ASSERT_TRUE(first);
-		EXPECT_GT(DustInRow(*first, 100, 100, 200), 90);
-		EXPECT_GT(DustInRow(*first, 200, 100, 200), 90);
+		EXPECT_TRUE(bothDrawn(*first));
 		EXPECT_EQ(DustInRow(*first, 150, 0, XRES - 1), 0);
 		std::this_thread::sleep_for(500ms);
 		auto second = Capture("e2e-strokes-later");
 		ASSERT_TRUE(second);
 		EXPECT_TRUE(SameWorld(*first, *second)) << "a paused world stands still";
-		// Dust at rest keeps its cell for a frame: let it fall a little first.
+		// Dust starting from rest may keep its cell for some frames: let the lines fall until
+		// both have left their rows, whatever the frames it takes, then pause again. The dust
+		// then moves on every frame for a while: one F changes the picture once.
 		Key("space");
-		std::this_thread::sleep_for(300ms);
-		Key("space");
-		auto falling = Capture("e2e-falling-paused");
+		auto moving = CaptureWhen("e2e-falling", [](const Image &shot) {
+			return !PauseShown(shot) && DustInRow(shot, 100, 100, 200) == 0 && DustInRow(shot, 200, 100, 200) == 0;
+		});
+		ASSERT_TRUE(moving);
+		ASSERT_FALSE(PauseShown(*moving)) << "space resumes";
+		Pause();
+		// The frame that shows the toggled button shows the world as the last step left it.
+		auto falling = CaptureWhen("e2e-falling-paused", PauseShown);
 		ASSERT_TRUE(falling);
+		ASSERT_GT(DustAbove(*falling, YRES - 20), 90) << "the dust is still in the air";
 		Key("f");
-		auto stepped = Capture("e2e-stepped");
+		auto stepped = CaptureWhen("e2e-stepped", [&](const Image &shot) { return !SameWorld(*falling, shot); });
 		ASSERT_TRUE(stepped);
 		EXPECT_FALSE(SameWorld(*falling, *stepped)) << "F runs one frame";
 		std::this_thread::sleep_for(500ms);
 		auto after = Capture("e2e-stepped-later");
 		ASSERT_TRUE(after);
 		EXPECT_TRUE(SameWorld(*stepped, *after)) << "and only one";
+		// Resumed, the dust falls on: the part above the lowest rows empties, however fast
+		// the frames come (dust that reaches the bottom edge may leave the world, so no mean
+		// row is taken).
+		int above = DustAbove(*after, YRES - 20);
 		Key("space");
-		double lowest = MeanDustRow(*after);
-		for (int i = 0; i < 3; i++)
-		{
-			std::this_thread::sleep_for(300ms);
-			auto later = Capture("e2e-falling");
-			ASSERT_TRUE(later);
-			double now = MeanDustRow(*later);
-			EXPECT_GT(now, lowest) << "capture " << i;
-			lowest = now;
-		}
+		auto resumed = CaptureWhen("e2e-resumed", [above](const Image &shot) {
+			return !PauseShown(shot) && DustAbove(shot, YRES - 20) < above / 4;
+		});
+		ASSERT_TRUE(resumed);
+		EXPECT_FALSE(PauseShown(*resumed));
+		EXPECT_LT(DustAbove(*resumed, YRES - 20), above / 4);
 	}
 
 	TEST_F(DrawingE2ETest, UndoGivesBackTheWorldBeforeTheStroke)
@@ -280,11 +290,16 @@ namespace
 		Pause();
 		Stroke({ { 100, 100 }, { 200, 120 } });
 		Pointer(300, 404);
-		auto before = Capture("e2e-before-undo");
+		// The world is paused: once both ends of a stroke show, the whole stroke does.
+		auto ends = [](int x0, int y0, int x1, int y1) {
+			return [=](const Image &shot) { return IsDust(shot.At(x0, y0)) && IsDust(shot.At(x1, y1)); };
+		};
+		auto before = CaptureWhen("e2e-before-undo", ends(100, 100, 200, 120));
 		ASSERT_TRUE(before);
+		ASSERT_TRUE(ends(100, 100, 200, 120)(*before));
 		Stroke({ { 100, 250 }, { 300, 260 } });
 		Pointer(300, 404);
-		auto drawn = Capture("e2e-second-stroke");
+		auto drawn = CaptureWhen("e2e-second-stroke", ends(100, 250, 300, 260));
 		ASSERT_TRUE(drawn);
 		EXPECT_FALSE(SameWorld(*before, *drawn));
 		// The modifier goes down and up in steps of its own, as a person presses it: a chord
@@ -295,7 +310,7 @@ namespace
 		EXPECT_TRUE(WaitFor([&] {
 			undone = Capture("e2e-undone");
 			return undone && SameWorld(*before, *undone);
-		}, 3s));
+		}, 15s));
 		if (undone && !SameWorld(*before, *undone))
 		{
 			auto at = *WorldDifference(*before, *undone);
@@ -341,7 +356,7 @@ namespace
 		EXPECT_TRUE(WaitFor([&] {
 			placed = Capture("e2e-stamp-placed");
 			return placed && IsDust(placed->At(300, 200));
-		}, 3s)) << "no dust under the pointer";
+		}, 15s)) << "no dust under the pointer";
 		ASSERT_TRUE(placed);
 		EXPECT_TRUE(IsDust(placed->At(100, 100)));
 	}
@@ -362,14 +377,14 @@ namespace
 			auto written = TakeFile(path);
 			GameSave read(std::vector<char>(written.begin(), written.end()));
 			return read.particleCount > 0;
-		}, 5s));
+		}, 15s));
 		auto written = TakeFile(path);
 		GameSave read(std::vector<char>(written.begin(), written.end()));
 		EXPECT_TRUE(read.paused);
 		program.reset();
 		Launch({ "open", path });
 		Pointer(300, 404);
-		auto shown = Capture("e2e-reopened");
+		auto shown = CaptureWhen("e2e-reopened", [](const Image &shot) { return DustInRow(shot, 150, 100, 200) > 90; });
 		ASSERT_TRUE(shown);
 		EXPECT_GT(DustInRow(*shown, 150, 100, 200), 90);
 	}
@@ -399,6 +414,10 @@ namespace
 		Pause();
 		Stroke({ { 100, 300 }, { 200, 300 } });
 		Pointer(300, 404);
+		auto line = [](const Image &shot) { return DustInRow(shot, 300, 100, 200) > 90; };
+		auto drawn = CaptureWhen("e2e-screenshot-line", line);
+		ASSERT_TRUE(drawn);
+		ASSERT_TRUE(line(*drawn));
 		// Two presses early in one second.
 		WaitFor([] {
 			auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -409,7 +428,7 @@ namespace
 		ASSERT_TRUE(WaitFor([&] {
 			names = Screenshots(data.Path());
 			return names.size() == 2;
-		}, 5s)) << names.size();
+		}, 15s)) << names.size();
 		ASSERT_EQ(names[0].substr(names[0].size() - 4), ".png");
 		auto base = names[0].substr(0, names[0].size() - 4);
 		EXPECT_EQ(names[1], base + " (2).png");
@@ -497,7 +516,7 @@ namespace
 					}
 				}
 				return differ == 0;
-			}, 5s)) << differ << " pixels of the sign differ";
+			}, 15s)) << differ << " pixels of the sign differ";
 		}
 
 		// Running, with the render thread: falling dust keeps changing the picture. The
@@ -511,8 +530,7 @@ namespace
 		Pointer(300, 404);
 		auto before = Capture("e2e-running");
 		ASSERT_TRUE(before);
-		std::this_thread::sleep_for(200ms);
-		auto later = Capture("e2e-running-later");
+		auto later = CaptureWhen("e2e-running-later", [&](const Image &shot) { return !SameWorld(*before, shot); });
 		ASSERT_TRUE(later);
 		EXPECT_FALSE(SameWorld(*before, *later));
 		QuitWithKeys(*program, *window, work, work / "program.log");

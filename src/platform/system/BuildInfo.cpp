@@ -2,13 +2,6 @@
 
 namespace BuildInfo
 {
-#ifdef VORLIX_SOURCE_TAG
-	const char *const sourceTag = VORLIX_SOURCE_TAG;
-	const bool hasSourceTag = true;
-#else
-	const char *const sourceTag = "0000000";
-	const bool hasSourceTag = false;
-#endif
 #ifdef VORLIX_WEBSITE
 	const char *const website = VORLIX_WEBSITE;
 #else

@@ -22,9 +22,10 @@ namespace BuildInfo
 	// The one platform identity of this build, for saves, the user agent and scripts.
 	constexpr const char *platform = "LIN64";
 	constexpr const char *identity = "X86_64-LINUX-GCC";
-	// Seven hexadecimal digits of the source revision (the build sets it from git; "0000000"
-	// without one) and the web site shown in the fault report (a build setting). Both live in
-	// BuildInfo.cpp alone, so a new revision recompiles one file and not every user of this one.
+	// Seven hexadecimal digits of the source revision ("0000000" where git cannot tell it) and
+	// the web site shown in the fault report (a build setting). The tag lives in a source file
+	// the build writes from git whenever the revision changes (cmake/WriteSourceTag.cmake), the
+	// site in BuildInfo.cpp, so a new revision recompiles one file and not every user of this one.
 	extern const char *const sourceTag;
 	extern const bool hasSourceTag;
 	extern const char *const website;

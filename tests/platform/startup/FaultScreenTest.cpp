@@ -2,7 +2,9 @@
 #include "platform/system/BuildInfo.h"
 #include "platform/FaultScreen.h"
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace
@@ -28,6 +30,32 @@ namespace
 	TEST(FaultScreenTest, BuildInfoText)
 	{
 		EXPECT_EQ(BuildInfoText(), "1.5.8 X86_64-LINUX-GCC MOD 8 UPSTREAM 387 LUACONSOLE HTTPS");
+	}
+
+	// The tag is the revision git gives for the checkout now, not one from when the build was
+	// configured: a build after a commit names that commit. Where git tells none, the fallback.
+	TEST(FaultScreenTest, SourceTagIsTheCheckoutsRevision)
+	{
+		std::string revision;
+		FILE *git = popen(("git -C '" + std::string(VORLIX_SOURCE_DIR) + "' rev-parse --short=7 HEAD 2>/dev/null").c_str(), "r");
+		ASSERT_TRUE(git);
+		char buffer[64];
+		while (std::fgets(buffer, sizeof(buffer), git))
+		{
+			revision += buffer;
+		}
+		bool known = pclose(git) == 0 && !revision.empty();
+		if (known)
+		{
+			revision.pop_back();
+			EXPECT_TRUE(BuildInfo::hasSourceTag);
+			EXPECT_EQ(std::string(BuildInfo::sourceTag), revision);
+		}
+		else
+		{
+			EXPECT_FALSE(BuildInfo::hasSourceTag);
+			EXPECT_STREQ(BuildInfo::sourceTag, "0000000");
+		}
 	}
 
 	TEST(FaultScreenTest, ReportWithAndWithoutStackTrace)
