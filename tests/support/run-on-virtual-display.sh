@@ -38,7 +38,10 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 touch "$XAUTHORITY"
 xauth -q add :0 . "$cookie"
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 "${VORLIX_XVFB_SCREEN:-1024x768x24}" \
+# -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects meanwhile (a window manager started right after a test's own look at the display)
+# can fail to connect.
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen 0 "${VORLIX_XVFB_SCREEN:-1024x768x24}" \
 	3>"$folder/display" 2>"$folder/server.log" &
 server=$!
 if ! read -r number <"$folder/display"; then
