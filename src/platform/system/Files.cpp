@@ -314,7 +314,7 @@ namespace Platform
 			written = false;
 			error = errno;
 		}
-		// Two writers of one name are not coordinated: the later rename wins.
+		// Two writers of one name are not coordinated: the rename that comes last wins.
 		bool renamed = written && RenameFile(target, path, true);
 		if (!renamed)
 		{
