@@ -90,6 +90,18 @@ namespace
 	}
 
 	constexpr std::string_view cutMark = "...";
+
+	// How many characters of a text cut to maxCharacters stand before the mark, and the
+	// part of the mark that fills the rest (all of it unless maxCharacters is below its size).
+	size_t KeptBeforeMark(size_t maxCharacters)
+	{
+		return maxCharacters > cutMark.size() ? maxCharacters - cutMark.size() : 0;
+	}
+
+	std::string_view MarkAfter(size_t kept, size_t maxCharacters)
+	{
+		return cutMark.substr(0, maxCharacters - kept);
+	}
 }
 
 String StringFromUtf8(std::string_view bytes)
@@ -126,7 +138,7 @@ ByteString CutUtf8(std::string_view bytes, size_t maxCharacters)
 	{
 		return ByteString(bytes);
 	}
-	size_t keepCount = maxCharacters > cutMark.size() ? maxCharacters - cutMark.size() : 0;
+	size_t keepCount = KeptBeforeMark(maxCharacters);
 	size_t keepEnd = 0;
 	size_t end = 0;
 	for (size_t count = 0; end < bytes.size() && count < maxCharacters; count++)
@@ -142,7 +154,7 @@ ByteString CutUtf8(std::string_view bytes, size_t maxCharacters)
 		return ByteString(bytes);
 	}
 	ByteString result(bytes.substr(0, keepEnd));
-	result.append(cutMark.substr(0, maxCharacters - keepCount));
+	result.append(MarkAfter(keepCount, maxCharacters));
 	return result;
 }
 
@@ -152,9 +164,9 @@ String CutText(const String &text, size_t maxCharacters)
 	{
 		return text;
 	}
-	size_t keep = maxCharacters > cutMark.size() ? maxCharacters - cutMark.size() : 0;
+	size_t keep = KeptBeforeMark(maxCharacters);
 	String result = text.substr(0, keep);
-	for (char c : cutMark.substr(0, maxCharacters - keep))
+	for (char c : MarkAfter(keep, maxCharacters))
 	{
 		result.push_back(char32_t(c));
 	}

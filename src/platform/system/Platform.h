@@ -34,11 +34,11 @@ namespace Platform
 	// the old bytes, or nothing for a new file, or the new bytes, never a part. A replacement
 	// keeps the old file's permission bits. A symbolic link to a regular file is written
 	// through: the file it points to is replaced the same way and the link stays. Of two
-	// writers of one file at once, the rename that comes last wins. ownerOnly creates the file readable
-	// by its owner alone (also when it replaces an existing one). A successful write also
-	// removes what writers of the same file killed before their rename left beside it, as
-	// RemoveWriteLeftovers does. A failure prints "WriteFile: <path>: <error>" on standard
-	// error (a failed final rename prints nothing) and leaves no temporary file.
+	// writers of one file at once, the rename that comes last wins. ownerOnly creates the
+	// file readable by its owner alone (also when it replaces an existing one). A successful
+	// write also removes what writers of the same file killed before their rename left
+	// beside it, as RemoveWriteLeftovers does. A failure prints "WriteFile: <path>: <error>"
+	// on standard error (a failed final rename prints nothing) and leaves no temporary file.
 	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
 	// Removes the temporary files that writers of path killed before their rename left
 	// beside it (or beside the file its link points to): only names of the form
