@@ -7,7 +7,7 @@
 // Recording: 3,000 drawn game-screen frames with a recording on (each writes one new
 // picture into the recording's folder) on SDL's dummy video driver; first_ms and last_ms
 // are the mean frame of the first and the last 300, so a cost that grows with the folder
-// shows as their difference.
+// shows as their difference; files counts the pictures written.
 #include "BenchScreen.h"
 #include "platform/system/Platform.h"
 #include <benchmark/benchmark.h>
@@ -62,8 +62,16 @@ namespace
 		constexpr int window = 300;
 		BenchScreen screen;
 		auto *view = screen.controller->GetView();
+		// The first frame may ask something over the game screen (the desktop install):
+		// the frames below are the game screen's.
+		screen.engine.Tick();
+		screen.engine.Draw();
+		while (screen.engine.activeWindow && screen.engine.activeWindow != view)
+		{
+			screen.engine.CloseWindow(screen.engine.activeWindow);
+		}
 		using Clock = std::chrono::steady_clock;
-		double first = 0, last = 0;
+		double first = 0, last = 0, written = 0;
 		for (auto _ : state)
 		{
 			int number = view->SetRecording(true);
@@ -84,11 +92,13 @@ namespace
 			}
 			view->SetRecording(false);
 			state.PauseTiming();
+			written = double(Platform::DirectoryList(RecordingDirectory(number) + "/").size() - 2);
 			std::filesystem::remove_all(static_cast<const std::string &>(RecordingDirectory(number)));
 			state.ResumeTiming();
 		}
 		state.counters["first_ms"] = benchmark::Counter(first / window, benchmark::Counter::kAvgIterations);
 		state.counters["last_ms"] = benchmark::Counter(last / window, benchmark::Counter::kAvgIterations);
+		state.counters["files"] = written;
 	}
 	BENCHMARK(Recording)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
