@@ -146,12 +146,17 @@ namespace
 	// Removes the entry name of the folder when it is a regular file that no live writer holds.
 	void RemoveIfAbandoned(int folder, const char *name)
 	{
+		struct stat info, named;
+		// Anything else is not even opened: opening a device may act on it.
+		if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+		{
+			return;
+		}
 		int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 		if (fd < 0)
 		{
 			return;
 		}
-		struct stat info, named;
 		// A writer holds its lock from creating the file until it is renamed; one that died
 		// released it. The name must still be the file that was locked: a writer may have
 		// renamed it away and another made a fresh file under it meanwhile.
