@@ -206,7 +206,7 @@ namespace
 	ByteString OptVerb(lua_State *L, int index)
 	{
 		ByteString verb = lua_isnoneornil(L, index) ? ByteString() : CheckByteString(L, index);
-		if (!verb.empty() && !http::IsMethodToken(verb))
+		if (!verb.empty() && !http::IsToken(verb))
 		{
 			luaL_error(L, "%s", http::invalidMethodText);
 		}
