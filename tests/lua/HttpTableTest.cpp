@@ -1,4 +1,5 @@
 #include "OnlineScriptTestSupport.h"
+#include "client/http/transport/JsonReply.h"
 
 using namespace script_test;
 
@@ -264,6 +265,37 @@ namespace
 		EXPECT_NE(testing::internal::GetCapturedStderr().find("bad auth response: "), std::string::npos);
 		EXPECT_EQ(Global("status"), "600");
 		EXPECT_EQ(Global("body"), "");
+	}
+
+	TEST_F(HttpTableTest, AnAuthTokenReplyPastTheValueBoundFinishesWith600AndNoBody)
+	{
+		User user(42, "Alice");
+		user.SessionID = "sid 42";
+		client->SetAuthUser(user);
+		struct Case
+		{
+			// The reply's values: the object, its two texts, the array and its zeros.
+			size_t values;
+			const char *status;
+			const char *body;
+		};
+		for (auto bounded : { Case{ http::maxReplyValues, "200", "t" }, Case{ http::maxReplyValues + 1, "600", "" } })
+		{
+			SCOPED_TRACE(bounded.values);
+			std::string zeros;
+			for (size_t i = 4; i < bounded.values; i++)
+			{
+				zeros += i > 4 ? ",0" : "0";
+			}
+			Request set(server->Url("/control/" + token + "/set?route=/ExternalAuth.api&type=application/json"));
+			set.SetPostData(ByteString(R"({"Status":"OK","Token":"t","Pad":[)" + zeros + "]}"));
+			set.Start();
+			ASSERT_TRUE(loopback::WaitDone(set));
+			set.Finish();
+			Fetch("http.getAuthToken('a')");
+			EXPECT_EQ(Global("status"), bounded.status);
+			EXPECT_EQ(Global("body"), bounded.body);
+		}
 	}
 
 	class HttpTableOfflineTest : public HttpTableTest
