@@ -200,6 +200,12 @@ namespace http
 	inline constexpr size_t maxRefusalLength = 1000;
 
 	const char *StatusText(int code);
+	// Throws RequestError "HTTP Error <status>: " and the status's text.
+	[[noreturn]] void ThrowStatus(int status);
+	// A refusal's text as it is shown: cut to maxRefusalLength.
+	ByteString RefusalText(std::string_view text);
+	// Throws (ThrowStatus) unless the status is 302, or 200 with a body.
+	void CheckStatus(const ByteString &body, int status);
 	// Returns when the reply is acceptable, else throws RequestError.
 	void HandleResponse(const ByteString &body, int status, ResponseType type);
 }
