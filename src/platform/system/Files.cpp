@@ -477,7 +477,8 @@ namespace Platform
 		{
 			return false;
 		}
-		int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+		// Non-blocking: a FIFO must not make the open wait for a writer; it is refused below.
+		int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 		if (in < 0)
 		{
 			return false;

@@ -63,9 +63,10 @@ namespace Platform
 	// With replace, an existing 'to' is replaced atomically; without it, an existing 'to'
 	// makes the call fail and nothing is overwritten.
 	bool RenameFile(ByteString from, ByteString to, bool replace);
-	// RenameFile without replace; across file systems the bytes and permission bits are
-	// copied into a new file (an existing 'to' still makes it fail) and the source is removed
-	// once the copy is complete and synced.
+	// RenameFile without replace; across file systems the bytes and permission bits of a
+	// regular file are copied into a new file (an existing 'to' still makes it fail, and
+	// anything else, a FIFO too, fails at once) and the source is removed once the copy is
+	// complete and synced.
 	bool MoveFile(ByteString from, ByteString to);
 	// Removes an empty directory.
 	bool DeleteDirectory(ByteString path);

@@ -670,5 +670,14 @@ TEST(MoveFileTest, AcrossFileSystemsCopiesThenRemovesAndNeverReplaces)
 	EXPECT_FALSE(Platform::MoveFile(local / "b", other + "/b"));
 	EXPECT_EQ(TakeFile(other + "/b"), "kept");
 	EXPECT_TRUE(Platform::Stat(local / "b"));
+	// Only regular files are copied: a FIFO is refused at once, not waited on (in a child
+	// under a deadline, so that a wait fails instead of hanging).
+	ASSERT_EQ(mkfifo((local / "fifo").c_str(), 0600), 0);
+	auto child = FinishInChild([&] {
+		return Platform::MoveFile(local / "fifo", other + "/fifo") ? 1 : 0;
+	});
+	EXPECT_TRUE(child.finished) << "the move waited on the FIFO";
+	EXPECT_EQ(child.exitCode, 0);
+	EXPECT_FALSE(Exists(other + "/fifo"));
 	std::filesystem::remove_all(other.c_str());
 }
