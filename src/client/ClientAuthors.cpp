@@ -133,7 +133,7 @@ void Client::WriteAuthorsInto(Json::Value &target) const
 
 Json::Value Client::StampAuthors(const ByteString &id, int64_t time) const
 {
-	Json::Value record = NewAuthorRecord("stamp", GetAuthUser().Username, Json::UInt64(time));
+	Json::Value record = NewAuthorRecord("stamp", GetAuthUser().Username, std::uint64_t(time));
 	record["name"] = id;
 	if (!IsEmptyRecord(authors))
 	{

@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
+#include "client/save/SaveFormat.h"
 #include "client/StampId.h"
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
@@ -260,7 +261,7 @@ std::unique_ptr<SaveFile> Client::LoadSaveFile(const ByteString &path)
 	{
 		file = std::make_unique<SaveFile>(path);
 		std::vector<char> data;
-		if (Platform::ReadFile(data, path))
+		if (Platform::ReadRegularFile(data, path, maxSaveFileBytes) == Platform::ReadOutcome::read)
 		{
 			try
 			{
@@ -301,7 +302,7 @@ void Client::ReadLegacyStampsLocked()
 		return;
 	}
 	std::vector<char> data;
-	if (!Platform::ReadFile(data, LegacyStampListPath()))
+	if (Platform::ReadRegularFile(data, LegacyStampListPath(), PreferencesStore::maxFileBytes) != Platform::ReadOutcome::read)
 	{
 		return;
 	}

@@ -1,5 +1,6 @@
 #include "client/CredentialStore.h"
 #include "platform/system/Platform.h"
+#include "preferences/PreferencesStore.h"
 #include <json/json.h>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,9 @@ std::optional<SessionCredentials> DesktopCredentialStore::LoadFile(int32_t userI
 		return std::nullopt;
 	}
 	std::vector<char> data;
-	if (!Platform::ReadFile(data, filePath))
+	// One past the bound is not read: it stays as it is, and the user is logged out for this
+	// run.
+	if (Platform::ReadRegularFile(data, filePath, PreferencesStore::maxFileBytes) != Platform::ReadOutcome::read)
 	{
 		return std::nullopt;
 	}

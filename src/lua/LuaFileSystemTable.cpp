@@ -102,14 +102,16 @@ namespace
 		return 1;
 	}
 
-	// -- copy(from, to): the whole file through memory
+	// -- copy(from, to): the whole file through memory; only a regular file, so that a FIFO
+	// or a device cannot hold the program or fill its memory. Its size is the script's
+	// business.
 	int Copy(lua_State *L)
 	{
 		CheckInterfaceEvent(L);
 		auto from = PathArgument(L, 1);
 		auto to = PathArgument(L, 2);
 		std::vector<char> data;
-		lua_pushboolean(L, from && to && Platform::ReadFile(data, *from) && Platform::WriteFile(data, *to));
+		lua_pushboolean(L, from && to && Platform::ReadRegularFile(data, *from, Platform::anySize) == Platform::ReadOutcome::read && Platform::WriteFile(data, *to));
 		return 1;
 	}
 }

@@ -5,12 +5,13 @@
 #include "client/Client.h"
 #include "common/Format.h"
 #include "client/http/ReplyBounds.h"
+#include "client/http/transport/JsonReply.h"
 #include "client/http/transport/Request.h"
 #include <json/json.h>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <sstream>
+#include <stdexcept>
 
 namespace
 {
@@ -206,7 +207,7 @@ namespace
 	ByteString OptVerb(lua_State *L, int index)
 	{
 		ByteString verb = lua_isnoneornil(L, index) ? ByteString() : CheckByteString(L, index);
-		if (!verb.empty() && !http::IsMethodToken(verb))
+		if (!verb.empty() && !http::IsToken(verb))
 		{
 			luaL_error(L, "%s", http::invalidMethodText);
 		}
@@ -295,16 +296,18 @@ namespace
 	}
 
 	// The token reply of a finished token request: the token and 200, the refusal's text
-	// and 403, or nothing and 600 when the reply is not the expected JSON.
+	// and 403, or nothing and 600 when the reply is not the expected JSON or holds more
+	// values than any reply may.
 	std::pair<int, ByteString> ReadTokenReply(const ByteString &body)
 	{
 		Json::Value root;
-		Json::CharReaderBuilder builder;
-		std::string errors;
-		std::istringstream stream(body);
-		if (!Json::parseFromStream(builder, stream, &root, &errors))
+		try
 		{
-			std::cerr << "bad auth response: " << errors << std::endl;
+			root = http::ParseJson(body);
+		}
+		catch (const std::exception &error)
+		{
+			std::cerr << "bad auth response: " << error.what() << std::endl;
 			return { 600, ByteString() };
 		}
 		auto textMember = [&root](const char *name) -> std::optional<ByteString> {

@@ -13,6 +13,7 @@
 #include "platform/system/Platform.h"
 #include "screens/game/GameController.h"
 #include "screens/game/Screens.h"
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <vector>
@@ -20,6 +21,10 @@
 namespace
 {
 	constexpr const char autorunName[] = "autorun.lua";
+	// The start-up script kept aside before an install replaces it: far above any script
+	// written by hand. A larger one is not read, and the install stops ("Unable to back
+	// up").
+	constexpr std::uint64_t maxBackedUpScriptBytes = std::uint64_t(64) << 20;
 
 	String Title()
 	{
@@ -98,7 +103,8 @@ namespace
 			return true;
 		}
 		std::vector<char> old;
-		return Platform::ReadFile(old, autorunName) && Platform::WriteFile(std::span<const char>(old), FreeBackupName());
+		return Platform::ReadRegularFile(old, autorunName, maxBackedUpScriptBytes) == Platform::ReadOutcome::read &&
+			Platform::WriteFile(std::span<const char>(old), FreeBackupName());
 	}
 
 	void ShowGetFailure(const String &text)

@@ -4,6 +4,7 @@
 #include "interface/Window.h"
 #include "platform/system/Platform.h"
 #include "platform/SaveClipboard.h"
+#include "platform/X11DisplayLoss.h"
 #include "preferences/PreferencesStore.h"
 #include <SDL.h>
 #include <cstdio>
@@ -114,6 +115,10 @@ void SdlFrontEnd::StartVideo()
 		VideoFailure("Initializing SDL (video subsystem): %s\n", named ?
 			"no display: the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened" :
 			"no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+	}
+	if (driver && std::string_view(driver) == "x11")
+	{
+		EndOnLostX11Display();
 	}
 	if (GlobalPrefs::Exists())
 	{

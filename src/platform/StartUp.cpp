@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
+#include "client/save/SaveFormat.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include "graphics/Graphics.h"
 #include "interface/Engine.h"
@@ -198,7 +199,7 @@ void OpenFileArgument(const ByteString &given, const std::function<void(const By
 		return;
 	}
 	std::vector<char> data;
-	if (!Platform::ReadFile(data, path))
+	if (Platform::ReadRegularFile(data, path, maxSaveFileBytes) != Platform::ReadOutcome::read)
 	{
 		new ErrorMessage("Error", "Could not read file");
 		return;

@@ -118,7 +118,7 @@ void PreferencesStore::Read()
 	// What writers killed before their rename left behind would otherwise stay for good.
 	Platform::RemoveWriteLeftovers(path);
 	std::vector<char> data;
-	switch (Platform::ReadRegularFile(data, path))
+	switch (Platform::ReadRegularFile(data, path, maxFileBytes))
 	{
 	case Platform::ReadOutcome::read:
 		break;

@@ -4,6 +4,7 @@
 #include "common/String.h"
 #include "common/UserElevation.h"
 #include <json/json.h>
+#include <cstdint>
 #include <vector>
 
 // "a.b.c" names member c of object b of object a of the root; each dot is one level and the
@@ -33,10 +34,16 @@ public:
 		PreferencesStore &store;
 	};
 
+	// The largest file Read takes, far above any store the program writes; the other small
+	// files that the program reads and writes back (the older stamp order, the credentials)
+	// take the same bound.
+	static constexpr std::uint64_t maxFileBytes = std::uint64_t(64) << 20;
+
 	// Loads the file, after removing the temporary files that killed writers of it left. A
 	// missing file leaves the store empty (the file reader reports it); an empty file prints
-	// "no json data". A file that exists but cannot be read whole, or that is no regular file
-	// (a folder, a FIFO, a device, or a link to one; never waited on), is left alone and the
+	// "no json data". A file that exists but cannot be read whole, that is no regular file
+	// (a folder, a FIFO, a device, or a link to one; never waited on), that is a link to
+	// nothing, or that holds more than maxFileBytes (never read), is left alone and the
 	// store starts from defaults with its writes blocked for this run. A file that does not
 	// parse, or whose top level is no object, is moved aside to the first free name of its
 	// path plus ".bad", ".bad.1", ".bad.2", ... and the store starts from defaults; when it

@@ -2,6 +2,7 @@
 #include "KilledWriterSupport.h"
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
+#include "client/save/SaveFormat.h"
 #include "client/StampId.h"
 #include "common/ChildProcess.h"
 #include "common/RNG.h"
@@ -11,9 +12,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace killed_writer;
 
@@ -415,6 +418,22 @@ TEST_F(ClientTest, LoadingAMissingFileGivesNothing)
 	EXPECT_NE(err.find("Client: " + (directory / "none.cps") + ": does not exist"), std::string::npos) << err;
 }
 
+// Dropped files and stamps larger than any save are refused before they are read: a sparse
+// file may claim gigabytes.
+TEST_F(ClientTest, LoadingAFileLargerThanAnySaveFailsWithoutReadingIt)
+{
+	auto path = directory / "huge.cps";
+	PutFile(path, SaveBytes());
+	ASSERT_EQ(truncate(path.c_str(), off_t(maxSaveFileBytes + 1)), 0);
+	testing::internal::CaptureStderr();
+	auto file = Client::LoadSaveFile(path);
+	auto err = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(file);
+	EXPECT_EQ(file->GetGameSave(), nullptr);
+	EXPECT_EQ(file->GetError(), String("failed to open"));
+	EXPECT_EQ(err, "ReadFile: " + path + ": larger than " + std::to_string(maxSaveFileBytes) + " bytes\nClient: " + path + ": failed to open\n");
+}
+
 TEST_F(ClientStampsTest, Renaming)
 {
 	PutStamp("a");
@@ -622,38 +641,91 @@ TEST_F(ClientStampsTest, WriterKilledInsideANewStampLeavesOnlyWholeStampsListed)
 	EXPECT_GT(landed, 0) << "no kill landed inside the write of a stamp";
 }
 
-// An order file that is there but cannot be read (here a FIFO, refused without waiting for
-// a writer) is kept as it is for the whole run: the order comes from the stamp files, and
-// stamps are still made. Run in a child: a store that waited on the FIFO is killed.
+// An order file that is there but cannot be read (a FIFO, refused without waiting for a
+// writer; a link to nothing; a valid order past the bound, never read) is kept as it is for
+// the whole run: the order comes from the stamp files, and stamps are still made. Run in a
+// child: a store that waited on the FIFO is killed.
 TEST_F(ClientStampsTest, UnreadableOrderFileIsLeftAloneAndStampsStillWork)
 {
+	std::string order = R"({"MostRecentlyUsedFirst": ["b", "a"]})";
+	std::string largeOrder = order + std::string(PreferencesStore::maxFileBytes + 1 - order.size(), ' ');
+	struct Case
+	{
+		const char *name;
+		std::function<void(const ByteString &path)> make;
+		const char *reason;
+	} cases[] = {
+		{ "FIFO", [](const ByteString &path) {
+			mkfifo(path.c_str(), 0600);
+		}, "not a regular file" },
+		{ "link to nothing", [](const ByteString &path) {
+			symlink("elsewhere.json", path.c_str());
+		}, "link to nothing" },
+		{ "larger than the bound", [&](const ByteString &path) {
+			PutFile(path, largeOrder);
+		}, "larger than 67108864 bytes" },
+	};
 	PutStamp("b");
 	PutStamp("a");
-	ASSERT_EQ(mkfifo(OrderPath().c_str(), 0600), 0);
-	auto outcome = FinishInChild([this] {
-		Restart();
-		auto before = client->GetStamps();
-		auto id = client->AddStamp(DustSave());
-		auto after = client->GetStamps();
-		std::cerr << "stamps:";
-		for (auto &list : { before, std::vector<ByteString>{ "|", id, "|" }, after })
-		{
-			for (auto &entry : list)
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		std::filesystem::remove(static_cast<const std::string &>(OrderPath()));
+		std::filesystem::remove(static_cast<const std::string &>(directory / "stamps/000003e800.stm"));
+		item.make(OrderPath());
+		struct stat before;
+		ASSERT_EQ(lstat(OrderPath().c_str(), &before), 0);
+		auto outcome = FinishInChild([this] {
+			Restart();
+			auto before = client->GetStamps();
+			auto id = client->AddStamp(DustSave());
+			auto after = client->GetStamps();
+			std::cerr << "stamps:";
+			for (auto &list : { before, std::vector<ByteString>{ "|", id, "|" }, after })
 			{
-				std::cerr << " " << entry;
+				for (auto &entry : list)
+				{
+					std::cerr << " " << entry;
+				}
 			}
+			std::cerr << std::endl;
+			return 0;
+		});
+		ASSERT_TRUE(outcome.finished) << "the client did not come back: " << outcome.printed;
+		EXPECT_NE(outcome.printed.find("ReadFile: stamps/stamps.json: " + std::string(item.reason) + "\nstamps/stamps.json exists but cannot be read"), std::string::npos) << outcome.printed;
+		EXPECT_NE(outcome.printed.find("stamps: a b | 000003e800 | 000003e800 a b\n"), std::string::npos) << outcome.printed;
+		EXPECT_TRUE(StampExists("000003e800"));
+		struct stat after;
+		ASSERT_EQ(lstat(OrderPath().c_str(), &after), 0);
+		EXPECT_EQ(after.st_ino, before.st_ino);
+		EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+		if (S_ISLNK(after.st_mode))
+		{
+			EXPECT_EQ(std::filesystem::read_symlink(static_cast<const std::string &>(OrderPath())), "elsewhere.json");
 		}
-		std::cerr << std::endl;
-		return 0;
-	});
-	ASSERT_TRUE(outcome.finished) << "the client did not come back: " << outcome.printed;
-	EXPECT_NE(outcome.printed.find("stamps/stamps.json exists but cannot be read"), std::string::npos) << outcome.printed;
-	EXPECT_NE(outcome.printed.find("stamps: a b | 000003e800 | 000003e800 a b\n"), std::string::npos) << outcome.printed;
-	EXPECT_TRUE(StampExists("000003e800"));
-	struct stat info;
-	ASSERT_EQ(lstat(OrderPath().c_str(), &info), 0);
-	EXPECT_TRUE(S_ISFIFO(info.st_mode));
-	EXPECT_FALSE(HasTemporaryIn("stamps", "stamps.json"));
+		if (S_ISREG(after.st_mode))
+		{
+			// Compared without printing: the file would fill the log.
+			EXPECT_TRUE(TakeFile(OrderPath()) == largeOrder);
+		}
+		EXPECT_FALSE(HasTemporaryIn("stamps", "stamps.json"));
+	}
+}
+
+// The older order file is bounded as the order file is: one past the bound (here sparse)
+// is not read, and the order comes from the stamp files.
+TEST_F(ClientStampsTest, OlderOrderFilePastTheBoundIsNotRead)
+{
+	PutStamp("aaaaaaaaaa");
+	PutStamp("bbbbbbbbbb");
+	auto legacy = directory / "stamps/stamps.def";
+	PutFile(legacy, "bbbbbbbbbbaaaaaaaaaa");
+	ASSERT_EQ(truncate(legacy.c_str(), off_t(PreferencesStore::maxFileBytes + 1)), 0);
+	testing::internal::CaptureStderr();
+	Restart();
+	auto printed = testing::internal::GetCapturedStderr();
+	EXPECT_NE(printed.find("ReadFile: stamps/stamps.def: larger than 67108864 bytes\n"), std::string::npos) << printed;
+	EXPECT_EQ(client->GetStamps(), (std::vector<ByteString>{ "aaaaaaaaaa", "bbbbbbbbbb" }));
 }
 
 // Saves and stamps replaced while their writer is killed: the file stays whole, the next

@@ -1,7 +1,10 @@
 #include "ClientTestSupport.h"
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -232,6 +235,55 @@ TEST_F(ClientTest, AMarkerWhoseCredentialsAreGoneLoadsLoggedOut)
 	EXPECT_EQ(client->GetAuthUser().UserID, 0);
 	// The stored session stays for a run that can read it.
 	EXPECT_EQ(PreferencesStore(directory / "vorlix.pref").GetInt("User.ID", 0), 7);
+}
+
+// Credentials that are there but cannot be read load logged out and stay as they were: no
+// regular file, a link to nothing, or valid credentials past the bound (never read).
+TEST_F(ClientTest, CredentialsThatCannotBeReadLoadLoggedOutAndStay)
+{
+	std::string credentials = R"({"ID": 7, "SessionID": "sid", "SessionKey": "key"})";
+	std::string large = credentials + std::string(PreferencesStore::maxFileBytes + 1 - credentials.size(), ' ');
+	struct Case
+	{
+		const char *name;
+		std::function<void(const ByteString &path)> make;
+	} cases[] = {
+		{ "FIFO", [](const ByteString &path) { mkfifo(path.c_str(), 0600); } },
+		{ "link to nothing", [](const ByteString &path) { symlink("elsewhere", path.c_str()); } },
+		{ "larger than the bound", [&](const ByteString &path) { PutFile(path, large); } },
+	};
+	auto path = directory / "vorlix.credentials";
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.name);
+		std::filesystem::remove(static_cast<const std::string &>(path));
+		item.make(path);
+		struct stat before;
+		ASSERT_EQ(lstat(path.c_str(), &before), 0);
+		client.reset();
+		prefs.reset();
+		testing::internal::CaptureStderr();
+		Start(R"({"User": {"ID": 7, "Username": "ann", "SessionID": "@file", "SessionKey": "@file"}})");
+		testing::internal::GetCapturedStderr();
+		EXPECT_EQ(client->GetAuthUser().UserID, 0);
+		EXPECT_EQ(PreferencesStore(directory / "vorlix.pref").GetInt("User.ID", 0), 7);
+		struct stat after;
+		ASSERT_EQ(lstat(path.c_str(), &after), 0);
+		EXPECT_EQ(after.st_ino, before.st_ino);
+		EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+		if (S_ISREG(after.st_mode))
+		{
+			// Compared without printing: the file would fill the log.
+			EXPECT_TRUE(TakeFile(path) == large);
+		}
+	}
+	// The same credentials within the bound load.
+	std::filesystem::remove(static_cast<const std::string &>(path));
+	PutFile(path, credentials);
+	client.reset();
+	prefs.reset();
+	Start(R"({"User": {"ID": 7, "Username": "ann", "SessionID": "@file", "SessionKey": "@file"}})");
+	EXPECT_EQ(client->GetAuthUser().SessionKey, "key");
 }
 
 TEST_F(ClientTest, TasksCopyAWholeUserWhileTheMainThreadChangesIt)

@@ -1,8 +1,13 @@
 #include "client/save/GameSave.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
+#include "client/save/SaveFormat.h"
+#include "common/ChildProcess.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(SaveFileTest, LazyLoadOfAMissingFileFailsOnceAndRemembers)
@@ -44,6 +49,33 @@ TEST(SaveFileTest, LazyLoadReadsAndParses)
 	EXPECT_TRUE(eager.GetError().empty());
 	eager.SetGameSave(std::make_unique<GameSave>(Vec2<int>(1, 1)));
 	EXPECT_NE(eager.LazyLoadGameSave(), nullptr);
+}
+
+// The local browser reads each listed file when its button is drawn: whatever bears a save's
+// name is refused at once when it is no regular file or larger than any save (here sparse).
+// In a child under a deadline and a memory ceiling, so that a reader that waits on the FIFO
+// or reads the device fails instead of hanging.
+TEST(SaveFileTest, LazyLoadRefusesAtOnceWhatCannotBeASave)
+{
+	TestDirectory directory;
+	ASSERT_EQ(mkfifo((directory / "fifo.cps").c_str(), 0600), 0);
+	ASSERT_EQ(symlink("/dev/zero", (directory / "zero.cps").c_str()), 0);
+	PutFile(directory / "huge.cps", "");
+	ASSERT_EQ(truncate((directory / "huge.cps").c_str(), off_t(maxSaveFileBytes + 1)), 0);
+	for (auto name : { "fifo.cps", "zero.cps", "huge.cps" })
+	{
+		SCOPED_TRACE(name);
+		auto child = FinishInChild([&] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+			rlimit memory{ rlim_t(1) << 30, rlim_t(1) << 30 };
+			setrlimit(RLIMIT_AS, &memory);
+#endif
+			SaveFile file(directory / name, true);
+			return file.LazyLoadGameSave() == nullptr && file.GetError() == String("cannot access file") ? 0 : 1;
+		});
+		ASSERT_TRUE(child.finished) << "the save was not refused at once: " << child.printed;
+		EXPECT_EQ(child.exitCode, 0) << child.printed;
+	}
 }
 
 TEST(SaveInfoTest, TagsStaySortedByteWise)

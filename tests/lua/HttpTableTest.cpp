@@ -1,4 +1,5 @@
 #include "OnlineScriptTestSupport.h"
+#include "client/http/transport/JsonReply.h"
 
 using namespace script_test;
 
@@ -61,17 +62,78 @@ namespace
 		}
 	}
 
-	TEST_F(HttpTableTest, AHeaderThatWouldSplitTheHeaderBlockSendsNothing)
+	// Each would let the script say where a header, the header block, a part or the body
+	// ends: the request fails before anything leaves, with its reason on the log.
+	TEST_F(HttpTableTest, HeadersAndFormItemsThatWouldFrameTheMessageSendNothing)
 	{
-		for (auto value : { "'a\\nb'", "'a\\rb'", "'a\\0b'" })
+		struct Case
 		{
-			Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Bad', " + value + " } })");
-			EXPECT_EQ(Global("status"), "600") << value;
-			EXPECT_EQ(Global("body"), "") << value;
+			// After the URI's argument.
+			const char *arguments;
+			const char *reason;
+		};
+		const Case cases[] = {
+			{ R"(, { ['Content-Length'] = '0' })", "invalid header" },
+			{ R"(, { { 'content-length', '5' } })", "invalid header" },
+			{ R"(, { { 'TrAnSfEr-EnCoDiNg', 'chunked' } })", "invalid header" },
+			{ R"(, { ['X-Inj: 1\tX-B'] = 'c' })", "invalid header" },
+			{ R"(, { { 'X-A:', 'v' } })", "invalid header" },
+			{ R"(, { { 'X A', 'v' } })", "invalid header" },
+			{ R"(, { { 'X\tA', 'v' } })", "invalid header" },
+			{ R"(, { { '', 'v' } })", "invalid header" },
+			{ R"(, { { 'X-Bad', 'a\nb' } })", "invalid header" },
+			{ R"(, { { 'X-Bad', 'a\rb' } })", "invalid header" },
+			{ R"(, { { 'X-Bad', 'a\0b' } })", "invalid header" },
+		};
+		const Case postCases[] = {
+			// The body would reach the server as a second request.
+			{ R"(, 'GET /x HTTP/1.1\r\nHost: h\r\n\r\n', { ['Content-Length'] = '0' })", "invalid header" },
+			{ R"(, 'x', { { 'Transfer-Encoding', 'chunked' } })", "invalid header" },
+			{ R"(, { { 'a\r\nX-Part: 1', 'v' } })", "invalid form item" },
+			{ R"(, { { 'f', 'v', 'f.txt\r\nContent-Type: text/html' } })", "invalid form item" },
+			{ R"(, { { 'f', 'v', 'f.txt', 'text/plain\r\nX-Part: 1' } })", "invalid form item" },
+			{ R"(, { { 'f', 'v', 'f.txt', 'text/plain\0x' } })", "invalid form item" },
+			{ R"(, { { 'ok', 'v' }, { 'a\nb', 'v' } })", "invalid form item" },
+		};
+		auto check = [this](const std::string &call, const char *reason) {
+			SCOPED_TRACE(call);
+			testing::internal::CaptureStderr();
+			Fetch(call);
+			EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(reason) + "\n");
+			EXPECT_EQ(Global("status"), "600");
+			EXPECT_EQ(Global("body"), "");
+		};
+		for (auto &framing : cases)
+		{
+			check("http.get(" + Url("/vlx/" + token + "/get") + framing.arguments + ")", framing.reason);
 		}
-		Fetch("http.get(" + Url("/vlx/" + token + "/headers") + ", { { 'X-Good', 'a b' } })");
-		// Only the good one reached the server.
-		EXPECT_EQ(Arrived().size(), 1u);
+		for (auto &framing : postCases)
+		{
+			check("http.post(" + Url("/vlx/" + token + "/post") + framing.arguments + ")", framing.reason);
+		}
+		EXPECT_EQ(Arrived().size(), 0u);
+	}
+
+	TEST_F(HttpTableTest, OrdinaryHeadersAndFormsArriveIntact)
+	{
+		auto echo = Fetch("http.post(" + Url("/echo") + R"(, { { 'a b', 'line\r\nnext', 'f.txt', 'text/plain; charset=utf-8' } }, )"
+			R"({ { "X-!#$%&'*+.^_`|~1", 'a: b; c' }, { 'Content-Type-Extra', 'x' } }))");
+		EXPECT_EQ(Global("status"), "200");
+		std::vector<std::pair<std::string, std::string>> arrived;
+		for (auto &header : echo["headers"])
+		{
+			arrived.emplace_back(header[0].asString(), header[1].asString());
+		}
+		for (const auto &header : std::vector<std::pair<std::string, std::string>>{ { "X-!#$%&'*+.^_`|~1", "a: b; c" }, { "Content-Type-Extra", "x" } })
+		{
+			EXPECT_NE(std::find(arrived.begin(), arrived.end(), header), arrived.end()) << header.first;
+		}
+		ASSERT_EQ(echo["form"].size(), 1u);
+		EXPECT_EQ(echo["form"][0]["name"].asString(), "a b");
+		EXPECT_EQ(echo["form"][0]["filename"].asString(), "f.txt");
+		EXPECT_EQ(echo["form"][0]["type"].asString(), "text/plain");
+		// base64 of "line", CR LF, "next": a value is data, CR LF included.
+		EXPECT_EQ(echo["form"][0]["value"].asString(), "bGluZQ0KbmV4dA==");
 	}
 
 	// The smuggled line would reach the server as a request of its own.
@@ -203,6 +265,37 @@ namespace
 		EXPECT_NE(testing::internal::GetCapturedStderr().find("bad auth response: "), std::string::npos);
 		EXPECT_EQ(Global("status"), "600");
 		EXPECT_EQ(Global("body"), "");
+	}
+
+	TEST_F(HttpTableTest, AnAuthTokenReplyPastTheValueBoundFinishesWith600AndNoBody)
+	{
+		User user(42, "Alice");
+		user.SessionID = "sid 42";
+		client->SetAuthUser(user);
+		struct Case
+		{
+			// The reply's values: the object, its two texts, the array and its zeros.
+			size_t values;
+			const char *status;
+			const char *body;
+		};
+		for (auto bounded : { Case{ http::maxReplyValues, "200", "t" }, Case{ http::maxReplyValues + 1, "600", "" } })
+		{
+			SCOPED_TRACE(bounded.values);
+			std::string zeros;
+			for (size_t i = 4; i < bounded.values; i++)
+			{
+				zeros += i > 4 ? ",0" : "0";
+			}
+			Request set(server->Url("/control/" + token + "/set?route=/ExternalAuth.api&type=application/json"));
+			set.SetPostData(ByteString(R"({"Status":"OK","Token":"t","Pad":[)" + zeros + "]}"));
+			set.Start();
+			ASSERT_TRUE(loopback::WaitDone(set));
+			set.Finish();
+			Fetch("http.getAuthToken('a')");
+			EXPECT_EQ(Global("status"), bounded.status);
+			EXPECT_EQ(Global("body"), bounded.body);
+		}
 	}
 
 	class HttpTableOfflineTest : public HttpTableTest

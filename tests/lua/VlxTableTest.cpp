@@ -6,6 +6,8 @@
 #include "interface/Keys.h"
 #include "lua/CompatChunk.h"
 #include "platform/system/BuildInfo.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace script_test;
 
@@ -142,8 +144,7 @@ namespace
 
 		std::string FileText(const char *name)
 		{
-			std::vector<char> data;
-			return Platform::ReadFile(data, name) ? std::string(data.begin(), data.end()) : "(none)";
+			return Exists(name) ? TakeFile(name) : "(none)";
 		}
 	};
 
@@ -217,6 +218,26 @@ namespace
 		Answer(ui::KeyReturn);
 		EXPECT_FALSE(Platform::Stat("autorun.lua.bak"));
 		EXPECT_EQ(Global("scriptManagerRuns"), "1");
+	}
+
+	// The old script must be kept before it is replaced; one too large to be read (here a
+	// sparse file past the bound) stops the install and stays as it was.
+	TEST_F(ScriptManagerTest, AnOldScriptTooLargeToKeepStopsTheInstall)
+	{
+		const off_t size = (off_t(64) << 20) + 1;
+		PutFile("autorun.lua", "-- mine\n");
+		ASSERT_EQ(truncate("autorun.lua", size), 0);
+		Download();
+		testing::internal::CaptureStderr();
+		Answer(ui::KeyReturn);
+		auto printed = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(printed, "ReadFile: autorun.lua: larger than 67108864 bytes\n");
+		EXPECT_EQ(Dialogue(), (std::vector<String>{ "Install script manager", "Failed to get script manager: Unable to back up autorun.lua" }));
+		struct stat info;
+		ASSERT_EQ(stat("autorun.lua", &info), 0);
+		EXPECT_EQ(info.st_size, size);
+		EXPECT_FALSE(Exists("autorun.lua.bak"));
+		EXPECT_EQ(Global("scriptManagerRuns"), "nil");
 	}
 
 	struct FailureCase

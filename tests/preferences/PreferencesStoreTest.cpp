@@ -503,10 +503,12 @@ namespace
 
 // A file that is there but cannot be read is never taken for a missing one: it is left
 // exactly as it was, no write replaces it in this run, and standard error says so. Anything
-// but a regular file counts as unreadable and is refused at once.
+// but a regular file, a link to nothing and a file past the bound count as unreadable and
+// are refused at once.
 TEST_F(PreferencesStoreTest, FileThatCannotBeReadIsLeftAloneAndNeverReplaced)
 {
 	const std::string userBytes = R"({ "Scale": 3, "Name": "mine" })";
+	std::string largeBytes = userBytes + std::string(PreferencesStore::maxFileBytes + 1 - userBytes.size(), ' ');
 	struct Case
 	{
 		const char *name;
@@ -532,6 +534,14 @@ TEST_F(PreferencesStoreTest, FileThatCannotBeReadIsLeftAloneAndNeverReplaced)
 			mkfifo((path + ".fifo").c_str(), 0600);
 			symlink((path + ".fifo").c_str(), path.c_str());
 		}, "not a regular file" },
+		// The first write would put a file of its own in the link's place.
+		{ "link to nothing", [](const ByteString &path) {
+			symlink((path + ".elsewhere").c_str(), path.c_str());
+		}, "link to nothing" },
+		// Valid, but past the bound: never read, so never taken for the user's settings.
+		{ "larger than the bound", [&](const ByteString &path) {
+			PutFile(path, largeBytes);
+		}, "larger than 67108864 bytes" },
 	};
 	for (auto &item : cases)
 	{
@@ -544,6 +554,11 @@ TEST_F(PreferencesStoreTest, FileThatCannotBeReadIsLeftAloneAndNeverReplaced)
 		struct stat before;
 		ASSERT_EQ(lstat(path.c_str(), &before), 0);
 		auto names = fresh.Names();
+		std::filesystem::path linkTarget;
+		if (S_ISLNK(before.st_mode))
+		{
+			linkTarget = std::filesystem::read_symlink(static_cast<const std::string &>(path));
+		}
 
 		auto outcome = OpenAndSetInChild(path, item.unprivileged);
 		ASSERT_TRUE(outcome.finished) << "the store did not come back: " << outcome.printed;
@@ -556,7 +571,12 @@ TEST_F(PreferencesStoreTest, FileThatCannotBeReadIsLeftAloneAndNeverReplaced)
 		EXPECT_EQ(fresh.Names(), names);
 		if (S_ISREG(after.st_mode))
 		{
-			EXPECT_EQ(TakeFile(path), userBytes);
+			// Compared without printing: the large file would fill the log.
+			EXPECT_TRUE(TakeFile(path) == (before.st_size == off_t(largeBytes.size()) ? largeBytes : userBytes));
+		}
+		if (S_ISLNK(after.st_mode))
+		{
+			EXPECT_EQ(std::filesystem::read_symlink(static_cast<const std::string &>(path)), linkTarget);
 		}
 		if (S_ISDIR(after.st_mode))
 		{

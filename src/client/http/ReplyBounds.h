@@ -18,10 +18,8 @@ namespace http
 	inline constexpr std::uint64_t maxPictureReplyBytes = 8 * mebibyte;
 	// The script manager, one script.
 	inline constexpr std::uint64_t maxScriptManagerReplyBytes = 16 * mebibyte;
-	// A save's data: the largest file the save reader accepts, the header and a bzip2
-	// stream of the largest document (bzip2 grows data it cannot compress by at most 1%
-	// and 600 bytes).
-	inline constexpr std::uint64_t maxSaveDataReplyBytes = saveHeaderSize + maxDocumentSize + maxDocumentSize / 100 + 600;
+	// A save's data: the largest file the save reader accepts.
+	inline constexpr std::uint64_t maxSaveDataReplyBytes = maxSaveFileBytes;
 	// What scripts fetch with their own requests: at most a save's data.
 	inline constexpr std::uint64_t maxScriptRequestReplyBytes = maxSaveDataReplyBytes;
 

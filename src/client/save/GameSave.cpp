@@ -1,4 +1,5 @@
 #include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/SimulationConfig.h"
 #include <iostream>
 #include <new>
@@ -79,6 +80,10 @@ void GameSave::Read(std::span<const char> data)
 	if (data.size() < 16)
 	{
 		throw ParseException(ParseException::CorruptData, "No data");
+	}
+	if (data.size() > maxSaveFileBytes)
+	{
+		throw ParseException(ParseException::BadSize, "Save file too large");
 	}
 	try
 	{

@@ -201,7 +201,20 @@ void ConvertBsonToJson(BsonIterator &iterator, Json::Value &object, int depth)
 	}
 }
 
-Json::Value NewAuthorRecord(const char *type, const ByteString &username, const Json::Value &date, const std::optional<ByteString> &title)
+AuthorDate::AuthorDate(std::int64_t seconds) : value(Json::Int64(seconds))
+{
+}
+
+AuthorDate::AuthorDate(std::uint64_t seconds) : value(Json::UInt64(seconds))
+{
+}
+
+const Json::Value &AuthorDate::AsJson() const
+{
+	return value;
+}
+
+Json::Value NewAuthorRecord(const char *type, const ByteString &username, const AuthorDate &date, const std::optional<ByteString> &title)
 {
 	Json::Value record(Json::objectValue);
 	record["type"] = type;
@@ -210,7 +223,7 @@ Json::Value NewAuthorRecord(const char *type, const ByteString &username, const 
 	{
 		record["title"] = *title;
 	}
-	record["date"] = date;
+	record["date"] = date.AsJson();
 	return record;
 }
 

@@ -3,6 +3,7 @@
 // only the save numbers found in them are kept.
 #pragma once
 #include "common/String.h"
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <json/json.h>
@@ -10,12 +11,30 @@
 class BsonBuilder;
 class BsonIterator;
 
+// A record's date, seconds since 1970, in the integer form the record keeps it in: a save
+// stores a signed date as a 32-bit int and an unsigned one as a 64-bit long, so the form is
+// part of the saved bytes. Only the two exact types make one; any other type, an integer of
+// another width or signedness included, does not compile rather than choose a form by
+// conversion.
+class AuthorDate
+{
+public:
+	AuthorDate(std::int64_t seconds);
+	AuthorDate(std::uint64_t seconds);
+	template<class Seconds>
+	AuthorDate(Seconds) = delete;
+
+	// The date as the record's "date" member: a signed or an unsigned JSON integer.
+	const Json::Value &AsJson() const;
+
+private:
+	Json::Value value;
+};
+
 // A new record of what was made ("type": "save", "localsave", "stamp" or "clipboard"), by
-// whom ("username") and when ("date", seconds since 1970), with a "title" when one is
-// given; callers add their kind's other members and the links. The date keeps the JSON
-// integer type the caller gives it, because that decides how a save stores it: a signed
-// one as a 32-bit int, an unsigned one as a 64-bit long.
-Json::Value NewAuthorRecord(const char *type, const ByteString &username, const Json::Value &date, const std::optional<ByteString> &title = std::nullopt);
+// whom ("username") and when ("date"), with a "title" when one is given; callers add their
+// kind's other members and the links.
+Json::Value NewAuthorRecord(const char *type, const ByteString &username, const AuthorDate &date, const std::optional<ByteString> &title = std::nullopt);
 
 // Appends the members of the object to the subdocument the caller has opened.
 void ConvertJsonToBson(BsonBuilder &builder, const Json::Value &object, int depth);

@@ -1,5 +1,6 @@
 #include "client/save/SaveFile.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "platform/system/Platform.h"
 #include <exception>
 #include <vector>
@@ -17,7 +18,7 @@ GameSave *SaveFile::LazyLoadGameSave()
 	if (!gameSave && loadError.empty() && lazyLoad)
 	{
 		std::vector<char> data;
-		if (!Platform::ReadFile(data, fileName))
+		if (Platform::ReadRegularFile(data, fileName, maxSaveFileBytes) != Platform::ReadOutcome::read)
 		{
 			loadError = "cannot access file";
 		}

@@ -14,6 +14,9 @@ class GameSave;
 constexpr size_t saveHeaderSize = 12;
 // Largest document the reader accepts.
 constexpr uint32_t maxDocumentSize = 209715200;
+// Largest save or stamp the reader accepts: the header and a bzip2 stream of the largest
+// document (bzip2 grows data it cannot compress by at most 1% and 600 bytes).
+constexpr uint64_t maxSaveFileBytes = saveHeaderSize + maxDocumentSize + maxDocumentSize / 100 + 600;
 constexpr int maxSaveBlocksX = 153;
 constexpr int maxSaveBlocksY = 96;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -248,40 +249,45 @@ namespace
 		}, nullptr });
 	}
 
-	// Reads fd to its end into data, closes it and reports a failure under path.
-	bool ReadAndClose(int fd, std::vector<char> &data, const ByteString &path)
+	// What ReadToEnd gives for a file that passes its bound.
+	constexpr int tooLarge = -1;
+
+	// Reads fd to its end into contents, at most maxBytes; size is what the file claimed.
+	// 0 when the end was reached, else tooLarge or the error number (ENOMEM when the
+	// bytes do not fit in memory).
+	int ReadToEnd(int fd, std::vector<char> &contents, std::uint64_t maxBytes, std::uint64_t size)
 	{
-		std::vector<char> contents;
-		struct stat info;
-		if (fstat(fd, &info) == 0 && info.st_size > 0)
+		try
 		{
-			contents.reserve(size_t(info.st_size));
-		}
-		// Read to the end rather than trusting the size: the file may change under us.
-		char buffer[65536];
-		while (true)
-		{
-			ssize_t result = read(fd, buffer, sizeof(buffer));
-			if (result < 0)
+			contents.reserve(size_t(size));
+			// Read to the end rather than trusting the size: the file may change under us.
+			char buffer[65536];
+			while (true)
 			{
-				if (errno == EINTR)
+				ssize_t result = read(fd, buffer, sizeof(buffer));
+				if (result < 0)
 				{
-					continue;
+					if (errno == EINTR)
+					{
+						continue;
+					}
+					return errno;
 				}
-				int error = errno;
-				close(fd);
-				ReportFileError("ReadFile", path, error);
-				return false;
+				if (result == 0)
+				{
+					return 0;
+				}
+				if (std::uint64_t(result) > maxBytes - contents.size())
+				{
+					return tooLarge;
+				}
+				contents.insert(contents.end(), buffer, buffer + result);
 			}
-			if (result == 0)
-			{
-				break;
-			}
-			contents.insert(contents.end(), buffer, buffer + result);
 		}
-		close(fd);
-		data = std::move(contents);
-		return true;
+		catch (const std::bad_alloc &)
+		{
+			return ENOMEM;
+		}
 	}
 
 	// Writes every byte and syncs; false with errno set on failure.
@@ -307,26 +313,22 @@ namespace
 
 namespace Platform
 {
-	bool ReadFile(std::vector<char> &data, ByteString path)
+	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path, std::uint64_t maxBytes)
 	{
-		int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (fd < 0)
-		{
-			ReportFileError("ReadFile", path, errno);
-			return false;
-		}
-		return ReadAndClose(fd, data, path);
-	}
-
-	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path)
-	{
-		auto failed = [&path](int error) {
+		auto refuse = [&path](const char *reason) {
+			std::fprintf(stderr, "ReadFile: %s: %s\n", path.c_str(), reason);
+			return ReadOutcome::unreadable;
+		};
+		auto failed = [&path, &refuse](int error) {
+			// A link to nothing is there all the same: whoever writes the path would replace
+			// the link by a file of its own.
+			struct stat link;
+			if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+			{
+				return refuse("link to nothing");
+			}
 			ReportFileError("ReadFile", path, error);
 			return error == ENOENT ? ReadOutcome::missing : ReadOutcome::unreadable;
-		};
-		auto refuse = [&path] {
-			std::fprintf(stderr, "ReadFile: %s: not a regular file\n", path.c_str());
-			return ReadOutcome::unreadable;
 		};
 		// Anything else is not even opened: opening a device may act on it.
 		struct stat info;
@@ -336,7 +338,7 @@ namespace Platform
 		}
 		if (!S_ISREG(info.st_mode))
 		{
-			return refuse();
+			return refuse("not a regular file");
 		}
 		// The name may have been swapped since: non-blocking, so that a FIFO put there in the
 		// meantime cannot make the open wait for a writer, and checked again once open.
@@ -348,9 +350,26 @@ namespace Platform
 		if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
 		{
 			close(fd);
-			return refuse();
+			return refuse("not a regular file");
 		}
-		return ReadAndClose(fd, data, path) ? ReadOutcome::read : ReadOutcome::unreadable;
+		// Refused by its size before a byte is read: a sparse file may claim gigabytes it
+		// does not hold on disk.
+		std::uint64_t size = std::uint64_t(info.st_size);
+		std::vector<char> contents;
+		int error = size > maxBytes ? tooLarge : ReadToEnd(fd, contents, maxBytes, size);
+		close(fd);
+		if (error == tooLarge)
+		{
+			std::fprintf(stderr, "ReadFile: %s: larger than %llu bytes\n", path.c_str(), static_cast<unsigned long long>(maxBytes));
+			return ReadOutcome::unreadable;
+		}
+		if (error != 0)
+		{
+			ReportFileError("ReadFile", path, error);
+			return ReadOutcome::unreadable;
+		}
+		data = std::move(contents);
+		return ReadOutcome::read;
 	}
 
 	bool WriteFile(std::span<const char> data, ByteString given, bool ownerOnly)
@@ -568,7 +587,8 @@ namespace Platform
 		{
 			return false;
 		}
-		int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+		// Non-blocking: a FIFO must not make the open wait for a writer; it is refused below.
+		int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 		if (in < 0)
 		{
 			return false;

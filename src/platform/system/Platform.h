@@ -3,6 +3,7 @@
 // directory. No function throws for a file-system failure; results say what happened.
 #pragma once
 #include "common/String.h"
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -13,21 +14,23 @@ namespace Platform
 {
 	// Files and directories.
 
-	// True when the whole file was read; data then holds exactly its bytes. A failure prints
-	// "ReadFile: <path>: <error>" on standard error.
-	bool ReadFile(std::vector<char> &data, ByteString path);
 	enum class ReadOutcome
 	{
 		read,
-		// Nothing at the path (nor at the end of its link).
+		// Nothing at the path.
 		missing,
-		// Something is there that could not be read whole, or that is no regular file.
+		// Something is there that could not be read whole: no permission, no regular file,
+		// a link to nothing, or more bytes than the reader takes.
 		unreadable,
 	};
-	// ReadFile for a reader that must tell a missing file from one it cannot read, and that
-	// takes regular files only: a FIFO, a device, a folder or a link to one is unreadable at
-	// once (opening never blocks), reported as "ReadFile: <path>: not a regular file".
-	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path);
+	// The bound of a reader that takes a file of any size.
+	inline constexpr std::uint64_t anySize = UINT64_MAX;
+	// Reads the whole regular file at path into data (exactly its bytes) when it holds at
+	// most maxBytes. A FIFO, a device, a folder or a link to one is refused at once (opening
+	// never blocks) as "not a regular file", a larger file without reading it as "larger
+	// than <maxBytes> bytes", and a link to nothing as "link to nothing". Every failure
+	// prints "ReadFile: <path>: <reason>" on standard error and leaves data as it was.
+	ReadOutcome ReadRegularFile(std::vector<char> &data, ByteString path, std::uint64_t maxBytes);
 
 	// True when the file now holds exactly data. The bytes go to path + ".temp." + five digits
 	// (drawn from GlobalRNG), created exclusively, synced and renamed over the target, and
@@ -82,9 +85,10 @@ namespace Platform
 	// With replace, an existing 'to' is replaced atomically; without it, an existing 'to'
 	// makes the call fail and nothing is overwritten.
 	bool RenameFile(ByteString from, ByteString to, bool replace);
-	// RenameFile without replace; across file systems the bytes and permission bits are
-	// copied into a new file (an existing 'to' still makes it fail) and the source is removed
-	// once the copy is complete and synced.
+	// RenameFile without replace; across file systems the bytes and permission bits of a
+	// regular file are copied into a new file (an existing 'to' still makes it fail, and
+	// anything else, a FIFO too, fails at once) and the source is removed once the copy is
+	// complete and synced.
 	bool MoveFile(ByteString from, ByteString to);
 	// Removes an empty directory.
 	bool DeleteDirectory(ByteString path);

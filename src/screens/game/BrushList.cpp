@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <iostream>
 
+namespace
+{
+	// A picture of 4,096 by 4,096 cells, ten times the widest brush the tools draw (401).
+	constexpr std::uint64_t maxBrushFileBytes = std::uint64_t(16) << 20;
+}
+
 std::vector<std::unique_ptr<Brush>> LoadBrushFiles(const ByteString &folder)
 {
 	std::vector<ByteString> names;
@@ -21,7 +27,7 @@ std::vector<std::unique_ptr<Brush>> LoadBrushFiles(const ByteString &folder)
 	for (auto &name : names)
 	{
 		std::vector<char> data;
-		if (!Platform::ReadFile(data, folder + "/" + name))
+		if (Platform::ReadRegularFile(data, folder + "/" + name, maxBrushFileBytes) != Platform::ReadOutcome::read)
 		{
 			std::cout << "Brushes: Skipping " << name << ". Could not open" << std::endl;
 			continue;

@@ -1,17 +1,17 @@
 // The game controller's openers of the other screens, the save windows and the updater.
 #include "screens/game/GameController.h"
 #include "client/Client.h"
+#include "client/LocalSaveFile.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
 #include "client/save/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "interface/Engine.h"
 #include "interface/ErrorMessage.h"
 #include "screens/game/GameModel.h"
 #include "screens/game/GameView.h"
-#include "screens/localsave/LocalSaveFile.h"
 #include "simulation/Simulation.h"
 #include "simulation/tools/Tool.h"
-#include <json/json.h>
 #include <ctime>
 
 void GameController::ShowScreen(ScreenController &screen)
@@ -100,15 +100,20 @@ void GameController::OpenLocalSaveWindow(bool asCurrent)
 	}
 	if (asCurrent && current)
 	{
+		ByteString path = file->GetName();
+		auto serialised = SerialiseLocalSave(client, save.get(), path, std::int64_t(std::time(nullptr)));
 		// The model takes the file before the write, so a failed write still leaves it
 		// current.
-		ByteString path = file->GetName();
-		if (WriteLocalSave(client, save.get(), "Saves", path, Json::Int64(std::time(nullptr)), [this, &file, &save] {
-				file->SetGameSave(std::move(save));
-				LoadSaveFile(std::move(file));
-			}))
+		file->SetGameSave(std::move(save));
+		LoadSaveFile(std::move(file));
+		auto outcome = WriteLocalSave("Saves", path, serialised);
+		if (outcome == LocalSaveOutcome::ok)
 		{
 			model->SetInfoTip("Saved Successfully");
+		}
+		else
+		{
+			new ErrorMessage("Error", LocalSaveErrorText(outcome));
 		}
 		return;
 	}

@@ -137,7 +137,7 @@ void GameController::CopyRegion(Vec2<int> corner1, Vec2<int> corner2)
 	{
 		return;
 	}
-	Json::Value record = NewAuthorRecord("clipboard", client.GetAuthUser().Username, Json::Int64(std::time(nullptr)));
+	Json::Value record = NewAuthorRecord("clipboard", client.GetAuthUser().Username, std::int64_t(std::time(nullptr)));
 	client.WriteAuthorsInto(record);
 	save->authors = record;
 	if (sim.paused)

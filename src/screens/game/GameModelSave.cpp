@@ -176,7 +176,7 @@ namespace
 	// The record of an online save whose own record is empty.
 	Json::Value SaveAuthorRecord(const SaveInfo &info)
 	{
-		Json::Value record = NewAuthorRecord("save", info.userName, Json::UInt64(info.updatedDate), StringToUtf8(info.title));
+		Json::Value record = NewAuthorRecord("save", info.userName, std::uint64_t(info.updatedDate), StringToUtf8(info.title));
 		record["id"] = info.id;
 		record["description"] = StringToUtf8(info.description);
 		record["published"] = int(info.published);

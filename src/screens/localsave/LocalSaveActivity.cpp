@@ -1,6 +1,8 @@
 #include "screens/localsave/LocalSaveActivity.h"
 #include "client/Client.h"
+#include "client/LocalSaveFile.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveAuthors.h"
 #include "client/save/SaveFile.h"
 #include "client/ThumbnailTask.h"
 #include "graphics/Graphics.h"
@@ -15,11 +17,9 @@
 #include "interface/Textbox.h"
 #include "platform/system/Platform.h"
 #include "screens/game/Screens.h"
-#include "screens/localsave/LocalSaveFile.h"
 #include "screens/localsave/SaveName.h"
 #include "screens/localsave/SaveToComputerPicture.h"
 #include <ctime>
-#include <json/json.h>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -111,8 +111,11 @@ void LocalSaveActivity::Save()
 
 void LocalSaveActivity::WriteSave(const ByteString &path)
 {
-	if (!WriteLocalSave(client, save->GetGameSave(), folder, path, Json::UInt64(std::time(nullptr))))
+	auto serialised = SerialiseLocalSave(client, save->GetGameSave(), path, std::uint64_t(std::time(nullptr)));
+	auto outcome = WriteLocalSave(folder, path, serialised);
+	if (outcome != LocalSaveOutcome::ok)
 	{
+		new ErrorMessage("Error", LocalSaveErrorText(outcome));
 		return;
 	}
 	if (onSaved)

@@ -215,7 +215,7 @@ void ServerSaveActivity::SaveUpload()
 
 void ServerSaveActivity::AddAuthorInfo()
 {
-	Json::Value record = NewAuthorRecord("save", http::SessionUser().Username, Json::Int64(std::time(nullptr)), StringToUtf8(save->title));
+	Json::Value record = NewAuthorRecord("save", http::SessionUser().Username, std::int64_t(std::time(nullptr)), StringToUtf8(save->title));
 	record["id"] = save->id;
 	record["description"] = StringToUtf8(save->description);
 	record["published"] = save->published;

@@ -15,7 +15,7 @@ using http_test::RequestErrorOf;
 
 namespace
 {
-	const ByteString tooManyValues = ByteString("Could not read response: ") + http::tooManyValuesText;
+	const ByteString tooManyValues = ByteString("Could not read response: ") + http::TooManyValuesText();
 	constexpr const char *loggedIn = R"("User": {"ID": 42, "Username": "Alice", "SessionID": "sid", "SessionKey": "key", "Elevation": "None"}, )";
 
 	// The values of a parsed tree: each container and each scalar.
@@ -71,6 +71,8 @@ TEST(JsonValueCountTest, AReplyPastTheValueBoundFailsAsUnreadable)
 		{ "one past the bound", "{\"X\": " + Zeros(http::maxReplyValues - 1) + "}", false },
 		{ "a quote in a comment hides no values", "/* \" */ {\"X\": " + Zeros(http::maxReplyValues - 1) + "}", false },
 	};
+	// The refusal names the bound as the reader counts it.
+	EXPECT_EQ(http::TooManyValuesText(), "the reply holds more than 100000 values");
 	for (auto &row : rows)
 	{
 		for (bool checkStatus : { false, true })

@@ -57,15 +57,32 @@ namespace
 		std::unique_ptr<RequestManager> manager;
 	};
 
-	TEST_F(EarlyEndTest, AHeaderThatWouldSplitTheBlockFailsTheRequest)
+	// A header that would split the block, start another header or say where the body ends.
+	TEST_F(EarlyEndTest, AHeaderThatWouldFrameTheMessageFailsTheRequest)
 	{
 		for (Header header : std::vector<Header>{ { "X-Session", "a\r\nX-Other: 1" }, { "X-Session", "a\nb" }, { "X-A\rB", "v" },
-			     { "X-Session", ByteString("a\0b", 3) } })
+			     { "X-Session", ByteString("a\0b", 3) }, { "X-Inj: 1\tX-B", "c" }, { "X A", "v" }, { "X\tA", "v" }, { "", "v" },
+			     { "X-\xc3\xa9", "v" }, { "Content-Length", "0" }, { "cONTENT-lENGTH", "0" }, { "Transfer-Encoding", "chunked" },
+			     { "transfer-encoding", "identity" } })
 		{
+			SCOPED_TRACE(header.name);
 			Request request("https://127.0.0.1:1/");
 			request.AddHeader({ "X-Good", "1" });
 			request.AddHeader(header);
 			ExpectEndedAtStart(request, 600, "invalid header");
+		}
+	}
+
+	TEST_F(EarlyEndTest, AFormItemThatWouldSplitItsPartHeadersFailsTheRequest)
+	{
+		const FormItem good{ "ok", "a\r\nb", "f.txt", "text/plain" };
+		for (FormItem item : std::vector<FormItem>{ { "a\r\nX: 1", "v", {}, {} }, { ByteString("a\0b", 3), "v", {}, {} },
+			     { "f", "v", "f.txt\nX: 1", {} }, { "f", "v", "f.txt", "text/plain\rX: 1" }, { "f", "v", {}, ByteString("a\0b", 3) } })
+		{
+			SCOPED_TRACE(item.name);
+			Request request("https://127.0.0.1:1/");
+			request.SetPostData(std::vector<FormItem>{ good, item });
+			ExpectEndedAtStart(request, 600, "invalid form item");
 		}
 	}
 

@@ -87,24 +87,37 @@ TEST(SaveAuthorsTest, ValueKinds)
 	EXPECT_EQ(read["links"][0].asInt(), 9) << "any array comes back under links";
 }
 
+// A record's date is made from one of the two exact integer types; no other type chooses a
+// form for it by conversion.
+template<class Date>
+concept DatesAnAuthorRecord = requires(Date date) { NewAuthorRecord("localsave", ByteString(), date); };
+static_assert(DatesAnAuthorRecord<std::int64_t>);
+static_assert(DatesAnAuthorRecord<std::uint64_t>);
+static_assert(!DatesAnAuthorRecord<int>);
+static_assert(!DatesAnAuthorRecord<unsigned int>);
+static_assert(!DatesAnAuthorRecord<double>);
+static_assert(!DatesAnAuthorRecord<Json::Value>);
+
 TEST(SaveAuthorsTest, NewRecordsKeepTheirDatesIntegerTypeThroughASave)
 {
 	struct Case
 	{
 		const char *name;
-		Json::Value date;
+		AuthorDate date;
 		std::optional<ByteString> title;
-		// How the date reads back: a signed date was stored as an int, an unsigned one as a long.
+		// The date's type in the record, and how it reads back: a signed date was stored as
+		// an int, an unsigned one as a long.
+		Json::ValueType recordType;
 		Json::ValueType readType;
 	};
 	const Case cases[] = {
-		{ "signed, titled", Json::Int64(1700000000), ByteString("Saves/a.cps"), Json::intValue },
-		{ "unsigned, untitled", Json::UInt64(1700000000), std::nullopt, Json::uintValue },
+		{ "signed, titled", std::int64_t(1700000000), ByteString("Saves/a.cps"), Json::intValue, Json::intValue },
+		{ "unsigned, untitled", std::uint64_t(1700000000), std::nullopt, Json::uintValue, Json::uintValue },
 	};
 	for (auto &c : cases)
 	{
 		Json::Value record = NewAuthorRecord("localsave", "maker", c.date, c.title);
-		EXPECT_EQ(record["date"].type(), c.date.type()) << c.name;
+		EXPECT_EQ(record["date"].type(), c.recordType) << c.name;
 		auto read = RoundTrip(record);
 		EXPECT_EQ(read["type"].asString(), "localsave") << c.name;
 		EXPECT_EQ(read["username"].asString(), "maker") << c.name;

@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "client/save/SaveFormat.h"
 #include "simulation/SimulationConfig.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -68,6 +69,19 @@ TEST(SaveReadErrorsTest, Recognition)
 	zero[8] = zero[9] = zero[10] = zero[11] = 0;
 	EXPECT_EQ(ParseError(zero).message, "Save data too large, refusing");
 	EXPECT_EQ(ParseError(header({ .width = 153, .height = 96 })).message, "no error");
+}
+
+// The largest save the reader takes is the bound of every save file and save download; a
+// valid save with more bytes behind it is refused before anything is decompressed.
+TEST(SaveReadErrorsTest, DataLargerThanAnySaveIsRefused)
+{
+	auto data = ValidSave();
+	data.resize(maxSaveFileBytes, 0);
+	EXPECT_EQ(ParseError(data).message, "no error");
+	data.push_back(0);
+	auto outcome = ParseError(data);
+	EXPECT_EQ(outcome.code, 3);
+	EXPECT_EQ(outcome.message, "Save file too large");
 }
 
 TEST(SaveReadErrorsTest, UnknownMagicIsReported)

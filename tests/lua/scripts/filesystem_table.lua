@@ -1,5 +1,5 @@
 -- The fileSystem table: listing, the status tests, a dangling link, moves that replace only
--- when asked, copies, and paths holding a NUL byte.
+-- when asked, copies of regular files only, and paths holding a NUL byte.
 local function names(list)
 	table.sort(list)
 	return table.concat(list, ",")
@@ -46,6 +46,12 @@ assert(fs.move(base .. "/b.txt", base .. "/c.txt"))
 
 assert(fs.copy(base .. "/c.txt", base .. "/d.txt") and io.open(base .. "/d.txt", "rb"):read("*a") == "alpha")
 assert(fs.copy(base .. "/missing.txt", base .. "/e.txt") == false and not fs.exists(base .. "/e.txt"))
+-- Only a regular file is copied: a FIFO is refused at once instead of waiting for a writer
+-- (a copy that waited would hold this script until the test's time-out), and so is a folder.
+assert(os.execute("mkfifo " .. base .. "/fifo") == 0)
+assert(fs.copy(base .. "/fifo", base .. "/e.txt") == false and not fs.exists(base .. "/e.txt"))
+assert(fs.copy(base .. "/sub", base .. "/e.txt") == false and not fs.exists(base .. "/e.txt"))
+assert(fs.removeFile(base .. "/fifo"))
 
 -- Every name the folder takes (up to 255 bytes) is copied to, new and then replaced, and
 -- nothing else is left beside it; a longer name is refused.

@@ -1,5 +1,6 @@
 #include "StartUpTestSupport.h"
 #include "client/save/GameSave.h"
+#include "client/save/SaveFormat.h"
 #include "interface/ConfirmPrompt.h"
 #include "interface/Label.h"
 #include "interface/Panel.h"
@@ -7,6 +8,7 @@
 #include "platform/ServiceHolder.h"
 #include "platform/StartUp.h"
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xmmintrin.h>
 
 namespace
@@ -255,6 +257,14 @@ namespace
 		EXPECT_EQ(texts[1].substr(0, prefix.size()), prefix);
 		// The parser's reason follows.
 		EXPECT_GT(texts[1].size(), prefix.size());
+		// A file larger than any save is refused before it is read: a sparse one could
+		// claim gigabytes.
+		PutFile(directory / "huge.cps", "");
+		ASSERT_EQ(truncate((directory / "huge.cps").c_str(), off_t(maxSaveFileBytes + 1)), 0);
+		testing::internal::CaptureStderr();
+		OpenFileArgument(directory / "huge.cps", load);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "ReadFile: " + directory / "huge.cps" + ": larger than " + std::to_string(maxSaveFileBytes) + " bytes\n");
+		EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Could not read file" }));
 		EXPECT_EQ(loads, 0);
 	}
 

@@ -533,25 +533,78 @@ TEST(WriteFile, KilledWriterLeavesOldOrNewBytes)
 	}
 }
 
-TEST(ReadFile, ReadsExactBytes)
+TEST(ReadRegularFile, ReadsExactBytesUpToTheBound)
 {
 	TestDirectory dir;
 	std::vector<char> data{ 'x' };
 	PutFile(dir / "empty", "");
-	EXPECT_TRUE(Platform::ReadFile(data, dir / "empty"));
+	EXPECT_EQ(Platform::ReadRegularFile(data, dir / "empty", 0), Platform::ReadOutcome::read);
 	EXPECT_TRUE(data.empty());
 	PutFile(dir / "bytes", std::string("a\0\xff", 3));
-	EXPECT_TRUE(Platform::ReadFile(data, dir / "bytes"));
+	EXPECT_EQ(Platform::ReadRegularFile(data, dir / "bytes", 3), Platform::ReadOutcome::read);
+	EXPECT_EQ(std::string(data.begin(), data.end()), std::string("a\0\xff", 3));
+	symlink((dir / "bytes").c_str(), (dir / "link").c_str());
+	EXPECT_EQ(Platform::ReadRegularFile(data, dir / "link", Platform::anySize), Platform::ReadOutcome::read);
 	EXPECT_EQ(std::string(data.begin(), data.end()), std::string("a\0\xff", 3));
 }
 
-TEST(ReadFile, MissingFileIsReported)
+// Whatever is at the path, the reader comes back at once, reads nothing it does not take
+// and leaves data alone. Each case runs in a child under a deadline and a memory ceiling:
+// a reader that waits on a FIFO or reads a device for ever fails the case instead of
+// hanging the test.
+TEST(ReadRegularFile, RefusesAtOnceWhatIsNoRegularFileOrPassesTheBound)
 {
 	TestDirectory dir;
-	std::vector<char> data;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(Platform::ReadFile(data, dir / "missing"));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "ReadFile: " + dir / "missing" + ": No such file or directory\n");
+	auto sparse = [&dir](const char *name, off_t size) {
+		PutFile(dir / name, "");
+		return truncate((dir / name).c_str(), size) == 0;
+	};
+	ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "folder"));
+	ASSERT_TRUE(sparse("3 GiB", off_t(3) << 30));
+	ASSERT_TRUE(sparse("bound + 1", 1025));
+	for (auto [link, target] : { std::pair{ "link to fifo", dir / "fifo" }, { "link to zero", "/dev/zero" }, { "link to folder", dir / "folder" }, { "link to 3 GiB", dir / "3 GiB" }, { "link to nothing", dir / "nothing" } })
+	{
+		ASSERT_EQ(symlink(target.c_str(), (dir / link).c_str()), 0);
+	}
+	struct Case
+	{
+		ByteString path;
+		std::uint64_t bound;
+		Platform::ReadOutcome outcome;
+		std::string reason;
+	} cases[] = {
+		{ dir / "fifo", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ "/dev/zero", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ dir / "folder", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ dir / "link to fifo", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ dir / "link to zero", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ dir / "link to folder", Platform::anySize, Platform::ReadOutcome::unreadable, "not a regular file" },
+		{ dir / "link to nothing", Platform::anySize, Platform::ReadOutcome::unreadable, "link to nothing" },
+		{ dir / "missing", Platform::anySize, Platform::ReadOutcome::missing, "No such file or directory" },
+		{ dir / "3 GiB", std::uint64_t(16) << 20, Platform::ReadOutcome::unreadable, "larger than 16777216 bytes" },
+		{ dir / "link to 3 GiB", std::uint64_t(64) << 20, Platform::ReadOutcome::unreadable, "larger than 67108864 bytes" },
+		{ dir / "bound + 1", 1024, Platform::ReadOutcome::unreadable, "larger than 1024 bytes" },
+		// Files of /proc claim no size and hold more: the bound holds while they are read.
+		{ "/proc/self/maps", 10, Platform::ReadOutcome::unreadable, "larger than 10 bytes" },
+	};
+	for (auto &item : cases)
+	{
+		SCOPED_TRACE(item.path);
+		auto child = FinishInChild([&item] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+			rlimit memory{ rlim_t(1) << 30, rlim_t(1) << 30 };
+			setrlimit(RLIMIT_AS, &memory);
+#endif
+			std::vector<char> data{ 'k' };
+			auto outcome = Platform::ReadRegularFile(data, item.path, item.bound);
+			bool untouched = data == std::vector<char>{ 'k' };
+			return untouched ? int(outcome) : 100;
+		});
+		ASSERT_TRUE(child.finished) << "the reader did not come back: " << child.printed;
+		EXPECT_EQ(child.exitCode, int(item.outcome)) << "100: data was changed";
+		EXPECT_EQ(child.printed, "ReadFile: " + item.path + ": " + item.reason + "\n");
+	}
 }
 
 TEST(Files, Utf8NamesReachTheSystemUnchanged)
@@ -684,5 +737,14 @@ TEST(MoveFileTest, AcrossFileSystemsCopiesThenRemovesAndNeverReplaces)
 	EXPECT_FALSE(Platform::MoveFile(local / "b", other + "/b"));
 	EXPECT_EQ(TakeFile(other + "/b"), "kept");
 	EXPECT_TRUE(Platform::Stat(local / "b"));
+	// Only regular files are copied: a FIFO is refused at once, not waited on (in a child
+	// under a deadline, so that a wait fails instead of hanging).
+	ASSERT_EQ(mkfifo((local / "fifo").c_str(), 0600), 0);
+	auto child = FinishInChild([&] {
+		return Platform::MoveFile(local / "fifo", other + "/fifo") ? 1 : 0;
+	});
+	EXPECT_TRUE(child.finished) << "the move waited on the FIFO";
+	EXPECT_EQ(child.exitCode, 0);
+	EXPECT_FALSE(Exists(other + "/fifo"));
 	std::filesystem::remove_all(other.c_str());
 }

@@ -1,9 +1,13 @@
 #include "screens/game/BrushList.h"
 #include "screens/game/BrushShapes.h"
+#include "common/ChildProcess.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -257,6 +261,35 @@ TEST_F(BrushFolder, FilesOfTheWrongSizeAreSkipped)
 	// An empty file is a single unset cell.
 	brushes[2]->SetRadius({ 0, 0 });
 	EXPECT_EQ(Picture(brushes[2]->GetBitmap()), std::vector<std::string>{ "." });
+}
+
+// A brush file that is no regular file, or larger than a picture of 4,096 by 4,096 cells
+// (here a sparse square of 4,097), is skipped at once without being read. In a child under
+// a deadline and a memory ceiling: a list that waited on the FIFO or read the device for
+// ever fails instead of hanging.
+TEST_F(BrushFolder, FilesThatCannotBeReadAreSkippedAtOnce)
+{
+	ASSERT_EQ(mkfifo((folder / "a.ptb").c_str(), 0600), 0);
+	std::filesystem::create_symlink("/dev/zero", folder / "b.ptb");
+	Write("c.ptb", {});
+	std::filesystem::resize_file(folder / "c.ptb", 4097 * 4097);
+	Write("d.ptb", std::vector<unsigned char>(4, 255));
+	auto child = FinishInChild([this] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+		rlimit memory{ rlim_t(1) << 30, rlim_t(1) << 30 };
+		setrlimit(RLIMIT_AS, &memory);
+#endif
+		dup2(2, 1);
+		auto brushes = LoadBrushFiles(Folder());
+		std::cout.flush();
+		return int(brushes.size());
+	});
+	ASSERT_TRUE(child.finished) << "the brush list did not come back: " << child.printed;
+	EXPECT_EQ(child.exitCode, 1);
+	for (auto name : { "a.ptb", "b.ptb", "c.ptb" })
+	{
+		EXPECT_NE(child.printed.find(std::string("Brushes: Skipping ") + name + ". Could not open\n"), std::string::npos) << child.printed;
+	}
 }
 
 TEST_F(BrushFolder, TheRadiusTravelsWithTheSelection)

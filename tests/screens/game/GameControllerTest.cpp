@@ -440,6 +440,10 @@ TEST_F(GameControllerTest, SavingInPlaceToAnUnwritablePathSaysSo)
 	controller->LoadSaveFile(std::move(file));
 	controller->OpenLocalSaveWindow(true);
 	EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Unable to write save file." }));
+	// The model took the serialised world as its file before the write failed.
+	ASSERT_NE(Model().GetSaveFile(), nullptr);
+	EXPECT_EQ(Model().GetSaveFile()->GetName(), "no-such-folder/pile.cps");
+	EXPECT_EQ(client->GetAuthorInfo()["type"], "localsave");
 }
 
 TEST_F(GameControllerTest, SavingWithoutAFileAsksForANewOne)

@@ -8,7 +8,6 @@
 #include "interface/ConfirmPrompt.h"
 #include "interface/ErrorMessage.h"
 #include "screens/localsave/LocalSaveActivity.h"
-#include "screens/localsave/LocalSaveFile.h"
 #include "screens/localsave/SaveName.h"
 #include "simulation/ElementNumbers.h"
 #include <ctime>
@@ -169,52 +168,6 @@ namespace local_screens_test
 		EXPECT_EQ(saved[0]->GetGameSave()->authors["type"].asString(), "localsave");
 	}
 
-	TEST_F(LocalSaveTest, TheWriterRunsItsStepAfterSerialisingAndBeforeWriting)
-	{
-		struct Case
-		{
-			const char *name;
-			bool withSave;
-			ByteString path;
-			const char *error;
-		};
-		const Case cases[] = {
-			{ "written", true, "Saves/w.cps", nullptr },
-			{ "nothing to serialise", false, "Saves/n.cps", "Unable to serialize game data." },
-			{ "unwritable", true, "no-such-folder/u.cps", "Unable to write save file." },
-		};
-		for (auto &c : cases)
-		{
-			auto file = World();
-			GameSave *save = c.withSave ? file->GetGameSave() : nullptr;
-			std::vector<bool> fileThereAtStep;
-			bool written = WriteLocalSave(*client, save, "Saves", c.path, Json::Int64(1700000000), [&] {
-				fileThereAtStep.push_back(Exists(data / c.path));
-				// The step may take the save away: the writer no longer reads it.
-				file.reset();
-			});
-			EXPECT_EQ(fileThereAtStep, std::vector<bool>{ false }) << c.name;
-			EXPECT_EQ(written, !c.error) << c.name;
-			EXPECT_TRUE(Exists(data / "Saves")) << c.name;
-			if (c.error)
-			{
-				EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", StringFromUtf8(c.error) })) << c.name;
-				EXPECT_FALSE(Exists(data / c.path)) << c.name;
-				Key(ui::KeyReturn);
-				continue;
-			}
-			auto read = Client::LoadSaveFile(c.path);
-			ASSERT_TRUE(read && read->GetGameSave()) << c.name;
-			auto &authors = read->GetGameSave()->authors;
-			EXPECT_EQ(authors["type"].asString(), "localsave");
-			EXPECT_EQ(authors["title"].asString(), c.path);
-			// A signed date is stored as an int and reads back signed.
-			EXPECT_EQ(authors["date"].type(), Json::intValue);
-			EXPECT_EQ(authors["date"].asInt64(), 1700000000);
-		}
-		EXPECT_EQ(engine.activeWindow, base);
-	}
-
 	TEST_F(LocalSaveTest, AnExistingNameAsksBeforeReplacing)
 	{
 		Platform::MakeDirectory("Saves");
@@ -305,16 +258,45 @@ namespace local_screens_test
 		EXPECT_TRUE(saved.empty());
 	}
 
-	TEST_F(LocalSaveTest, SavesAsAFileReportsThatItCannotWrite)
+	TEST_F(LocalSaveTest, AFailedStepSaysWhyAndKeepsTheDialogueOpen)
 	{
-		PutFile(data / "Saves", "a file where the folder should be");
-		Open(World());
-		SaveAs("castle");
-		EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Unable to write save file." }));
-		Key(ui::KeyReturn);
-		EXPECT_EQ(engine.activeWindow, dialogue);
-		EXPECT_EQ(TakeFile(data / "Saves"), "a file where the folder should be");
-		EXPECT_TRUE(saved.empty());
+		struct Case
+		{
+			const char *name;
+			bool withWorld;
+			// "Saves" is a file, so that nothing can be written under it.
+			bool savesIsAFile;
+			const char *error;
+		};
+		const Case cases[] = {
+			{ "no world", false, false, "Unable to serialize game data." },
+			{ "saves as a file", true, true, "Unable to write save file." },
+		};
+		for (auto &c : cases)
+		{
+			std::filesystem::remove_all(static_cast<const std::string &>(data / "Saves"));
+			if (c.savesIsAFile)
+			{
+				PutFile(data / "Saves", "a file where the folder should be");
+			}
+			auto file = World();
+			if (!c.withWorld)
+			{
+				file->SetGameSave(nullptr);
+			}
+			Open(std::move(file));
+			SaveAs("castle");
+			EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", StringFromUtf8(c.error) })) << c.name;
+			Key(ui::KeyReturn);
+			EXPECT_EQ(engine.activeWindow, dialogue) << c.name;
+			if (c.savesIsAFile)
+			{
+				EXPECT_EQ(TakeFile(data / "Saves"), "a file where the folder should be");
+			}
+			EXPECT_FALSE(Exists(data / "Saves/castle.cps")) << c.name;
+			EXPECT_TRUE(saved.empty()) << c.name;
+			Key(ui::KeyEscape);
+		}
 	}
 
 	TEST_F(LocalSaveTest, ThePreviewAppearsBelowTheNameOnceDrawn)

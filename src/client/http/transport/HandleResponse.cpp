@@ -1,6 +1,5 @@
 // The status texts and the check of a finished request's reply.
 #include "client/http/transport/JsonReply.h"
-#include <optional>
 
 namespace http
 {
@@ -91,90 +90,25 @@ namespace http
 		}
 	}
 
-	namespace
+	void ThrowStatus(int status)
 	{
-		[[noreturn]] void ThrowStatus(int status)
-		{
-			throw RequestError("HTTP Error " + std::to_string(status) + ": " + StatusText(status));
-		}
+		throw RequestError("HTTP Error " + std::to_string(status) + ": " + StatusText(status));
+	}
 
-		// A refusal's text as it is shown: cut to the bound of what a server may say.
-		ByteString RefusalText(std::string_view text)
-		{
-			return CutUtf8(text, maxRefusalLength);
-		}
+	ByteString RefusalText(std::string_view text)
+	{
+		return CutUtf8(text, maxRefusalLength);
+	}
 
-		[[noreturn]] void ThrowUnreadable(const std::exception &e)
+	void CheckStatus(const ByteString &body, int status)
+	{
+		if (status != 200 && status != 302)
 		{
-			throw RequestError(ByteString("Could not read response: ") + e.what());
+			ThrowStatus(status);
 		}
-
-		// The server's refusal, if the parsed reply carries one.
-		std::optional<ByteString> JsonRefusal(const Json::Value &value)
+		if (status == 200 && body.empty())
 		{
-			// A number, a text, null or an empty container carries no status.
-			if (value.size() == 0)
-			{
-				return std::nullopt;
-			}
-			if (value.get("Status", 1).asInt() == 1)
-			{
-				return std::nullopt;
-			}
-			if (!value.isMember("Error"))
-			{
-				return ByteString("Unspecified Error");
-			}
-			return RefusalText(value["Error"].asString());
-		}
-
-		// The parsed body of a 200 reply whose "Status" is checked.
-		Json::Value CheckedJson(const ByteString &body)
-		{
-			Json::Value value;
-			std::optional<ByteString> refusal;
-			try
-			{
-				value = ParseJson(body);
-				refusal = JsonRefusal(value);
-			}
-			catch (const std::exception &e)
-			{
-				// Some servers answer in plain text with the status they meant.
-				constexpr std::string_view errorPrefix = "Error: ";
-				if (!body.starts_with(errorPrefix))
-				{
-					ThrowUnreadable(e);
-				}
-				int status;
-				try
-				{
-					status = ByteString(body.substr(errorPrefix.size())).ToNumber<int>();
-				}
-				catch (const std::exception &notNumber)
-				{
-					ThrowUnreadable(notNumber);
-				}
-				ThrowStatus(status);
-			}
-			if (refusal)
-			{
-				throw RequestError(*refusal);
-			}
-			return value;
-		}
-
-		// Throws unless the status is 302, or 200 with a body.
-		void CheckStatus(const ByteString &body, int status)
-		{
-			if (status != 200 && status != 302)
-			{
-				ThrowStatus(status);
-			}
-			if (status == 200 && body.empty())
-			{
-				ThrowStatus(603);
-			}
+			ThrowStatus(603);
 		}
 	}
 
@@ -194,27 +128,10 @@ namespace http
 			}
 			break;
 		case responseJson:
-			CheckedJson(body);
+			HandleJsonResponse(body, status, type);
 			break;
 		case responseNone:
 			break;
-		}
-	}
-
-	Json::Value HandleJsonResponse(const ByteString &body, int status, ResponseType type)
-	{
-		CheckStatus(body, status);
-		if (status == 200 && type == responseJson)
-		{
-			return CheckedJson(body);
-		}
-		try
-		{
-			return ParseJson(body);
-		}
-		catch (const std::exception &e)
-		{
-			ThrowUnreadable(e);
 		}
 	}
 }

@@ -1,7 +1,9 @@
 #include "client/http/transport/JsonReply.h"
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace http
 {
@@ -124,11 +126,16 @@ namespace http
 		return count;
 	}
 
+	ByteString TooManyValuesText()
+	{
+		return "the reply holds more than " + std::to_string(maxReplyValues) + " values";
+	}
+
 	Json::Value ParseJson(const ByteString &body)
 	{
 		if (CountJsonValues(body, maxReplyValues) > maxReplyValues)
 		{
-			throw std::runtime_error(tooManyValuesText);
+			throw std::runtime_error(TooManyValuesText());
 		}
 		Json::CharReaderBuilder builder;
 		std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -139,5 +146,85 @@ namespace http
 			throw Json::RuntimeError(errors);
 		}
 		return value;
+	}
+
+	namespace
+	{
+		[[noreturn]] void ThrowUnreadable(const std::exception &e)
+		{
+			throw RequestError(ByteString("Could not read response: ") + e.what());
+		}
+
+		// The server's refusal, if the parsed reply carries one.
+		std::optional<ByteString> JsonRefusal(const Json::Value &value)
+		{
+			// A number, a text, null or an empty container carries no status.
+			if (value.size() == 0)
+			{
+				return std::nullopt;
+			}
+			if (value.get("Status", 1).asInt() == 1)
+			{
+				return std::nullopt;
+			}
+			if (!value.isMember("Error"))
+			{
+				return ByteString("Unspecified Error");
+			}
+			return RefusalText(value["Error"].asString());
+		}
+
+		// The parsed body of a 200 reply whose "Status" is checked.
+		Json::Value CheckedJson(const ByteString &body)
+		{
+			Json::Value value;
+			std::optional<ByteString> refusal;
+			try
+			{
+				value = ParseJson(body);
+				refusal = JsonRefusal(value);
+			}
+			catch (const std::exception &e)
+			{
+				// Some servers answer in plain text with the status they meant.
+				constexpr std::string_view errorPrefix = "Error: ";
+				if (!body.starts_with(errorPrefix))
+				{
+					ThrowUnreadable(e);
+				}
+				int status;
+				try
+				{
+					status = ByteString(body.substr(errorPrefix.size())).ToNumber<int>();
+				}
+				catch (const std::exception &notNumber)
+				{
+					ThrowUnreadable(notNumber);
+				}
+				ThrowStatus(status);
+			}
+			if (refusal)
+			{
+				throw RequestError(*refusal);
+			}
+			return value;
+		}
+	}
+
+	Json::Value HandleJsonResponse(const ByteString &body, int status, ResponseType type)
+	{
+		CheckStatus(body, status);
+		if (status == 200 && type == responseJson)
+		{
+			return CheckedJson(body);
+		}
+		try
+		{
+			return ParseJson(body);
+		}
+		catch (const std::exception &e)
+		{
+			ThrowUnreadable(e);
+		}
 	}
 }

@@ -9,8 +9,9 @@ namespace http
 {
 	// Far above a page of saves, comments or tags; what the reader may build of a reply.
 	inline constexpr size_t maxReplyValues = 100000;
-	// Why a reply with more values is refused (after "Could not read response: ").
-	inline constexpr const char *tooManyValuesText = "the reply holds more than 100000 values";
+	// Why a reply with more values is refused (after "Could not read response: "): "the
+	// reply holds more than <maxReplyValues> values".
+	ByteString TooManyValuesText();
 
 	// The number of values of a JSON text: each container and each scalar, object keys not
 	// included, comments skipped as the reader skips them. Counting stops once it passes
@@ -19,7 +20,7 @@ namespace http
 	size_t CountJsonValues(std::string_view text, size_t limit);
 
 	// The body parsed with the reader's default settings. Throws std::runtime_error
-	// tooManyValuesText before building anything when the body holds more than
+	// TooManyValuesText before building anything when the body holds more than
 	// maxReplyValues values, and the reader's exception when it is not JSON.
 	Json::Value ParseJson(const ByteString &body);
 

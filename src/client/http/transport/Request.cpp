@@ -1,5 +1,6 @@
 #include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string_view>
@@ -9,6 +10,25 @@ namespace
 	bool SplitsHeaderBlock(const ByteString &text)
 	{
 		return text.find_first_of(ByteString("\r\n\0", 3)) != ByteString::npos;
+	}
+
+	bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase)
+	{
+		return std::equal(text.begin(), text.end(), lowerCase.begin(), lowerCase.end(), [](char a, char b) {
+			return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+		});
+	}
+
+	// The headers by which a message says where its body ends; the transport writes them.
+	bool FramesTheBody(const ByteString &name)
+	{
+		return EqualsIgnoringCase(name, "content-length") || EqualsIgnoringCase(name, "transfer-encoding");
+	}
+
+	bool SplitsPartHeaders(const FormItem &item)
+	{
+		return SplitsHeaderBlock(item.name) || (item.filename && SplitsHeaderBlock(*item.filename)) ||
+			(item.contentType && SplitsHeaderBlock(*item.contentType));
 	}
 
 	// An earlier reason to fail stays the one reported.
@@ -21,13 +41,13 @@ namespace
 	}
 }
 
-bool http::IsMethodToken(const ByteString &verb)
+bool http::IsToken(const ByteString &text)
 {
-	if (verb.empty())
+	if (text.empty())
 	{
 		return false;
 	}
-	for (char ch : verb)
+	for (char ch : text)
 	{
 		bool alphanumeric = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 		if (!alphanumeric && std::string_view("!#$%&'*+-.^_`|~").find(ch) == std::string_view::npos)
@@ -87,7 +107,7 @@ Request::~Request()
 void Request::Verb(ByteString newVerb)
 {
 	assert(handle->state == RequestHandle::ready);
-	if (!http::IsMethodToken(newVerb))
+	if (!http::IsToken(newVerb))
 	{
 		FailEarlyOnce(*handle, http::invalidMethodText);
 		return;
@@ -104,9 +124,9 @@ void Request::FailEarly(ByteString error)
 void Request::AddHeader(Header header)
 {
 	assert(handle->state == RequestHandle::ready);
-	if (SplitsHeaderBlock(header.name) || SplitsHeaderBlock(header.value))
+	if (!http::IsToken(header.name) || FramesTheBody(header.name) || SplitsHeaderBlock(header.value))
 	{
-		FailEarlyOnce(*handle, "invalid header");
+		FailEarlyOnce(*handle, http::invalidHeaderText);
 		return;
 	}
 	handle->headers.push_back(std::move(header));
@@ -115,6 +135,11 @@ void Request::AddHeader(Header header)
 void Request::SetPostData(PostData data)
 {
 	assert(handle->state == RequestHandle::ready);
+	if (auto *form = std::get_if<std::vector<FormItem>>(&data); form && std::any_of(form->begin(), form->end(), SplitsPartHeaders))
+	{
+		FailEarlyOnce(*handle, http::invalidFormItemText);
+		return;
+	}
 	handle->isPost = true;
 	handle->postData = std::move(data);
 }

@@ -122,13 +122,18 @@ public:
 	Request &operator=(const Request &) = delete;
 
 	// Configuration, only before Start.
-	// A method that is not an HTTP token (http::IsMethodToken) would let the request line
-	// carry more than a method: the request then fails early with invalidMethodText.
+	// A method that is not an HTTP token (http::IsToken) would let the request line carry
+	// more than a method: the request then fails early with invalidMethodText.
 	void Verb(ByteString newVerb);
 	void FailEarly(ByteString error);
-	// A name or value holding CR, LF or NUL would split the header block: the request then
-	// fails early with "invalid header".
+	// The transport alone frames the message. A name that is not an HTTP token (a colon
+	// in it would end the name early and set a header of another name), a value holding
+	// CR, LF or NUL (which would split the header block), and Content-Length or
+	// Transfer-Encoding in any case (which would move where the body ends) fail the
+	// request early with invalidHeaderText. The program's own headers all pass.
 	void AddHeader(Header header);
+	// A form item whose name, file name or content type holds CR, LF or NUL would split
+	// its part's header block: the request then fails early with invalidFormItemText.
 	void SetPostData(PostData data);
 	// Nothing for an empty or "-1" user; with a session "X-Auth-User-Id" and
 	// "X-Auth-Session-Key" (and the request keeps its redirects on its server), without
@@ -182,10 +187,12 @@ namespace http
 	ByteString TooLargeText(std::uint64_t bound);
 	inline constexpr const char *redirectRefusedText = "redirect to another server refused: the request carries credentials";
 
-	// Whether the text is a method that a request line may carry: one or more token
-	// characters (letters, digits and !#$%&'*+-.^_`|~), nothing else.
-	bool IsMethodToken(const ByteString &verb);
+	// Whether the text is an HTTP token, as a method and a header name must be: one or
+	// more token characters (letters, digits and !#$%&'*+-.^_`|~), nothing else.
+	bool IsToken(const ByteString &text);
 	inline constexpr const char *invalidMethodText = "invalid method";
+	inline constexpr const char *invalidHeaderText = "invalid header";
+	inline constexpr const char *invalidFormItemText = "invalid form item";
 
 	// The most characters of a server's refusal that its RequestError carries: the "Error"
 	// of a JSON reply (a refused login, among others) and a plain-text reply that does not
@@ -193,6 +200,12 @@ namespace http
 	inline constexpr size_t maxRefusalLength = 1000;
 
 	const char *StatusText(int code);
+	// Throws RequestError "HTTP Error <status>: " and the status's text.
+	[[noreturn]] void ThrowStatus(int status);
+	// A refusal's text as it is shown: cut to maxRefusalLength.
+	ByteString RefusalText(std::string_view text);
+	// Throws (ThrowStatus) unless the status is 302, or 200 with a body.
+	void CheckStatus(const ByteString &body, int status);
 	// Returns when the reply is acceptable, else throws RequestError.
 	void HandleResponse(const ByteString &body, int status, ResponseType type);
 }
