@@ -1,5 +1,5 @@
 #include "ElementTestSupport.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Electricity.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "SecondHalfTestSupport.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Explosives.h"
 
 namespace
 {

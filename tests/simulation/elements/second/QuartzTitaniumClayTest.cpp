@@ -1,7 +1,7 @@
 // Quartz and its powder, titanium and clay.
 #include "SecondHalfTestSupport.h"
 #include "simulation/AirField.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 #include <climits>
 #include <cstring>
 
