@@ -4,14 +4,22 @@
 // announced length; a reply that never ends, against a save's bound ("peak_over_bound");
 // and the reading of a JSON reply that has arrived, from its body to its parsed value
 // ("JsonReply", peak_over_size against the body), for the densest reply the value bound
-// accepts, replies of the largest size past it, and one text as large as the bound allows.
+// accepts, replies of the largest size past it, and one text as large as the bound allows;
+// and the reading of the largest texts of each kind by their requests ("ServerText":
+// peak_over_size against the body; the time is what the main thread spends reading).
+#include "client/SaveInfo.h"
+#include "client/http/ReadRequests.h"
 #include "client/http/ReplyBounds.h"
+#include "client/http/StartupRequest.h"
+#include "client/http/WriteRequests.h"
+#include "client/http/RequestTestSupport.h"
 #include "client/http/transport/JsonReply.h"
 #include "client/http/transport/Request.h"
 #include "client/http/requestmanager/RequestManager.h"
 #include "support/LoopbackServer.h"
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -144,6 +152,50 @@ namespace
 	}
 
 	const size_t largest = http::maxJsonReplyBytes;
+
+	// A body of the largest size: before, one text of 'x' filling it, after.
+	ByteString LargestText(const std::string &before, const std::string &after)
+	{
+		return before + std::string(largest - before.size() - after.size(), 'x') + after;
+	}
+
+	using ReadBody = std::function<void(ByteString body)>;
+
+	// Finishes a request of class R, built from the arguments, with the body as its reply.
+	template<class R, class... Arguments>
+	ReadBody ReadWith(Arguments... arguments)
+	{
+		return [=](ByteString body) {
+			http_test::Finished<R> request(200, std::move(body), arguments...);
+			try
+			{
+				request.Finish();
+			}
+			catch (const http::RequestError &)
+			{
+			}
+		};
+	}
+
+	void ServerText(benchmark::State &state, const std::string &before, const std::string &after, const ReadBody &read)
+	{
+		long long rise = -1;
+		for (auto _ : state)
+		{
+			state.PauseTiming();
+			auto body = LargestText(before, after);
+			auto start = StatusBytes("VmRSS");
+			if (start < 0 || !ResetPeak())
+			{
+				state.SkipWithError("the resident set cannot be measured here");
+				return;
+			}
+			state.ResumeTiming();
+			read(std::move(body));
+			rise = StatusBytes("VmHWM") - start;
+		}
+		state.counters["peak_over_size"] = double(rise) / double(largest);
+	}
 }
 
 BENCHMARK_CAPTURE(JsonReply, ValueBoundOfZeros, Repeated(R"({"X":[)", "0", "]}", 2 * http::maxReplyValues - 2))->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -153,3 +205,11 @@ BENCHMARK_CAPTURE(JsonReply, LargestText, R"({"Description":")" + ByteString(lar
 BENCHMARK_CAPTURE(Reply, Announced, true)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reply, Unannounced, false)->Arg(16)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, SaveTitle, R"({"ID":1,"Name":")", "\"}", ReadWith<SaveInfoRequest>(1, 0))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, SaveDescriptionKeptWhole, R"({"ID":1,"Description":")", "\"}", ReadWith<SaveInfoRequest>(1, 0))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, BrowsedUserName, R"({"Count":1,"Saves":[{"ID":1,"Username":")", "\"}]}", ReadWith<SearchSavesRequest>(0, 20, ByteString(), 0, 0, 0))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, CommentUserName, R"([{"Username":")", "\"}]", ReadWith<CommentsRequest>(1, 0, 20))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, CommentText, R"([{"Username":"u","Text":")", "\"}]", ReadWith<CommentsRequest>(1, 0, 20))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, Changelog, R"({"Status":1,"Updates":{"Snapshot":{"Snapshot":9,"File":"/u","Changelog":")", "\"}}}", ReadWith<StartupRequest>(true))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, Biography, R"({"User":{"Biography":")", "\"}}", ReadWith<UserInfoRequest>(ByteString("Bob")))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerText, LoginUserName, R"({"Status":1,"UserID":7,"Username":")", "\"}", ReadWith<LoginRequest>(ByteString("Bob"), ByteString("pw")))->Iterations(1)->Unit(benchmark::kMillisecond);

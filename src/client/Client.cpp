@@ -1,5 +1,6 @@
 #include "client/Client.h"
 #include "client/CredentialStore.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/StartupRequest.h"
 #include "platform/system/Platform.h"
 #include "preferences/PreferencesStore.h"
@@ -57,9 +58,9 @@ void Client::AddServerNotifications(std::vector<ServerNotification> notification
 	size_t cut = 0;
 	for (auto &notification : notifications)
 	{
-		if (notification.text.size() > maxNotificationLength)
+		if (notification.text.size() > http::notificationText.bound)
 		{
-			notification.text = CutText(notification.text, maxNotificationLength);
+			notification.text = CutText(notification.text, http::notificationText.bound);
 			cut++;
 		}
 	}
@@ -76,7 +77,7 @@ void Client::ReportBoundedNotifications(size_t kept, size_t received, size_t cut
 {
 	if (received > kept || cut)
 	{
-		std::fprintf(stderr, "server notifications: kept %zu of %zu, %zu texts cut to %zu characters\n", kept, received, cut, maxNotificationLength);
+		std::fprintf(stderr, "server notifications: kept %zu of %zu, %zu texts cut to %zu characters\n", kept, received, cut, http::notificationText.bound);
 		std::fflush(stderr);
 	}
 }

@@ -160,7 +160,7 @@ public:
 	// Keeps a copy and tells every listener, each with its own copy.
 	void AddServerNotification(ServerNotification notification);
 	// The notifications of one server reply, in order: the first maxNotificationsPerReply,
-	// each text cut to maxNotificationLength characters (CutText; what is dropped is reported
+	// each text cut to http::notificationText's bound (CutText; what is dropped is reported
 	// in one line on standard error). Keeps them and tells every listener once; nothing for
 	// none. The replies' readers already keep no more (http::ReadNotifications).
 	void AddServerNotifications(std::vector<ServerNotification> notifications);
@@ -168,7 +168,6 @@ public:
 	static void ReportBoundedNotifications(size_t kept, size_t received, size_t cut);
 	// Far above what a server sends, and what the game screen can still lay out at once.
 	static constexpr size_t maxNotificationsPerReply = 100;
-	static constexpr size_t maxNotificationLength = 1000;
 	std::vector<ServerNotification> GetServerNotifications() const
 	{
 		return serverNotifications;

@@ -1,6 +1,7 @@
 // What the servers tell the user: notifications and update offers.
 #pragma once
 #include "common/String.h"
+#include <cstdint>
 
 struct ServerNotification
 {
@@ -23,5 +24,6 @@ struct UpdateInfo
 	String changelog;
 	int major = 0;
 	int minor = 0;
-	int build = 0;
+	// As the server sent it: an unsigned 32-bit number.
+	std::uint32_t build = 0;
 };

@@ -9,6 +9,10 @@ struct UserInfo
 	ByteString username;
 	String biography;
 	String location;
+	// Whether the reply's text was longer than its bound and is held cut: sending it back
+	// would lose the rest.
+	bool biographyCut = false;
+	bool locationCut = false;
 	ByteString website;
 	int saveCount = 0;
 	float averageScore = 0;

@@ -1,4 +1,5 @@
 #include "common/String.h"
+#include "common/TextControlCodes.h"
 #include <cstdint>
 
 namespace
@@ -140,12 +141,25 @@ ByteString CutUtf8(std::string_view bytes, size_t maxCharacters)
 	}
 	size_t keepCount = KeptBeforeMark(maxCharacters);
 	size_t keepEnd = 0;
+	// The character where the code being walked ends; a code that would end past the kept
+	// characters is dropped with its lead.
+	size_t codeEnd = 0;
+	bool codeCut = false;
 	size_t end = 0;
 	for (size_t count = 0; end < bytes.size() && count < maxCharacters; count++)
 	{
-		if (count == keepCount)
+		if (count == keepCount && !codeCut)
 		{
 			keepEnd = end;
+		}
+		if (count >= codeEnd && count < keepCount)
+		{
+			codeEnd = count + 1 + TextCodeArguments(char32_t(static_cast<unsigned char>(bytes[end])));
+			if (codeEnd > keepCount)
+			{
+				keepEnd = end;
+				codeCut = true;
+			}
 		}
 		end += CharacterLength(bytes, end);
 	}
@@ -158,6 +172,25 @@ ByteString CutUtf8(std::string_view bytes, size_t maxCharacters)
 	return result;
 }
 
+String CutTextWithoutMark(const String &text, size_t maxCharacters)
+{
+	size_t keep = 0;
+	while (keep < text.size())
+	{
+		size_t next = keep + 1 + TextCodeArguments(text[keep]);
+		if (next > maxCharacters)
+		{
+			break;
+		}
+		keep = next;
+	}
+	if (keep >= text.size())
+	{
+		return text;
+	}
+	return text.substr(0, keep);
+}
+
 String CutText(const String &text, size_t maxCharacters)
 {
 	if (text.size() <= maxCharacters)
@@ -165,7 +198,7 @@ String CutText(const String &text, size_t maxCharacters)
 		return text;
 	}
 	size_t keep = KeptBeforeMark(maxCharacters);
-	String result = text.substr(0, keep);
+	String result = CutTextWithoutMark(text, keep);
 	for (char c : MarkAfter(keep, maxCharacters))
 	{
 		result.push_back(char32_t(c));

@@ -140,11 +140,15 @@ String StringFromUtf8(std::string_view bytes);
 ByteString StringToUtf8(const String &text);
 
 // A text of more than maxCharacters characters as its first maxCharacters - 3 followed by
-// "...", so that the result holds maxCharacters; a shorter text is kept whole. Cutting a
-// cut text changes nothing. CutUtf8 counts characters as StringFromUtf8 decodes them and
-// never splits a sequence; it reads no further than the cut.
+// "...", so that the result holds maxCharacters; a shorter text is kept whole. A font
+// control code (TextControlCodes.h) that the cut would split is dropped whole, and the
+// "..." follows the text before it. Cutting a cut text changes nothing. CutUtf8 counts
+// characters as StringFromUtf8 decodes them and never splits a sequence; it reads no
+// further than the cut.
 ByteString CutUtf8(std::string_view bytes, size_t maxCharacters);
 String CutText(const String &text, size_t maxCharacters);
+// At most the first maxCharacters characters, with no mark, and no control code split.
+String CutTextWithoutMark(const String &text, size_t maxCharacters);
 
 template<size_t N>
 String StringFromLiteral(const char (&literal)[N])

@@ -42,6 +42,7 @@ namespace ui
 		if (save)
 		{
 			SetName(save->title);
+			author = FittedText(StringFromUtf8(save->userName));
 			ComputeVotes();
 		}
 	}
@@ -65,12 +66,17 @@ namespace ui
 
 	void SaveButton::SetName(const String &text)
 	{
-		name = text;
-		if (TextWidth(name) - 1 > size.x)
+		name = FittedText(text);
+	}
+
+	String SaveButton::FittedText(const String &text) const
+	{
+		if (TextWidth(text) - 1 <= size.x)
 		{
-			int limit = style.icon != Icon::none ? size.x - 38 : size.x - 22;
-			name = name.substr(0, size_t(Graphics::CharIndexAtX(name, limit))) + "...";
+			return text;
 		}
+		int limit = style.icon != Icon::none ? size.x - 38 : size.x - 22;
+		return text.substr(0, size_t(Graphics::CharIndexAtX(text, limit))) + "...";
 	}
 
 	void SaveButton::ComputeVotes()
@@ -315,7 +321,6 @@ namespace ui
 			}
 
 			g.BlendText({ p.x + (w - TextWidth(name) + 1) / 2, p.y + h - 21 }, name, hovered && !mouseOverAuthor ? 0xFFFFFFFF : 0xFFB4B4B4);
-			auto author = StringFromUtf8(save->userName);
 			g.BlendText({ p.x + (w - TextWidth(author) + 1) / 2, p.y + h - 10 }, author, mouseOverAuthor ? 0xFFC8E6FF : 0xFF6482A0);
 			if (showVotes)
 			{

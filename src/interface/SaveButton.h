@@ -52,6 +52,8 @@ namespace ui
 		// Sets name to text, cut with "..." to fit the width, leaving room for the style's
 		// icon when it has one; the constructors use it.
 		void SetName(const String &text);
+		// The text as a line of the button shows it: cut as SetName cuts.
+		String FittedText(const String &text) const;
 		// The button goes out of sight for a while (its window closed): a download of the
 		// thumbnail is cancelled, and starts again once the button is drawn again.
 		void WithdrawThumbnail();
@@ -71,6 +73,8 @@ namespace ui
 		// A file button's thumbnail size, recorded when it arrives; 0, 0 for online saves.
 		Vec2<int> thumbnailSize;
 		String name;
+		// An online save's author name, cut as the name is.
+		String author;
 		// The score in the font's vote digits, its frame and the frame's inner part.
 		String votesText;
 		String votesFrame;

@@ -1,4 +1,5 @@
 #include "ClientTestSupport.h"
+#include "client/http/ReplyBounds.h"
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -106,7 +107,7 @@ TEST_F(ClientTest, AReplysNotificationsAreBoundedAndToldAsOneBatch)
 		return notifications;
 	};
 	constexpr auto most = Client::maxNotificationsPerReply;
-	constexpr auto longest = Client::maxNotificationLength;
+	constexpr auto longest = http::notificationText.bound;
 	struct Row
 	{
 		size_t count;

@@ -121,6 +121,13 @@ namespace
 			{ "an invalid byte counts as one", "\xff\xff\xff" "abcd", 6, "\xff\xff\xff..." },
 			{ "a truncated sequence at the end counts by its bytes", "ab\xe2\x82", 4, "ab\xe2\x82" },
 			{ "a bound below the dots", "abcdef", 2, ".." },
+			// A colour code is its lead and three units, a named colour its lead and a letter.
+			{ "a colour code before the cut stays", "ab\x0fRGBcdefgh", 10, "ab\x0fRGBc..." },
+			{ "a colour code that ends at the cut stays", "abc\x0fRGBxyzw", 10, "abc\x0fRGB..." },
+			{ "a colour code the cut would split goes whole", "abcde\x0fRGBxyz", 10, "abcde..." },
+			{ "a named colour the cut would split goes whole", "abcdef\x08gxyz", 10, "abcdef..." },
+			{ "a colour's units are not codes", "abc\x0f\x0f\x0f\x0fxyzw", 10, "abc\x0f\x0f\x0f\x0f..." },
+			{ "a colour of multi-byte units the cut would split", "abcd\x0f\xc3\xa9\xc3\xa9\xc3\xa9" "efg", 10, "abcd..." },
 			{ "nothing kept", "abc", 0, "" },
 		};
 		for (auto &row : rows)
@@ -132,6 +139,28 @@ namespace
 			auto decoded = StringFromUtf8(row.text);
 			EXPECT_EQ(CutText(decoded, row.bound), StringFromUtf8(row.kept)) << row.name;
 			EXPECT_LE(StringFromUtf8(cut).size(), row.bound) << row.name;
+		}
+	}
+
+	TEST(CutTextTest, WithoutAMarkKeepsTheFirstCharactersAndNoSplitCode)
+	{
+		struct Row
+		{
+			const char *name;
+			String text;
+			size_t bound;
+			String kept;
+		};
+		const Row rows[] = {
+			{ "at the bound", U"abcdef", 6, U"abcdef" },
+			{ "past the bound", U"abcdefg", 6, U"abcdef" },
+			{ "a colour code that ends at the bound", U"ab\x0fRGBxy", 6, U"ab\x0fRGB" },
+			{ "a colour code the bound would split", U"abc\x0fRGBxy", 6, U"abc" },
+			{ "a named colour the bound would split", U"abcde\bgxy", 6, U"abcde" },
+		};
+		for (auto &row : rows)
+		{
+			EXPECT_EQ(CutTextWithoutMark(row.text, row.bound), row.kept) << row.name;
 		}
 	}
 }

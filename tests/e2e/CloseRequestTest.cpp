@@ -1,5 +1,5 @@
-// Closing the program's window the way a window manager asks a client to close: the
-// WM_DELETE_WINDOW protocol message.
+// The program's window ended from the X side: closed the way a window manager asks a client
+// to close (the WM_DELETE_WINDOW protocol message), or its connection to the server lost.
 #include "ProgramSupport.h"
 #include "platform/TestDirectory.h"
 #include <gtest/gtest.h>
@@ -79,5 +79,35 @@ namespace
 		EXPECT_NE(prefs.find("\"WindowX\""), std::string::npos) << prefs;
 		EXPECT_NE(prefs.find("\"WindowY\""), std::string::npos) << prefs;
 		EXPECT_EQ(TakeFile(data / "crash.log"), "");
+	}
+
+	TEST(LostDisplayTest, TheProgramEndsWithStatusOneWhenItsDisplayConnectionCloses)
+	{
+		unsetenv("SDL_VIDEODRIVER");
+		if (!RequireTools({ "xdotool" }))
+		{
+			return;
+		}
+		std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+		if (!display)
+		{
+			GTEST_SKIP() << "no X display";
+		}
+		TestDirectory data;
+		TestDirectory work;
+		auto log = work / "program.log";
+		Program program(data.Path(), log);
+		ASSERT_GT(program.pid, 0);
+		auto window = FindProgramWindow();
+		ASSERT_TRUE(window) << TakeFile(log);
+		// The server closes the connection of the window's client, as it does for every
+		// client when it ends; without a handler of its own the program then waits on the
+		// dead connection for good.
+		XKillClient(display.get(), *window);
+		XSync(display.get(), False);
+		auto status = program.Wait(20s);
+		ASSERT_TRUE(status) << "the program did not end once its display connection was gone\n" << TakeFile(log);
+		EXPECT_EQ(*status, 1) << TakeFile(log);
+		EXPECT_NE(TakeFile(log).find("the connection to the X display was lost"), std::string::npos) << TakeFile(log);
 	}
 }

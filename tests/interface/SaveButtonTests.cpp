@@ -111,7 +111,7 @@ namespace interface_test
 		}
 	}
 
-	TEST_F(SaveButtonTest, LongNamesAreCutToFitWithRoomForAnIcon)
+	TEST_F(SaveButtonTest, LongNamesAndAuthorsAreCutToFitWithRoomForAnIcon)
 	{
 		String title = "A very long title of a save that never fits in one tile";
 		auto save = OnlineSave(1, 0, 0, title);
@@ -132,6 +132,13 @@ namespace interface_test
 
 		auto shortSave = OnlineSave(1, 0, 0, "Dune");
 		EXPECT_EQ(AddOnline(shortSave.get())->name, String("Dune"));
+		EXPECT_EQ(AddOnline(shortSave.get())->author, String("builder7"));
+		// The author line is cut as the name is: a server's longest name does not reach the
+		// tiles beside.
+		auto longAuthor = std::make_unique<SaveInfo>(2, 100, 200, 0, 0, ByteString(100, 'U'), String("Dune"));
+		auto *authorButton = AddOnline(longAuthor.get());
+		EXPECT_EQ(authorButton->author, String(size_t(Graphics::CharIndexAtX(String(100, 'U'), 120 - 22)), 'U') + String("..."));
+		EXPECT_LE(Graphics::TextSize(authorButton->author).x, 120);
 		SaveFile file("Long file name of a stamp that needs cutting.vlx");
 		auto *fileButton = AddFile(&file, { 10, 10 }, { 60, 92 });
 		EXPECT_EQ(fileButton->name.substr(fileButton->name.size() - 3), String("..."));

@@ -99,8 +99,8 @@ std::pair<int, std::vector<std::unique_ptr<SaveInfo>>> SearchSavesRequest::Finis
 		for (auto &save : result["Saves"])
 		{
 			auto info = std::make_unique<SaveInfo>(save["ID"].asInt(), save["Created"].asInt64(), save["Updated"].asInt64(),
-				save["ScoreUp"].asInt(), save["ScoreDown"].asInt(), ByteString(save["Username"].asString()),
-				StringFromUtf8(save["Name"].asString()));
+				save["ScoreUp"].asInt(), save["ScoreDown"].asInt(), http::ReadBytes(save, "Username", http::nameText),
+				http::ReadString(save, "Name", http::nameText));
 			info->version = save["Version"].asInt();
 			info->published = save["Published"].asBool();
 			page.second.push_back(std::move(info));
@@ -123,7 +123,7 @@ std::vector<std::pair<ByteString, int>> SearchTagsRequest::Finish()
 		std::vector<std::pair<ByteString, int>> tags;
 		for (auto &tag : result["Tags"])
 		{
-			tags.emplace_back(tag["Tag"].asString(), tag["Count"].asInt());
+			tags.emplace_back(http::ReadBytes(tag, "Tag", http::tagText), tag["Count"].asInt());
 		}
 		return tags;
 	});
@@ -152,8 +152,8 @@ std::unique_ptr<SaveInfo> SaveInfoRequest::Finish()
 			tags.push_back(tag.asString());
 		}
 		auto info = std::make_unique<SaveInfo>(save["ID"].asInt(), save["DateCreated"].asInt64(), save["Date"].asInt64(),
-			save["ScoreUp"].asInt(), save["ScoreDown"].asInt(), save["ScoreMine"].asInt(), ByteString(save["Username"].asString()),
-			StringFromUtf8(save["Name"].asString()), StringFromUtf8(save["Description"].asString()), save["Published"].asBool(),
+			save["ScoreUp"].asInt(), save["ScoreDown"].asInt(), save["ScoreMine"].asInt(), http::ReadBytes(save, "Username", http::nameText),
+			http::ReadString(save, "Name", http::nameText), http::ReadString(save, "Description", http::descriptionText), save["Published"].asBool(),
 			std::move(tags));
 		info->comments = save["Comments"].asInt();
 		info->favourite = save["Favourite"].asBool();
@@ -191,11 +191,11 @@ std::vector<SaveComment> CommentsRequest::Finish()
 				break;
 			}
 			SaveComment comment;
-			comment.authorName = entry["Username"].asString();
-			comment.authorElevation = UserElevationFromName(entry["Elevation"].asString());
+			comment.authorName = http::ReadBytes(entry, "Username", http::nameText);
+			comment.authorElevation = UserElevationFromName(http::ReadBytes(entry, "Elevation", http::otherText));
 			comment.authorIsSelf = comment.authorName == user.Username;
 			comment.authorIsBanned = entry["IsBanned"].asBool();
-			comment.comment = StringFromUtf8(CutUtf8(entry["Text"].asString(), http::maxCommentLength));
+			comment.comment = http::ReadString(entry, "Text", http::commentText);
 			comments.push_back(std::move(comment));
 		}
 		return comments;

@@ -96,7 +96,7 @@ public:
 	CommentsRequest(int saveID, int start, int count);
 
 	// The page asked for, in reply order: at most count comments, whatever the reply
-	// holds; each text cut to http::maxCommentLength characters.
+	// holds; each text read as http::commentText, each author name as http::nameText.
 	std::vector<SaveComment> Finish();
 
 private:

@@ -1,5 +1,5 @@
 // What a server's reply may make the program keep: the largest reply body of each kind of
-// request, and the longest text of each kind that is laid out. The body bounds, in bytes,
+// request, and how long a text of each kind may be and what becomes of a longer one. The body bounds, in bytes,
 // lie far above what the servers send; a longer reply ends its transfer as soon as it
 // passes the bound, as a failure that says the reply was too large. The update download
 // keeps its own size rule (UpdateSettings).
@@ -23,14 +23,42 @@ namespace http
 	// What scripts fetch with their own requests: at most a save's data.
 	inline constexpr std::uint64_t maxScriptRequestReplyBytes = maxSaveDataReplyBytes;
 
-	// The most characters of each kind of server text that is laid out, generous for what a
-	// user writes; a longer text is shown cut (CutUtf8, CutText: ending in "..."). Comments
-	// and the message of the day are cut as the reply is read; a save's description and its
-	// tags are kept whole in its SaveInfo, which the save carries on, and cut where they are
-	// shown. Notifications: Client::maxNotificationLength; refusals:
-	// http::maxRefusalLength.
-	inline constexpr size_t maxDescriptionLength = 10000;
-	inline constexpr size_t maxCommentLength = 5000;
-	inline constexpr size_t maxMessageOfTheDayLength = 2000;
-	inline constexpr size_t maxTagLength = 100;
+	// How a kind of server text is kept when its reply is read.
+	enum class TextRule
+	{
+		// Cut to the bound (CutUtf8: ending in "...") before it is decoded.
+		cutAsRead,
+		// Kept whole, since the program carries it on, and cut (CutText) where it is shown.
+		cutWhereShown,
+		// Never cut, since the program sends it back, compares it or stores it: a longer one
+		// fails its reply as unreadable.
+		refuseLonger,
+		// As refuseLonger, for texts used as keys and addresses: the bound counts bytes.
+		refuseLongerBytes,
+	};
+
+	struct ServerTextKind
+	{
+		// Characters, or bytes for refuseLongerBytes.
+		size_t bound;
+		TextRule rule;
+	};
+
+	// Every kind of text a server sends, by what the program does with it; the bounds are
+	// generous for what a user writes or a server names. A text the table does not name is
+	// read as otherText. A server's refusal is cut as its reply is checked, which every reply
+	// passes (http::maxRefusalLength, as cutAsRead).
+	inline constexpr ServerTextKind descriptionText{ 10000, TextRule::cutWhereShown };
+	inline constexpr ServerTextKind tagText{ 100, TextRule::cutWhereShown };
+	inline constexpr ServerTextKind commentText{ 5000, TextRule::cutAsRead };
+	inline constexpr ServerTextKind messageOfTheDayText{ 2000, TextRule::cutAsRead };
+	inline constexpr ServerTextKind changelogText{ 10000, TextRule::cutAsRead };
+	// The profile's biography box takes no more.
+	inline constexpr ServerTextKind biographyText{ 20000, TextRule::cutAsRead };
+	inline constexpr ServerTextKind notificationText{ 1000, TextRule::cutAsRead };
+	inline constexpr ServerTextKind otherText{ 1000, TextRule::cutAsRead };
+	// User names and save titles.
+	inline constexpr ServerTextKind nameText{ 100, TextRule::refuseLonger };
+	// Session ids and keys, links, the update's package path, a profile's website.
+	inline constexpr ServerTextKind keyOrAddressText{ 2000, TextRule::refuseLongerBytes };
 }

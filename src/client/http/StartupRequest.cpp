@@ -48,24 +48,26 @@ StartupInfo StartupRequest::Finish()
 	return http::ReadReply([this, &reply] {
 		StartupInfo info;
 		info.sessionGood = reply["Session"].asBool();
-		info.messageOfTheDay = StringFromUtf8(CutUtf8(reply["MessageOfTheDay"].asString(), http::maxMessageOfTheDayLength));
+		info.messageOfTheDay = http::ReadString(reply, "MessageOfTheDay", http::messageOfTheDayText);
 		info.notifications = http::ReadNotifications(reply["Notifications"]);
 		auto &updates = reply["Updates"];
 		if (updates.isObject() && updates.isMember("Snapshot") && !updates["Snapshot"].isNull())
 		{
 			auto &channel = updates["Snapshot"];
-			if (channel.isMember("Snapshot") && channel["Snapshot"].asUInt() > buildSnapshot)
+			// A number that is no unsigned 32-bit number offers nothing.
+			auto &number = channel["Snapshot"];
+			if (channel.isMember("Snapshot") && number.isUInt() && number.asUInt() > buildSnapshot)
 			{
-				ByteString file = channel["File"].asString();
+				auto file = http::ReadBytes(channel, "File", http::keyOrAddressText);
 				if (IsSafeUpdatePath(file))
 				{
 					UpdateInfo update;
 					update.channel = UpdateInfo::channelSnapshot;
 					update.file = base + file;
-					update.changelog = StringFromUtf8(channel["Changelog"].asString());
+					update.changelog = http::ReadString(channel, "Changelog", http::changelogText);
 					update.major = channel["Major"].asInt();
 					update.minor = channel["Minor"].asInt();
-					update.build = int(channel["Snapshot"].asUInt());
+					update.build = number.asUInt();
 					info.updateInfo = update;
 				}
 				else

@@ -42,11 +42,11 @@ LoginInfo LoginRequest::Finish()
 	auto reply = http::HandleJsonResponse(body, status, http::responseJson);
 	return http::ReadReply([&reply] {
 		LoginInfo info;
-		info.user.Username = reply["Username"].asString();
+		info.user.Username = http::ReadBytes(reply, "Username", http::nameText);
 		info.user.UserID = reply["UserID"].asInt();
-		info.user.SessionID = reply["SessionID"].asString();
-		info.user.SessionKey = reply["SessionKey"].asString();
-		info.user.UserElevation = UserElevationFromName(reply["Elevation"].asString());
+		info.user.SessionID = http::ReadBytes(reply, "SessionID", http::keyOrAddressText);
+		info.user.SessionKey = http::ReadBytes(reply, "SessionKey", http::keyOrAddressText);
+		info.user.UserElevation = UserElevationFromName(http::ReadBytes(reply, "Elevation", http::otherText));
 		info.notifications = http::ReadNotifications(reply["Notifications"]);
 		return info;
 	});
@@ -204,10 +204,14 @@ UserInfo UserInfoRequest::Finish()
 		info.highestScore = user["Saves"]["HighestScore"].asInt();
 		info.averageScore = user["Saves"]["AverageScore"].asFloat();
 		info.saveCount = user["Saves"]["Count"].asInt();
-		info.website = user["Website"].asString();
-		info.location = StringFromUtf8(user["Location"].asString());
-		info.biography = StringFromUtf8(user["Biography"].asString());
-		info.username = user["Username"].asString();
+		info.website = http::ReadBytes(user, "Website", http::keyOrAddressText);
+		auto location = http::ReadText(user, "Location", http::otherText);
+		info.location = StringFromUtf8(location.bytes);
+		info.locationCut = location.cut;
+		auto biography = http::ReadText(user, "Biography", http::biographyText);
+		info.biography = StringFromUtf8(biography.bytes);
+		info.biographyCut = biography.cut;
+		info.username = http::ReadBytes(user, "Username", http::nameText);
 		info.age = user["Age"].asInt();
 		info.userID = user["ID"].asInt();
 		return info;

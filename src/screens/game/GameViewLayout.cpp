@@ -326,7 +326,7 @@ void GameView::NotifySaveChanged(GameModel *sender)
 			// One line of the button; a save may carry far more tags than it shows.
 			for (auto &tag : save->GetTags())
 			{
-				if (tags.size() > http::maxTagLength)
+				if (tags.size() > http::tagText.bound)
 				{
 					break;
 				}
@@ -334,9 +334,9 @@ void GameView::NotifySaveChanged(GameModel *sender)
 				{
 					tags += String(" ");
 				}
-				tags += StringFromUtf8(CutUtf8(tag, http::maxTagLength));
+				tags += StringFromUtf8(CutUtf8(tag, http::tagText.bound));
 			}
-			tags = CutText(tags, http::maxTagLength);
+			tags = CutText(tags, http::tagText.bound);
 		}
 		tagsButton->SetText(tags.empty() ? String("[no tags set]") : tags);
 		saveKind = 1;

@@ -17,7 +17,7 @@ void LinkNotification::Action()
 
 namespace
 {
-	String NumberText(int number)
+	String NumberText(std::int64_t number)
 	{
 		return StringFromUtf8(std::to_string(number));
 	}

@@ -256,7 +256,7 @@ void PreviewView::NotifySaveChanged(PreviewModel *sender)
 	isAuthor = user.LoggedIn() && user.Username == save->userName;
 	viewsLabel->SetText("\bgViews:\bw " + StringFromNumber(save->views));
 	// The SaveInfo keeps the whole description: opening the save carries it on.
-	saveDescriptionLabel->SetText(CutText(save->description, http::maxDescriptionLength));
+	saveDescriptionLabel->SetText(CutText(save->description, http::descriptionText.bound));
 	favButton->toggle = save->favourite;
 	favButton->enabled = save->favourite || user.LoggedIn();
 

@@ -1,4 +1,5 @@
 #include "screens/profile/ProfileActivity.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "client/http/WriteRequests.h"
 #include "interface/AvatarButton.h"
@@ -10,6 +11,7 @@
 #include "interface/Textbox.h"
 #include "platform/system/Platform.h"
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -174,6 +176,15 @@ void ProfileActivity::Save()
 {
 	if (loading || saving || !editable)
 	{
+		return;
+	}
+	// What arrived cut is not the user's whole text: sending it back would lose the rest.
+	if (info.biographyCut || info.locationCut)
+	{
+		auto [field, bound] = info.biographyCut ? std::pair("biography", http::biographyText.bound) : std::pair("location", http::otherText.bound);
+		doError = true;
+		doErrorMessage = "Could not save user info: the " + StringFromUtf8(field) + " arrived cut to " + StringFromNumber(int(bound)) +
+			" characters, and saving it would lose the rest";
 		return;
 	}
 	saveButton->enabled = false;

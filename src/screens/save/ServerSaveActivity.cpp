@@ -4,6 +4,7 @@
 #include "client/save/SaveAuthors.h"
 #include "client/SaveInfo.h"
 #include "client/ThumbnailTask.h"
+#include "client/http/ReplyBounds.h"
 #include "client/http/ServerAccess.h"
 #include "client/http/WriteRequests.h"
 #include "graphics/Graphics.h"
@@ -67,14 +68,16 @@ ServerSaveActivity::ServerSaveActivity(std::unique_ptr<SaveInfo> newSave, Upload
 	previewLabel->style.horizontalAlign = HAlign::left;
 	AddComponent(previewLabel);
 
-	nameField = new ui::Textbox({ 8, 25 }, { w / 2 - 16, 16 }, save->title, "[save name]");
+	// The boxes lay out at most what the preview shows, so that a hostile text is never laid
+	// out whole; what they hold is what an upload sends.
+	nameField = new ui::Textbox({ 8, 25 }, { w / 2 - 16, 16 }, CutTextWithoutMark(save->title, http::nameText.bound), "[save name]");
 	nameField->style.horizontalAlign = HAlign::left;
 	nameField->limit = 50;
 	nameField->SetActionCallback([this] { CheckName(nameField->GetText()); });
 	AddComponent(nameField);
 	FocusComponent(nameField);
 
-	descriptionField = new ui::Textbox({ 8, 65 }, { w / 2 - 16, h - 85 }, save->description, "[save description]");
+	descriptionField = new ui::Textbox({ 8, 65 }, { w / 2 - 16, h - 85 }, CutTextWithoutMark(save->description, http::descriptionText.bound), "[save description]");
 	descriptionField->inputType = ui::Textbox::InputType::MultilineText;
 	descriptionField->SetMultiline(true);
 	descriptionField->limit = 254;

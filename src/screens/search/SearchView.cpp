@@ -342,7 +342,7 @@ void SearchView::NotifyTagListChanged(SearchModel *sender)
 		auto &[tag, count] = tags[i];
 		int first = tags.front().second;
 		int g = first ? 127 + 128 * count / first : 192;
-		auto *button = new ui::Button({ 2 + (tagWidth + 2) * (i % tagColumns), 61 + 14 * (i / tagColumns) }, { tagWidth, 12 }, StringFromUtf8(CutUtf8(tag, http::maxTagLength)));
+		auto *button = new ui::Button({ 2 + (tagWidth + 2) * (i % tagColumns), 61 + 14 * (i / tagColumns) }, { tagWidth, 12 }, StringFromUtf8(CutUtf8(tag, http::tagText.bound)));
 		button->style.borderHover = 0xFF000000;
 		button->style.borderInactive = 0xFF000000;
 		button->style.borderActive = 0xFF000000;

@@ -67,7 +67,7 @@ void TagsView::NotifyTagsChanged(TagsModel *sender)
 	int y = 37;
 	for (auto &tag : save->GetTags())
 	{
-		auto *label = new ui::Label({ 35, y - 2 }, { 120, 16 }, StringFromUtf8(CutUtf8(tag, http::maxTagLength)));
+		auto *label = new ui::Label({ 35, y - 2 }, { 120, 16 }, StringFromUtf8(CutUtf8(tag, http::tagText.bound)));
 		label->style.horizontalAlign = HAlign::left;
 		tags.push_back(label);
 		AddComponent(label);

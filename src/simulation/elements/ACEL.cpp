@@ -1,8 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/ACEL.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(ACEL, 137)

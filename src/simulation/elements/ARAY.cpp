@@ -3,7 +3,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/STOR.h"
 
 ELEMENT_NUMBER(ARAY, 126)
 

@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/Combustion.h"
 
 ELEMENT_NUMBER(BCOL, 73)
 

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(BMTL, 29)
 

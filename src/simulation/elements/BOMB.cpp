@@ -1,8 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Explosives.h"
 
 ELEMENT_NUMBER(BOMB, 129)
 

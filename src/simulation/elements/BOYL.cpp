@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/PressureAndGravityPulls.h"
 #include <array>
 
 ELEMENT_NUMBER(BOYL, 141)

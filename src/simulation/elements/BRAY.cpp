@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LookColours.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/SimulationCatalog.h"
+#include "simulation/elements/Electricity.h"
 #include <cstdlib>
 
 ELEMENT_NUMBER(BTRY, 53)

@@ -1,8 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LookColours.h"
 #include <cstdint>
 
 ELEMENT_NUMBER(C5, 130)

@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/Electricity.h"
+#include "simulation/elements/PoweredDevices.h"
 #include <cmath>
 
 ELEMENT_NUMBER(DLAY, 79)

@@ -1,8 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/Electricity.h"
 #include "simulation/elements/Sensors.h"
 
 ELEMENT_NUMBER(DTEC, 162)

@@ -1,9 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <cmath>
 
 ELEMENT_NUMBER(ELEC, 136)

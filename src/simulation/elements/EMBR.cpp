@@ -1,9 +1,9 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/renderer/Renderer.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ElementHooks.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/EMP.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <cmath>
 #include <cstdint>
 

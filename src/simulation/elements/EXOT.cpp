@@ -1,10 +1,10 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/renderer/RenderSettings.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LookColours.h"
 #include <cmath>
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "simulation/ElementHooks.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LookColours.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -1,10 +1,11 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/renderer/Renderer.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Combustion.h"
 #include <climits>
 
 ELEMENT_NUMBER(FIRE, 4)
@@ -43,11 +44,6 @@ void Element::Element_FIRE()
 	Create = &Element_FIRE_Create;
 
 	DefaultProperties.temp = 695.15f;
-}
-
-bool RetypeKeeps(Simulation *sim, int i, int x, int y, int t)
-{
-	return !sim->ChangeParticleType(i, x, y, t);
 }
 
 namespace

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/Combustion.h"
 
 ELEMENT_NUMBER(FUSE, 70)
 

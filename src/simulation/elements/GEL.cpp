@@ -2,7 +2,7 @@
 #include "graphics/renderer/RenderSettings.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/LookColours.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

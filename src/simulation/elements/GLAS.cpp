@@ -1,7 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(GLAS, 45)

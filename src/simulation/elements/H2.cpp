@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
 #include <array>
 
 ELEMENT_NUMBER(H2, 148)

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/Renderer.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Combustion.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(HFLM, 68)

@@ -1,8 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/ElementGraphicsContext.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Electricity.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(NBLE, 52)
@@ -77,14 +77,4 @@ static int Element_NBLE_Update(Simulation *sim, int i, int x, int y, int, int, P
 	parts[i].temp = float(sim->rng.Between(0, 499)) + temp + 1750.0f;
 	pressure += 50.0f;
 	return 0;
-}
-
-int CreateWithTemperature(Simulation *sim, int x, int y, int t, float temp)
-{
-	int j = sim->CreateParticle(-3, x, y, t, -1);
-	if (j >= 0)
-	{
-		sim->parts[j].temp = temp;
-	}
-	return j;
 }

@@ -2,7 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Combustion.h"
 #include <algorithm>
 #include <cmath>
 

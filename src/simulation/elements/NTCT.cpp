@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 
 ELEMENT_NUMBER(NTCT, 43)
 

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 
 ELEMENT_NUMBER(O2, 61)

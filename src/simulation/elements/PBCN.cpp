@@ -2,8 +2,7 @@
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/PoweredDevices.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(PBCN, 153)

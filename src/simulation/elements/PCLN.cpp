@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/PoweredDevices.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(PCLN, 74)

@@ -2,7 +2,8 @@
 #include "simulation/ElementHooks.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Combustion.h"
+#include "simulation/elements/LookColours.h"
 #include <cmath>
 
 ELEMENT_NUMBER(PHOT, 31)

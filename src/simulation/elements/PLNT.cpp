@@ -1,6 +1,8 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LivingMatter.h"
+#include "simulation/elements/LookColours.h"
 #include <cstdint>
 
 ELEMENT_NUMBER(PLNT, 20)

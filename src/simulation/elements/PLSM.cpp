@@ -2,7 +2,7 @@
 #include "graphics/renderer/ElementGraphicsContext.h"
 #include "graphics/renderer/Renderer.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Combustion.h"
 
 ELEMENT_NUMBER(PLSM, 49)
 

@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
 
 ELEMENT_NUMBER(POLO, 182)
 

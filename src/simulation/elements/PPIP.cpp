@@ -37,6 +37,8 @@ void Element::Element_PPIP()
 	DefaultProperties.life = 60;
 }
 
+void (*Element_PPIP_FloodTrigger)(Simulation *sim, int x, int y, int kind) = nullptr;
+
 namespace
 {
 	// The mark each kind of trigger leaves in tmp; 0 for a kind that leaves none.

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 
 ELEMENT_NUMBER(PQRT, 133)
 

@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
+#include "simulation/elements/PoweredDevices.h"
 #include <algorithm>
 
 ELEMENT_NUMBER(PVOD, 84)

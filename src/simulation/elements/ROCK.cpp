@@ -1,6 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/LookColours.h"
+#include "simulation/elements/MaterialFamilyCallbacks.h"
 
 ELEMENT_NUMBER(ROCK, 190)
 

@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/Shields.h"
 
 ELEMENT_NUMBER(SHLD1, 119)
 

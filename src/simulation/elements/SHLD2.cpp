@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/Shields.h"
 
 ELEMENT_NUMBER(SHLD2, 120)
 

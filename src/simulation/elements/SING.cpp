@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SecondHalfCallbacks.h"
+#include "simulation/elements/PressureAndGravityPulls.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/MaterialFamilyCallbacks.h"
+#include "simulation/elements/Electricity.h"
 #include <cstdint>
 
 ELEMENT_NUMBER(SLCN, 187)

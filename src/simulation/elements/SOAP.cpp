@@ -50,6 +50,8 @@ void Element::Element_SOAP()
 	DefaultProperties.tmp2 = -1;
 }
 
+void (*Element_SOAP_Detach)(Simulation *sim, int i) = nullptr;
+
 // ctype holds the link bits: bubble (the particle may link), forward (tmp is the next
 // particle of the chain) and backward (tmp2 is the previous one). Links come in pairs: A's
 // forward link to B goes with B's backward link to A. A closed loop, a bubble, is made of

@@ -1,10 +1,12 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/SparkHeating.h"
+#include "simulation/elements/Combustion.h"
+#include "simulation/elements/Electricity.h"
 #include "simulation/elements/PipeAndSoapHooks.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -40,8 +42,6 @@ void Element::Element_SPRK()
 	Graphics = &Element_SPRK_Graphics;
 	OrderFreeGraphics = &Element_SPRK_Graphics;
 }
-
-void (*Element_PPIP_FloodTrigger)(Simulation *sim, int x, int y, int kind) = nullptr;
 
 namespace
 {

@@ -1,8 +1,9 @@
 #include "simulation/ElementCommon.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include "simulation/SimulationCatalog.h"
 #include "simulation/elements/PipeAndSoapHooks.h"
+#include "simulation/elements/STOR.h"
 
 ELEMENT_NUMBER(STOR, 83)
 
@@ -35,8 +36,6 @@ void Element::Element_STOR()
 	OrderFreeGraphics = &Element_STOR_Graphics;
 	CtypeDraw = &Element_STOR_CtypeDraw;
 }
-
-void (*Element_SOAP_Detach)(Simulation *sim, int i) = nullptr;
 
 // tmp: the stored type (0 empty), with its life in tmp2, tmp in tmp3 and ctype in tmp4 and
 // its temperature as the storage's own; ctype restricts what it takes; life is the
@@ -143,10 +142,4 @@ void Element_STOR_Release(Simulation *sim, Particle &store, int x, int y)
 			}
 		}
 	}
-}
-
-int MatterOrEnergyAt(const Simulation *sim, int x, int y)
-{
-	int r = sim->pmap[y][x];
-	return r ? r : sim->photons[y][x];
 }

@@ -2,9 +2,9 @@
 // read from tmp2.
 #pragma once
 #include "simulation/ElementDefs.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/Particle.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/PoweredAndBurningCallbacks.h"
 #include <algorithm>
 #include <cstdint>
 

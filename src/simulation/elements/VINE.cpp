@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LivingMatter.h"
 #include <cstdint>
 
 ELEMENT_NUMBER(VINE, 114)

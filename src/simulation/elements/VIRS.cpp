@@ -1,7 +1,7 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/MaterialFamilyCallbacks.h"
+#include "simulation/elements/LivingMatter.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "simulation/ElementCommon.h"
-#include "simulation/elements/MaterialFamilyCallbacks.h"
+#include "simulation/elements/LivingMatter.h"
 
 ELEMENT_NUMBER(VRSG, 176)
 

@@ -1,8 +1,8 @@
 #include "simulation/ElementCommon.h"
 #include "graphics/renderer/RenderSettings.h"
+#include "simulation/ElementUpdateHelpers.h"
 #include "simulation/ParticleMath.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "simulation/ElementCommon.h"
 #include "simulation/Simulation.h"
-#include "simulation/elements/SharedCallbacks.h"
+#include "simulation/elements/LookColours.h"
 
 ELEMENT_NUMBER(WOOD, 17)
 

@@ -3,13 +3,17 @@
 // loopback server through the request classes and the client.
 #include "../SaveServerTestSupport.h"
 #include "RequestTestSupport.h"
+#include "client/SaveInfo.h"
 #include "client/http/ReadRequests.h"
 #include "client/http/ReplyBounds.h"
 #include "client/http/StartupRequest.h"
 #include "client/http/WriteRequests.h"
+#include "common/ChildProcess.h"
 #include "support/HostileReplies.h"
 #include <functional>
+#include <string>
 
+using http_test::Finished;
 using http_test::FinishedApiRequest;
 using http_test::RequestErrorOf;
 
@@ -164,12 +168,12 @@ TEST_F(BoundedReplyTest, ServerTextsAreCutToTheirKindsBound)
 		EXPECT_TRUE(TickUntilDone(60));
 	};
 	const Row rows[] = {
-		{ "message of the day", "/VLX/Startup.json", R"({"MessageOfTheDay":")" + accents + "\"}", U"\u00e9", U'\u00e9', http::maxMessageOfTheDayLength,
+		{ "message of the day", "/VLX/Startup.json", R"({"MessageOfTheDay":")" + accents + "\"}", U"\u00e9", U'\u00e9', http::messageOfTheDayText.bound,
 			[&] {
 				startupRound();
 				return client->GetMessageOfTheDay();
 			} },
-		{ "notification", "/Startup.json", R"({"Notifications":[{"Text":")" + std::string(5 << 20, 'n') + R"(","Link":"l"}]})", U"n", U'n', Client::maxNotificationLength,
+		{ "notification", "/Startup.json", R"({"Notifications":[{"Text":")" + std::string(5 << 20, 'n') + R"(","Link":"l"}]})", U"n", U'n', http::notificationText.bound,
 			[&] {
 				Control("set", "/VLX/Startup.json", hostile::quietStartupReply, "&type=application/json");
 				startupRound();
@@ -191,12 +195,32 @@ TEST_F(BoundedReplyTest, ServerTextsAreCutToTheirKindsBound)
 					http::HandleResponse(body, status, http::responseOk);
 				}));
 			} },
-		{ "comment", "/Browse/Comments.json", hostile::CommentsReply(20, 700000), U"19c", U'c', http::maxCommentLength,
+		{ "comment", "/Browse/Comments.json", hostile::CommentsReply(20, 700000), U"19c", U'c', http::commentText.bound,
 			[this] {
 				CommentsRequest comments(1234, 0, 20);
 				Run(comments);
 				auto page = comments.Finish();
 				return page.size() == 20 ? page[19].comment : String(U"(not 20)");
+			} },
+		{ "changelog", "/VLX/Startup.json", R"({"Updates":{"Snapshot":{"Snapshot":9,"File":"/u.bin","Changelog":")" + accents + "\"}}}", U"\u00e9", U'\u00e9', http::changelogText.bound,
+			[&] {
+				startupRound();
+				auto update = client->GetUpdateInfo();
+				return update ? update->changelog : String(U"(no update)");
+			} },
+		{ "biography", "/User.json", R"({"User":{"Username":"Bob","Biography":")" + std::string(12 << 20, 'b') + "\"}}", U"b", U'b', http::biographyText.bound,
+			[this] {
+				UserInfoRequest profile("Bob");
+				Run(profile);
+				auto info = profile.Finish();
+				return info.biographyCut && !info.locationCut ? info.biography : String(U"(not marked cut)");
+			} },
+		{ "location, a text the table does not name", "/User.json", R"({"User":{"Username":"Bob","Location":")" + accents + "\"}}", U"\u00e9", U'\u00e9', http::otherText.bound,
+			[this] {
+				UserInfoRequest profile("Bob");
+				Run(profile);
+				auto info = profile.Finish();
+				return info.locationCut && !info.biographyCut ? info.location : String(U"(not marked cut)");
 			} },
 	};
 	auto baseToken = token;
@@ -208,5 +232,138 @@ TEST_F(BoundedReplyTest, ServerTextsAreCutToTheirKindsBound)
 		ASSERT_EQ(text.size(), row.bound) << row.name << ": " << StringToUtf8(text.substr(0, 100));
 		EXPECT_TRUE(text.starts_with(row.start)) << row.name;
 		EXPECT_EQ(text.substr(row.bound - 4), String(1, row.filler) + String(U"...")) << row.name;
+	}
+}
+
+TEST_F(BoundedReplyTest, NamesKeysAndAddressesPastTheirBoundFailTheirReply)
+{
+	struct Row
+	{
+		const char *name;
+		const char *route;
+		ByteString reply;
+		// The error the reply fails with, or "(no error)".
+		ByteString error;
+		// What asks for the route; the error its reply fails with.
+		std::function<std::string()> run;
+	};
+	// 100 characters of two bytes each, and one more.
+	std::string accents;
+	for (int i = 0; i < 100; i++)
+	{
+		accents += "\xc3\xa9";
+	}
+	auto huge = std::string(8 << 20, 'x');
+	auto tooLong = [](const char *key, const char *bound) {
+		return ByteString("Could not read response: ") + key + " is longer than " + bound;
+	};
+	auto browse = [this] {
+		SearchSavesRequest search(0, 20, "", 0, 0, 0);
+		Run(search);
+		return RequestErrorOf([&] { search.Finish(); });
+	};
+	auto details = [this] {
+		SaveInfoRequest save(1234, 0);
+		Run(save);
+		return RequestErrorOf([&] { save.Finish(); });
+	};
+	auto comments = [this] {
+		CommentsRequest page(1234, 0, 20);
+		Run(page);
+		return RequestErrorOf([&] { page.Finish(); });
+	};
+	auto profile = [this] {
+		UserInfoRequest request("Bob");
+		Run(request);
+		return RequestErrorOf([&] { request.Finish(); });
+	};
+	auto login = [this] {
+		LoginRequest request("Alice", "pw");
+		Run(request);
+		return RequestErrorOf([&] { request.Finish(); });
+	};
+	auto startup = [this] {
+		StartupRequest request(true);
+		Run(request);
+		return RequestErrorOf([&] { request.Finish(); });
+	};
+	auto saveWith = [](const std::string &member) {
+		return R"({"ID":1234,"Name":"n","Username":"u",)" + member + "}";
+	};
+	auto loginWith = [](const std::string &member) {
+		return R"({"Status":1,"UserID":7,"Username":"Bob","SessionID":"s","SessionKey":"k",)" + member + "}";
+	};
+	const Row rows[] = {
+		{ "a browsed save's user name at the bound", "/Browse.json", R"({"Count":1,"Saves":[{"ID":1,"Name":"n","Username":")" + accents + "\"}]}", "(no error)", browse },
+		{ "a browsed save's user name one past it", "/Browse.json", R"({"Count":1,"Saves":[{"ID":1,"Name":"n","Username":"e)" + accents + "\"}]}", tooLong("Username", "100 characters"), browse },
+		{ "a browsed save's title", "/Browse.json", R"({"Count":1,"Saves":[{"ID":1,"Username":"u","Name":")" + huge + "\"}]}", tooLong("Name", "100 characters"), browse },
+		{ "a save's title", "/Browse/View.json", saveWith(R"("Name":")" + huge + "\""), tooLong("Name", "100 characters"), details },
+		{ "a save's user name", "/Browse/View.json", saveWith(R"("Username":")" + huge + "\""), tooLong("Username", "100 characters"), details },
+		{ "a comment's user name", "/Browse/Comments.json", R"([{"Username":")" + huge + R"(","Text":"t"}])", tooLong("Username", "100 characters"), comments },
+		{ "a profile's user name", "/User.json", R"({"User":{"Username":")" + huge + "\"}}", tooLong("Username", "100 characters"), profile },
+		{ "a profile's website at the bound", "/User.json", R"({"User":{"Username":"Bob","Website":")" + std::string(2000, 'w') + "\"}}", "(no error)", profile },
+		{ "a profile's website one past it", "/User.json", R"({"User":{"Username":"Bob","Website":")" + std::string(2001, 'w') + "\"}}", tooLong("Website", "2000 bytes"), profile },
+		{ "the login's session id", "/Login.json", loginWith(R"("SessionID":")" + huge + "\""), tooLong("SessionID", "2000 bytes"), login },
+		{ "the login's session key", "/Login.json", loginWith(R"("SessionKey":")" + huge + "\""), tooLong("SessionKey", "2000 bytes"), login },
+		{ "the login's notification link", "/Login.json", loginWith(R"("Notifications":[{"Text":"t","Link":")" + huge + "\"}]"), tooLong("Link", "2000 bytes"), login },
+		{ "the update's package path", "/VLX/Startup.json", R"({"Updates":{"Snapshot":{"Snapshot":9,"File":"/)" + huge + "\"}}}", tooLong("File", "2000 bytes"), startup },
+	};
+	auto baseToken = token;
+	for (auto &row : rows)
+	{
+		StartCase(baseToken + "-" + std::to_string(&row - rows), loggedIn);
+		Control("set", row.route, row.reply, "&type=application/json");
+		EXPECT_EQ(row.run(), row.error) << row.name;
+	}
+}
+
+TEST_F(BoundedReplyTest, TheLargestServerTextsCostAboutTenTimesTheirReply)
+{
+	struct Row
+	{
+		const char *name;
+		// The reply holds the text of nearly the reply's bound.
+		const char *before;
+		const char *after;
+		// Reads the reply; what it gave, for the report.
+		std::function<std::string(ByteString body)> read;
+	};
+	auto errorOf = [](auto &request) {
+		return RequestErrorOf([&] { request.Finish(); });
+	};
+	const Row rows[] = {
+		{ "a save's title", R"({"ID":1,"Name":")", "\"}", [&](ByteString body) {
+			 Finished<SaveInfoRequest> request(200, std::move(body), 1, 0);
+			 return errorOf(request);
+		 } },
+		{ "a save's description, kept whole", R"({"ID":1,"Description":")", "\"}", [&](ByteString body) {
+			 Finished<SaveInfoRequest> request(200, std::move(body), 1, 0);
+			 return errorOf(request);
+		 } },
+		{ "a comment's user name", R"([{"Username":")", "\"}]", [&](ByteString body) {
+			 Finished<CommentsRequest> request(200, std::move(body), 1, 0, 20);
+			 return errorOf(request);
+		 } },
+		{ "the changelog", R"({"Status":1,"Updates":{"Snapshot":{"Snapshot":9,"File":"/u","Changelog":")", "\"}}}", [&](ByteString body) {
+			 Finished<StartupRequest> request(200, std::move(body), true);
+			 return errorOf(request);
+		 } },
+		{ "a biography", R"({"User":{"Biography":")", "\"}}", [&](ByteString body) {
+			 Finished<UserInfoRequest> request(200, std::move(body), "Bob");
+			 return errorOf(request);
+		 } },
+		{ "the login's user name", R"({"Status":1,"UserID":7,"Username":")", "\"}", [&](ByteString body) {
+			 Finished<LoginRequest> request(200, std::move(body), "Bob", "pw");
+			 return errorOf(request);
+		 } },
+	};
+	StartOnline();
+	for (auto &row : rows)
+	{
+		std::string before = row.before, after = row.after;
+		ByteString body = before + std::string(http::maxJsonReplyBytes - before.size() - after.size(), 'x') + after;
+		auto cost = CostInChild([&] { return row.read(std::move(body)); });
+		ASSERT_TRUE(cost.finished) << row.name;
+		EXPECT_LT(cost.peakGrowthKiB, 10 * long(body.size() / 1024) * residentAllowanceFactor) << row.name << ": " << cost.outcome;
 	}
 }

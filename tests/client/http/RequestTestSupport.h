@@ -4,6 +4,7 @@
 #include "client/http/transport/Request.h"
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace http_test
 {
@@ -37,15 +38,33 @@ namespace http_test
 	};
 	using InspectableRequest = Inspectable<Request>;
 
-	// A JSON request that the worker has finished with the given reply.
-	class FinishedApiRequest : public ApiRequest
+	inline void MarkFinished(RequestHandle &handle, int status, ByteString body)
+	{
+		handle.state = RequestHandle::done;
+		handle.statusCode = status;
+		handle.responseBody = std::move(body);
+	}
+
+	// A request of class R, built from its arguments and never started, that the worker has
+	// finished with the given reply.
+	template<class R>
+	class Finished : public R
 	{
 	public:
-		FinishedApiRequest(int status, ByteString body, bool checkStatus) : ApiRequest("https://127.0.0.1/", authOmit, checkStatus)
+		template<class... Arguments>
+		Finished(int status, ByteString body, Arguments &&...arguments) : R(std::forward<Arguments>(arguments)...)
 		{
-			handle->state = RequestHandle::done;
-			handle->statusCode = status;
-			handle->responseBody = std::move(body);
+			MarkFinished(*this->handle, status, std::move(body));
+		}
+	};
+
+	// A JSON request that the worker has finished with the given reply.
+	class FinishedApiRequest : public Finished<ApiRequest>
+	{
+	public:
+		FinishedApiRequest(int status, ByteString body, bool checkStatus) :
+			Finished<ApiRequest>(status, std::move(body), "https://127.0.0.1/", ApiRequest::authOmit, checkStatus)
+		{
 		}
 	};
 }

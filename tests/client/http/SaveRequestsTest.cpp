@@ -204,7 +204,7 @@ TEST(UploadReplyTest, AnythingButOkAndANonZeroIdIsARequestError)
 struct StartupReplyCase
 {
 	const char *reply;
-	std::optional<int> build;
+	std::optional<std::uint32_t> build;
 	const char *file;
 };
 
@@ -235,6 +235,10 @@ TEST_P(StartupReplyTest, OffersOnlyANewerSnapshotWithAPlainPackagePath)
 INSTANTIATE_TEST_SUITE_P(Offers, StartupReplyTest, testing::Values(
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 8, "File": "/a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "/a.bin", "Major": 1}}})", 9, "https://update.test/VLX/a.bin" },
+	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 4000000000, "File": "/a.bin"}}})", 4000000000u, "https://update.test/VLX/a.bin" },
+	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 4294967296, "File": "/a.bin"}}})", std::nullopt, "" },
+	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": -1, "File": "/a.bin"}}})", std::nullopt, "" },
+	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": "12", "File": "/a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": null}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Stable": {"Snapshot": 99, "File": "/a.bin"}}})", std::nullopt, "" },
 	StartupReplyCase{ R"({"Updates": {"Snapshot": {"Snapshot": 9, "File": "@evil.example/a.bin"}}})", std::nullopt, "" },

@@ -190,6 +190,25 @@ TEST_F(LoginScreenTest, ASignInClosesTheDialogAndTellsEveryoneInOrder)
 	EXPECT_EQ(engine.clipboard->GetText().find("right"), std::string::npos);
 }
 
+TEST_F(LoginScreenTest, ASignInWithoutAReadableUserNameStoresNothing)
+{
+	Open(false);
+	if (!server)
+	{
+		return;
+	}
+	auto prefsBefore = TakeFile(directory / "vorlix.pref");
+	Control("set", "/Login.json", R"({"Status": 1, "UserID": 42, "Username": ")" + std::string(8 << 20, 'a') + R"(", "SessionID": "sid", "SessionKey": "key"})", "&type=application/json");
+	SignIn("Alice", "right");
+	ASSERT_TRUE(FramesUntil([&] { return !Working(); }));
+	EXPECT_EQ(view().infoLabel->GetText(), String("Could not read response: Username is longer than 100 characters"));
+	EXPECT_FALSE(controller->HasExited());
+	EXPECT_FALSE(client->GetAuthUser().LoggedIn());
+	EXPECT_TRUE(listener.events.empty());
+	EXPECT_EQ(TakeFile(directory / "vorlix.pref"), prefsBefore);
+	EXPECT_FALSE(std::filesystem::exists(directory / "vorlix.credentials"));
+}
+
 TEST_F(LoginScreenTest, ASignInRedirectedToAnotherServerSaysSoAndSignsNobodyIn)
 {
 	Open(false);

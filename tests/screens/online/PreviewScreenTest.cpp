@@ -811,7 +811,7 @@ TEST_F(PreviewScreenTest, ACommentsReplyBuildsAtMostThePageAskedFor)
 		{ "a page of 20", 20, 10, 20, 10 },
 		{ "more comments than the page, within the value bound", 5000, 10, 20, 10 },
 		{ "220,000 short comments: past the value bound", 220000, 8, 0, 0 },
-		{ "20 comments of 700 KB without spaces", 20, 700000, 20, http::maxCommentLength },
+		{ "20 comments of 700 KB without spaces", 20, 700000, 20, http::commentText.bound },
 	};
 	auto baseToken = token;
 	for (auto &row : rows)
@@ -863,7 +863,7 @@ TEST_F(PreviewScreenTest, ALongDescriptionIsShownCutAndKeptWhole)
 	}
 	ASSERT_TRUE(FramesUntilLoaded());
 	auto shown = View().saveDescriptionLabel->GetText();
-	ASSERT_EQ(shown.size(), http::maxDescriptionLength);
+	ASSERT_EQ(shown.size(), http::descriptionText.bound);
 	EXPECT_EQ(shown.substr(0, 2), String(U"\u20acd"));
 	EXPECT_EQ(shown.substr(shown.size() - 4), String(U"d..."));
 	// What the save carries on when it is opened is the server's whole text.

@@ -123,6 +123,63 @@ TEST_F(ProfileScreenTest, TheOwnProfileHasBoxesOfTheirLimitsAndSavesOnce)
 	EXPECT_EQ(saves, 1);
 }
 
+TEST_F(ProfileScreenTest, TheOwnProfileNeverSendsBackATextThatArrivedCut)
+{
+	struct Case
+	{
+		const char *name;
+		size_t biographyLength;
+		size_t locationLength;
+		// The error the save shows, or empty when it sends the texts.
+		const char *error;
+	};
+	const Case cases[] = {
+		{ "both at their bounds", 20000, 1000, "" },
+		{ "a biography past its bound", 20001, 4, "Could not save user info: the biography arrived cut to 20000 characters, and saving it would lose the rest" },
+		{ "a location past its bound", 3, 1 << 20, "Could not save user info: the location arrived cut to 1000 characters, and saving it would lose the rest" },
+	};
+	auto baseToken = token;
+	for (auto &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		token = baseToken + "-" + std::to_string(&c - cases);
+		NextCase();
+		StartScreens(true);
+		if (!server)
+		{
+			return;
+		}
+		auto biography = std::string(c.biographyLength, 'b');
+		auto location = std::string(c.locationLength, 'l');
+		Control("set", "/User.json", R"({"User": {"ID": 42, "Username": "Alice", "Biography": ")" + biography + R"(", "Location": ")" + location + "\"}}", "&type=application/json");
+		auto *profile = Open("Alice");
+		ASSERT_TRUE(FramesUntil([&] { return Loaded(profile); }));
+		profile->Save();
+		if (*c.error)
+		{
+			ASSERT_TRUE(FramesUntil([&] { return Active<ErrorMessage>() != nullptr; }));
+			EXPECT_EQ(Texts(Active<ErrorMessage>())[1], StringFromUtf8(c.error));
+			engine.activeWindow->DoKeyPress(ui::KeyReturn, 0, false, false, false, false);
+			Frame();
+			EXPECT_FALSE(OnStack(profile));
+		}
+		else
+		{
+			ASSERT_TRUE(FramesUntil([&] { return !OnStack(profile); }));
+		}
+		int saves = 0;
+		for (auto &entry : Arrived())
+		{
+			if (entry["target"].asString() == "/Profile.json")
+			{
+				saves++;
+				EXPECT_EQ(FormOf(entry), "Location=" + location + ";Biography=" + biography + ";");
+			}
+		}
+		EXPECT_EQ(saves, *c.error ? 0 : 1);
+	}
+}
+
 TEST_F(ProfileScreenTest, ManyBiographyLinesGrowTheAreaAndKeepTheEnd)
 {
 	StartScreens(true);

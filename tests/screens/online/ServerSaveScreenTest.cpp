@@ -8,6 +8,8 @@
 #include "interface/SaveIDMessage.h"
 #include "interface/Textbox.h"
 #include "screens/save/ServerSaveActivity.h"
+#include <map>
+#include <string>
 
 using namespace online_test;
 
@@ -125,6 +127,51 @@ TEST_F(ServerSaveScreenTest, TheNameIsRequiredAndKeptToFiftyCharacters)
 	}
 	EXPECT_EQ(form->nameField->GetText().size(), 50u);
 	EXPECT_EQ(Uploads(), 0);
+}
+
+TEST_F(ServerSaveScreenTest, TheBoxesHoldWhatThePreviewShowsAndAnUploadSendsIt)
+{
+	struct Case
+	{
+		const char *name;
+		size_t titleLength;
+		size_t descriptionLength;
+		// What the boxes hold, and so what an upload sends.
+		size_t titleKept;
+		size_t descriptionKept;
+	};
+	const Case cases[] = {
+		{ "at the preview's bounds", 100, 10000, 100, 10000 },
+		{ "far past them", 150, 3 << 20, 100, 10000 },
+	};
+	StartScreens(true);
+	if (!server)
+	{
+		return;
+	}
+	for (auto &c : cases)
+	{
+		auto save = MakeSave();
+		save->title = String(c.titleLength, U'\u00e9');
+		save->description = String(c.descriptionLength, U'd');
+		auto *form = OpenForm(std::move(save));
+		ASSERT_TRUE(form) << c.name;
+		EXPECT_EQ(form->nameField->GetText(), String(c.titleKept, U'\u00e9')) << c.name;
+		EXPECT_EQ(form->descriptionField->GetText(), String(c.descriptionKept, U'd')) << c.name;
+		uploaded.reset();
+		form->Save();
+		ASSERT_TRUE(FramesUntil([&] { return bool(uploaded); })) << c.name;
+		CloseMessage();
+		auto arrived = Arrived();
+		ASSERT_FALSE(arrived.empty()) << c.name;
+		std::map<std::string, std::string> sent;
+		for (auto &part : arrived[arrived.size() - 1]["form"])
+		{
+			sent[part["name"].asString()] = part["text"].asString();
+		}
+		EXPECT_EQ(StringFromUtf8(sent["Name"]).size(), c.titleKept) << c.name;
+		EXPECT_EQ(sent["Description"].size(), c.descriptionKept) << c.name;
+	}
 }
 
 TEST_F(ServerSaveScreenTest, PublishingAnotherUsersSaveAsksFirst)

@@ -1,7 +1,7 @@
 // Every element together in one world (each stickman once), stepped and drawn for a while:
 // run under the sanitizer build this finds stray reads and writes and undefined arithmetic
 // in the callbacks; twice from one seed it must give the same world.
-#include "fire/ElementTestSupport.h"
+#include "ElementTestSupport.h"
 #include "graphics/renderer/RenderSettings.h"
 #include "graphics/renderer/Renderer.h"
 
