@@ -50,6 +50,17 @@ extern "C" const char *__tsan_default_suppressions()
 }
 #endif
 
+#ifdef __SANITIZE_ADDRESS__
+// The leaks to overlook in AddressSanitizer builds, beside the list above and for the same
+// programs: only allocations made inside a system library and never freed by it, such as
+// the D-Bus connection state that SDL's video start leaves when no session bus answers.
+// Nothing of the program's own code is listed.
+extern "C" const char *__lsan_default_suppressions()
+{
+	return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace
 {
 	// What happened on this thread before Publish happens before what follows Receive of

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <string_view>
-#if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
 #include <string>
@@ -37,11 +37,12 @@ namespace
 		return Vec2<int>(borders.x, borders.y == 0 ? 5 : borders.y);
 	}
 
-#if defined(__SANITIZE_THREAD__)
-	// ThreadSanitizer builds overlook the calls Mesa's software renderer makes (the list is
-	// in WorkerPool.cpp), and the sanitizer ends the process as soon as a library it
-	// overlooks is unloaded, which SDL's closing of its display at quit does to the
-	// renderer: once a renderer has loaded it, it stays loaded.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+	// ThreadSanitizer builds overlook the calls Mesa's software renderer makes, and
+	// AddressSanitizer builds the leaks it leaves (the lists are in WorkerPool.cpp). The
+	// first sanitizer ends the process as soon as a library it overlooks is unloaded, and
+	// the second can no longer name the library of a leak once it is gone; SDL's closing of
+	// its display at quit unloads the renderer: once a renderer has loaded it, it stays.
 	void KeepSoftwareRendererLoaded()
 	{
 		std::string path;
@@ -200,7 +201,7 @@ void SdlFrontEnd::CreateWindow(Vec2<int> size)
 	{
 		RendererFailure();
 	}
-#if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 	KeepSoftwareRendererLoaded();
 #endif
 	SDL_RenderSetLogicalSize(renderer, Graphics::Width, Graphics::Height);

@@ -16,6 +16,7 @@
 #include "platform/SaveClipboard.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/ServiceHolder.h"
+#include "platform/WriteLeftovers.h"
 #include "preferences/PreferencesStore.h"
 #include "screens/OptionScreens.h"
 #include "screens/update/UpdatePackage.h"
@@ -44,6 +45,7 @@ NetworkSettings networkSettings;
 namespace
 {
 	std::unique_ptr<SdlFrontEnd> frontEnd;
+	std::unique_ptr<WriteLeftoverClearing> leftoverClearing;
 
 	int ReadScaleOption(const std::optional<ByteString> &option, int scale)
 	{
@@ -371,11 +373,15 @@ int StartProgram(int argc, char *argv[], MainLoop &mainLoop, const ScriptHostMak
 			gameController.OpenSavePreview(id, date, SavePreviewType::startupLink);
 		});
 	}
+	// Started last, so that start-up's own reads do not wait behind it.
+	leftoverClearing = std::make_unique<WriteLeftoverClearing>(Platform::GetCwd());
 	return 0;
 }
 
 void OnShutdown()
 {
+	// Ends first, as it started last: a large folder's clearing stops between two entries.
+	leftoverClearing.reset();
 	// An abandoned thumbnail task may be drawing a preview on its own thread, under the
 	// catalog's lock: wait for it before any service goes, and refuse later previews.
 	if (SavePreviewRenderer::Exists())

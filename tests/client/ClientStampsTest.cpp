@@ -728,17 +728,18 @@ TEST_F(ClientStampsTest, OlderOrderFilePastTheBoundIsNotRead)
 	EXPECT_EQ(client->GetStamps(), (std::vector<ByteString>{ "aaaaaaaaaa", "bbbbbbbbbb" }));
 }
 
-// Saves and stamps replaced while their writer is killed: the file stays whole, and the
-// next write of it removes the temporary file the killed writer left.
-TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
+// Saves and stamps replaced while their writer is killed: the file stays whole, the next
+// write of it too, and the clearing of the folder's kind removes what the killed writer left.
+TEST_F(ClientTest, KilledSaveAndStampWritersLeaveTheFileWhole)
 {
 	struct Case
 	{
 		const char *folder;
 		const char *file;
+		const char *extension;
 	} cases[] = {
-		{ "Saves", "castle.cps" },
-		{ "stamps", "5f5e100000.stm" },
+		{ "Saves", "castle.cps", ".cps" },
+		{ "stamps", "5f5e100000.stm", ".stm" },
 	};
 	const auto small = DustSave()->Serialise().second;
 	const auto big = FullDustSave()->Serialise().second;
@@ -761,9 +762,10 @@ TEST_F(ClientTest, KilledSaveAndStampWritersLeaveNothingAfterTheNextWrite)
 
 			// The user's next save of the same name.
 			ASSERT_TRUE(Platform::WriteFile(small, path));
+			EXPECT_EQ(ParticlesOf(path), 1);
+			Platform::RemoveWriteLeftoversIn(item.folder, item.extension);
 			EXPECT_EQ(Platform::DirectoryList(ByteString(item.folder) + "/").size(), 3U) << "round " << round;
 			EXPECT_FALSE(HasTemporaryIn(item.folder, item.file)) << "round " << round;
-			EXPECT_EQ(ParticlesOf(path), 1);
 		}
 		EXPECT_GT(leftBehind, 0) << "no kill landed inside a write";
 	}

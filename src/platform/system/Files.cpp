@@ -3,6 +3,7 @@
 #include "common/RNG.h"
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -26,12 +28,53 @@ namespace
 
 	constexpr char temporaryInfix[] = ".temp.";
 	constexpr size_t temporaryDigits = 5;
+	constexpr size_t temporarySuffix = sizeof(temporaryInfix) - 1 + temporaryDigits;
 
-	ByteString TemporaryName(const ByteString &path)
+	// How many sub-folders deep a clearing of leftovers goes below the folder it is given;
+	// each level holds one folder open.
+	constexpr int maxClearingDepth = 32;
+
+	// The last part of a path.
+	ByteString NameOf(const ByteString &path)
+	{
+		size_t slash = path.rfind('/');
+		return slash == ByteString::npos ? path : ByteString(path.substr(slash + 1));
+	}
+
+	// The longest file name the folder takes; the usual limit where the system cannot tell.
+	size_t NameLimitOf(const ByteString &folder)
+	{
+		long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+		return limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+	}
+
+	// What the temporary files of name carry before their suffix: the name itself, or where
+	// the name and the suffix would pass the folder's limit, the name with its stem cut (never
+	// inside a UTF-8 character) and its extension kept, so that the kind of file still shows.
+	// A name the folder cannot take at all stays whole: its write fails as the system says.
+	ByteString TemporaryBase(const ByteString &name, size_t limit)
+	{
+		if (limit <= temporarySuffix || name.size() > limit || name.size() + temporarySuffix <= limit)
+		{
+			return name;
+		}
+		size_t room = limit - temporarySuffix;
+		size_t dot = name.rfind('.');
+		size_t extension = dot != ByteString::npos && dot > 0 && name.size() - dot < room ? name.size() - dot : 0;
+		size_t keep = room - extension;
+		while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+		{
+			keep--;
+		}
+		return ByteString(name.substr(0, keep)) + ByteString(name.substr(name.size() - extension));
+	}
+
+	ByteString TemporaryName(const ByteString &path, size_t limit)
 	{
 		char digits[8];
 		std::snprintf(digits, sizeof(digits), "%05u", unsigned(GlobalRNG() % 100000U));
-		return path + temporaryInfix + digits;
+		ByteString name = NameOf(path);
+		return ByteString(path.substr(0, path.size() - name.size())) + TemporaryBase(name, limit) + temporaryInfix + digits;
 	}
 
 	// The folder part of a path, "." for a bare name.
@@ -86,12 +129,11 @@ namespace
 	// the empty text for any other entry.
 	ByteString TemporaryFor(const ByteString &entry)
 	{
-		size_t suffix = sizeof(temporaryInfix) - 1 + temporaryDigits;
-		if (entry.size() <= suffix)
+		if (entry.size() <= temporarySuffix)
 		{
 			return {};
 		}
-		size_t infixAt = entry.size() - suffix;
+		size_t infixAt = entry.size() - temporarySuffix;
 		if (entry.compare(infixAt, sizeof(temporaryInfix) - 1, temporaryInfix) != 0)
 		{
 			return {};
@@ -102,44 +144,109 @@ namespace
 		return digits ? ByteString(entry.substr(0, infixAt)) : ByteString();
 	}
 
-	// Removes the temporary files in folder that stand in for a name isTarget accepts and
-	// that no live writer holds.
-	template<class Accept>
-	void RemoveLeftoversIn(const ByteString &folder, Accept isTarget)
+	// Removes the entry name of the folder when it is a regular file that no live writer holds.
+	void RemoveIfAbandoned(int folder, const char *name)
 	{
-		for (auto &entry : Platform::DirectoryList(folder + "/"))
+		struct stat info, named;
+		// Anything else is not even opened: opening a device may act on it.
+		if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
 		{
-			ByteString standsFor = TemporaryFor(entry);
-			if (standsFor.empty() || !isTarget(standsFor))
-			{
-				continue;
-			}
-			ByteString leftover = folder + "/" + entry;
-			int fd = open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-			if (fd < 0)
-			{
-				continue;
-			}
-			struct stat info, named;
-			// A writer holds its lock from creating the file until it is renamed; one that
-			// died released it. The name must still be the file that was locked: a writer
-			// may have renamed it away and another made a fresh file under it meanwhile.
-			if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-			    lstat(leftover.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
-			{
-				unlink(leftover.c_str());
-			}
+			return;
+		}
+		int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+		if (fd < 0)
+		{
+			return;
+		}
+		// A writer holds its lock from creating the file until it is renamed; one that died
+		// released it. The name must still be the file that was locked: a writer may have
+		// renamed it away and another made a fresh file under it meanwhile.
+		if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+		    fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+		{
+			unlinkat(folder, name, 0);
+		}
+		close(fd);
+	}
+
+	// A sub-folder itself, not a link to one.
+	bool IsRealFolder(int folder, const dirent &entry)
+	{
+		if (entry.d_type != DT_UNKNOWN)
+		{
+			return entry.d_type == DT_DIR;
+		}
+		struct stat info;
+		return fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+	}
+
+	// Clears the open folder (fd, taken over) by rules, then the sub-folders they name, each
+	// opened below the one before without following a link. Ends early once stop is asked.
+	void ClearFolder(int fd, const Platform::WriteFolder &rules, int depth, const std::stop_token &stop)
+	{
+		DIR *dir = fdopendir(fd);
+		if (!dir)
+		{
 			close(fd);
+			return;
+		}
+		std::vector<std::pair<ByteString, const Platform::WriteFolder *>> subFolders;
+		while (!stop.stop_requested())
+		{
+			dirent *entry = readdir(dir);
+			if (!entry)
+			{
+				break;
+			}
+			ByteString name = entry->d_name;
+			if (name == "." || name == "..")
+			{
+				continue;
+			}
+			ByteString standsFor = TemporaryFor(name);
+			if (!standsFor.empty() && rules.isOwn && rules.isOwn(standsFor))
+			{
+				RemoveIfAbandoned(dirfd(dir), entry->d_name);
+			}
+			else if (rules.subFolder && depth < maxClearingDepth && IsRealFolder(dirfd(dir), *entry))
+			{
+				if (auto *subRules = rules.subFolder(name))
+				{
+					subFolders.emplace_back(name, subRules);
+				}
+			}
+		}
+		for (auto &[name, subRules] : subFolders)
+		{
+			if (stop.stop_requested())
+			{
+				break;
+			}
+			int sub = openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+			if (sub >= 0)
+			{
+				ClearFolder(sub, *subRules, depth + 1, stop);
+			}
+		}
+		closedir(dir);
+	}
+
+	void ClearFolderAt(const ByteString &folder, const Platform::WriteFolder &rules, const std::stop_token &stop = {})
+	{
+		int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (fd >= 0)
+		{
+			ClearFolder(fd, rules, 0, stop);
 		}
 	}
 
 	void RemoveLeftoversBeside(const ByteString &path)
 	{
-		size_t slash = path.rfind('/');
-		ByteString name = slash == ByteString::npos ? path : ByteString(path.substr(slash + 1));
-		RemoveLeftoversIn(FolderOf(path), [&name](const ByteString &standsFor) {
-			return standsFor == name;
-		});
+		ByteString folder = FolderOf(path);
+		ByteString carried = TemporaryBase(NameOf(path), NameLimitOf(folder));
+		ClearFolderAt(folder, { [&carried](const ByteString &standsFor) {
+			return standsFor == carried;
+		}, nullptr });
 	}
 
 	// What ReadToEnd gives for a file that passes its bound.
@@ -288,9 +395,10 @@ namespace Platform
 		// meantime, or a planted link, is never followed or truncated.
 		ByteString target;
 		int fd = -1;
+		size_t nameLimit = NameLimitOf(FolderOf(path));
 		for (int tries = 0; fd < 0 && tries < temporaryNameTries; tries++)
 		{
-			target = TemporaryName(path);
+			target = TemporaryName(path, nameLimit);
 			fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
 			if (fd < 0)
 			{
@@ -350,9 +458,6 @@ namespace Platform
 		if (renamed)
 		{
 			SyncFolder(path);
-			// Writers of this name killed before their rename would otherwise leave their
-			// temporary files for good.
-			RemoveLeftoversBeside(path);
 		}
 		return renamed;
 	}
@@ -373,9 +478,14 @@ namespace Platform
 		{
 			folder.pop_back();
 		}
-		RemoveLeftoversIn(folder, [&extension](const ByteString &standsFor) {
+		ClearFolderAt(folder, { [&extension](const ByteString &standsFor) {
 			return standsFor.ends_with(extension);
-		});
+		}, nullptr });
+	}
+
+	void RemoveWriteLeftoversUnder(ByteString folder, const WriteFolder &rules, std::stop_token stop)
+	{
+		ClearFolderAt(folder, rules, stop);
 	}
 
 	bool Stat(ByteString path)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace Platform
@@ -34,22 +35,43 @@ namespace Platform
 	// True when the file now holds exactly data. The bytes go to path + ".temp." + five digits
 	// (drawn from GlobalRNG), created exclusively, synced and renamed over the target, and
 	// the folder is synced after the rename, so a reader (or a crash, or a power loss) sees
-	// the old bytes, or nothing for a new file, or the new bytes, never a part. A replacement
+	// the old bytes, or nothing for a new file, or the new bytes, never a part. Where the
+	// name and that suffix would pass the folder's limit on a name (pathconf's NAME_MAX), the
+	// temporary name carries the name with its stem cut and its extension kept: every name
+	// the folder takes is written, a longer one fails as the system says. A replacement
 	// keeps the old file's permission bits. A symbolic link to a regular file is written
 	// through: the file it points to is replaced the same way and the link stays. Of two
 	// writers of one file at once, the rename that comes last wins. ownerOnly creates the
-	// file readable by its owner alone (also when it replaces an existing one). A successful
-	// write also removes what writers of the same file killed before their rename left
-	// beside it, as RemoveWriteLeftovers does. A failure prints "WriteFile: <path>: <error>"
-	// on standard error (a failed final rename prints nothing) and leaves no temporary file.
+	// file readable by its owner alone (also when it replaces an existing one). The cost
+	// does not depend on what else the folder holds: the write lists nothing, and what
+	// writers killed before their rename left is cleared by the functions below. A failure
+	// prints "WriteFile: <path>: <error>" on standard error (a failed final rename prints
+	// nothing) and leaves no temporary file.
 	bool WriteFile(std::span<const char> data, ByteString path, bool ownerOnly = false);
 	// Removes the temporary files that writers of path killed before their rename left
 	// beside it (or beside the file its link points to): only names of the form
-	// path + ".temp." + five digits that are regular files no live writer holds.
+	// path + ".temp." + five digits (with the name cut as WriteFile cuts a long one) that are
+	// regular files no live writer holds.
 	void RemoveWriteLeftovers(ByteString path);
 	// The same for every file of folder whose name ends with extension, for folders of files
 	// that are each written once under a new name.
 	void RemoveWriteLeftoversIn(ByteString folder, ByteString extension);
+	// Which files of a folder the program writes, and which of its sub-folders it writes
+	// into, for RemoveWriteLeftoversUnder.
+	struct WriteFolder
+	{
+		// Whether a name is one the program writes here: the name that a temporary file
+		// stands for (a long one cut as WriteFile cuts it). None when empty.
+		std::function<bool(const ByteString &name)> isOwn;
+		// The rules of the sub-folder of that name, or null where nothing is cleared.
+		std::function<const WriteFolder *(const ByteString &name)> subFolder;
+	};
+	// Removes what writers killed before their rename left in folder and in the sub-folders
+	// its rules name, level by level (32 at most): the temporary files of own names that are
+	// regular files no live writer holds. Files of other names, even when they end like a
+	// temporary file, are kept, and no link to a folder is followed below folder. Ends early,
+	// between two entries, once stop is requested.
+	void RemoveWriteLeftoversUnder(ByteString folder, const WriteFolder &rules, std::stop_token stop = {});
 
 	// A regular file exists at the path (following links); a directory gives false.
 	bool Stat(ByteString path);

@@ -53,6 +53,26 @@ assert(fs.copy(base .. "/fifo", base .. "/e.txt") == false and not fs.exists(bas
 assert(fs.copy(base .. "/sub", base .. "/e.txt") == false and not fs.exists(base .. "/e.txt"))
 assert(fs.removeFile(base .. "/fifo"))
 
+-- Every name the folder takes (up to 255 bytes) is copied to, new and then replaced, and
+-- nothing else is left beside it; a longer name is refused.
+for _, content in ipairs({ "first", "second" }) do
+	file = assert(io.open(base .. "/" .. content, "wb"))
+	file:write(content)
+	file:close()
+end
+for _, length in ipairs({ 1, 200, 244, 245, 250, 255 }) do
+	local name = length > 4 and string.rep("n", length - 4) .. ".txt" or string.rep("n", length)
+	for _, content in ipairs({ "first", "second" }) do
+		assert(fs.copy(base .. "/" .. content, base .. "/" .. name), length .. " bytes, " .. content)
+		assert(io.open(base .. "/" .. name, "rb"):read("*a") == content, length .. " bytes, " .. content)
+	end
+	assert(#fs.list(base) == 6, names(fs.list(base)))
+	assert(fs.removeFile(base .. "/" .. name))
+end
+assert(fs.copy(base .. "/first", base .. "/" .. string.rep("n", 252) .. ".txt") == false)
+assert(#fs.list(base) == 5, names(fs.list(base)))
+assert(fs.removeFile(base .. "/first") and fs.removeFile(base .. "/second"))
+
 -- A NUL byte would cut the path short: every function refuses it.
 local cut = base .. "/c.txt\0ignored"
 for _, f in ipairs({ fs.exists, fs.isFile, fs.isDirectory, fs.isLink, fs.removeFile, fs.makeDirectory, fs.removeDirectory }) do

@@ -244,55 +244,46 @@ TEST(WriteFile, LinkToAFileIsWrittenThroughAndKept)
 	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "file" });
 }
 
-// Only temporary files of the path's own pattern that no live writer holds are removed,
-// by the clearing on its own and by every write that replaces the file.
+// Only temporary files of the path's own pattern that no live writer holds are removed; a
+// write itself lists nothing and leaves them.
 TEST(RemoveWriteLeftovers, RemovesAbandonedTemporariesOfThePathAlone)
 {
-	struct Clearer
+	TestDirectory dir;
+	PutFile(dir / "file", "kept");
+	PutFile(dir / "victim", "victim");
+	for (auto name : { "file.temp.00001", "file.temp.99999", "file.temp.00042", "file.temp.1234", "file.temp.123456",
+	                   "file.temp.0004x", "other.temp.00001", "afile.temp.00001" })
 	{
-		const char *name;
-		std::function<void(const ByteString &path)> clear;
-	} clearers[] = {
-		{ "RemoveWriteLeftovers", [](const ByteString &path) { Platform::RemoveWriteLeftovers(path); } },
-		{ "a replacing write", [](const ByteString &path) { EXPECT_TRUE(Platform::WriteFile(ByteString("new"), path)); } },
-	};
-	for (auto &clearer : clearers)
-	{
-		SCOPED_TRACE(clearer.name);
-		TestDirectory dir;
-		PutFile(dir / "file", "kept");
-		PutFile(dir / "victim", "victim");
-		for (auto name : { "file.temp.00001", "file.temp.99999", "file.temp.00042", "file.temp.1234", "file.temp.123456",
-		                   "file.temp.0004x", "other.temp.00001", "afile.temp.00001" })
-		{
-			PutFile(dir / name, "x");
-		}
-		ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00007").c_str()), 0);
-		ASSERT_TRUE(Platform::MakeDirectory(dir / "file.temp.00008"));
-		// A writer that is still at work holds its temporary file locked.
-		int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
-		ASSERT_GE(live, 0);
-		ASSERT_EQ(flock(live, LOCK_EX), 0);
-		clearer.clear(dir / "file");
-		close(live);
-		EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "afile.temp.00001", "file", "file.temp.00007", "file.temp.00008",
-		                                                 "file.temp.00042", "file.temp.0004x", "file.temp.1234",
-		                                                 "file.temp.123456", "other.temp.00001", "victim" }));
-		EXPECT_EQ(TakeFile(dir / "victim"), "victim");
-
-		// Beside a link's target too, where writes through the link make them.
-		ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
-		PutFile(dir / "real/prefs", "{}");
-		PutFile(dir / "real/prefs.temp.00003", "x");
-		ASSERT_EQ(symlink("real/prefs", (dir / "prefs").c_str()), 0);
-		clearer.clear(dir / "prefs");
-		EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
+		PutFile(dir / name, "x");
 	}
+	ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "file.temp.00007").c_str()), 0);
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "file.temp.00008"));
+	auto before = dir.Names();
+	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "file"));
+	EXPECT_EQ(dir.Names(), before) << "a write touches no other name";
+	// A writer that is still at work holds its temporary file locked.
+	int live = open((dir / "file.temp.00042").c_str(), O_RDONLY);
+	ASSERT_GE(live, 0);
+	ASSERT_EQ(flock(live, LOCK_EX), 0);
+	Platform::RemoveWriteLeftovers(dir / "file");
+	close(live);
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "afile.temp.00001", "file", "file.temp.00007", "file.temp.00008",
+	                                                 "file.temp.00042", "file.temp.0004x", "file.temp.1234",
+	                                                 "file.temp.123456", "other.temp.00001", "victim" }));
+	EXPECT_EQ(TakeFile(dir / "victim"), "victim");
+
+	// Beside a link's target too, where writes through the link make them.
+	ASSERT_TRUE(Platform::MakeDirectory(dir / "real"));
+	PutFile(dir / "real/prefs", "{}");
+	PutFile(dir / "real/prefs.temp.00003", "x");
+	ASSERT_EQ(symlink("real/prefs", (dir / "prefs").c_str()), 0);
+	Platform::RemoveWriteLeftovers(dir / "prefs");
+	EXPECT_EQ(TestDirectoryNames(dir / "real"), std::vector<ByteString>{ "prefs" });
 }
 
-// A write of a new file clears the leftovers of its own name too; the clearing of a folder
-// takes those of every name with the extension, and still leaves live writers alone.
-TEST(RemoveWriteLeftovers, NewFilesAndWholeFoldersAreCleared)
+// The clearing of a folder takes the leftovers of every name with the extension, and still
+// leaves live writers alone.
+TEST(RemoveWriteLeftovers, WholeFoldersAreCleared)
 {
 	TestDirectory dir;
 	for (auto name : { "new.stm.temp.00005", "a.stm.temp.00001", "b.stm.temp.00002", "a.stm.temp.12", "notes.txt.temp.00003" })
@@ -302,12 +293,88 @@ TEST(RemoveWriteLeftovers, NewFilesAndWholeFoldersAreCleared)
 	int live = open((dir / "b.stm.temp.00002").c_str(), O_RDONLY);
 	ASSERT_GE(live, 0);
 	ASSERT_EQ(flock(live, LOCK_EX), 0);
-	ASSERT_TRUE(Platform::WriteFile(ByteString("new"), dir / "new.stm"));
-	EXPECT_FALSE(Exists(dir / "new.stm.temp.00005"));
-	EXPECT_TRUE(Exists(dir / "a.stm.temp.00001"));
 	Platform::RemoveWriteLeftoversIn(dir.Path(), ".stm");
 	close(live);
-	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "a.stm.temp.12", "b.stm.temp.00002", "new.stm", "notes.txt.temp.00003" }));
+	EXPECT_EQ(dir.Names(), (std::vector<ByteString>{ "a.stm.temp.12", "b.stm.temp.00002", "notes.txt.temp.00003" }));
+}
+
+// Every name the folder takes is written and read back, new or replaced, up to the limit; a
+// longer one fails with the system's own error and leaves nothing.
+TEST(WriteFile, NamesUpToTheFolderLimitAreWritten)
+{
+	TestDirectory dir;
+	long limit = pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+	if (limit != 255)
+	{
+		GTEST_SKIP() << "the lengths below are those of a folder that takes names of 255 bytes";
+	}
+	for (size_t length : { 1, 200, 244, 245, 250, 255 })
+	{
+		for (bool existing : { false, true })
+		{
+			SCOPED_TRACE(std::to_string(length) + (existing ? " bytes, replaced" : " bytes, new"));
+			ByteString name = length > 4 ? ByteString(length - 4, 's') + ".cps" : ByteString(length, 's');
+			if (existing)
+			{
+				PutFile(dir / name, "old");
+			}
+			ASSERT_TRUE(Platform::WriteFile(ByteString("bytes of " + std::to_string(length)), dir / name));
+			EXPECT_EQ(TakeFile(dir / name), "bytes of " + std::to_string(length));
+			EXPECT_EQ(dir.Names(), std::vector<ByteString>{ name });
+			std::filesystem::remove(static_cast<const std::string &>(dir / name));
+		}
+	}
+	ByteString tooLong = dir / (ByteString(252, 's') + ".cps");
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(Platform::WriteFile(ByteString("x"), tooLong));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "WriteFile: " + tooLong + ": File name too long\n");
+	EXPECT_TRUE(dir.Names().empty());
+}
+
+// Where the name and the suffix would pass the limit, the temporary file carries the name's
+// stem cut, never inside a character, and its extension, so that both the clearing beside
+// the file and the clearing of the extension know it.
+TEST(WriteFile, LongNamesKeepTheirExtensionInTheTemporaryName)
+{
+	TestDirectory dir;
+	if (pathconf(dir.Path().c_str(), _PC_NAME_MAX) != 255)
+	{
+		GTEST_SKIP() << "the names below are cut for a limit of 255 bytes";
+	}
+	const ByteString e = "\xc3\xa9";
+	struct Case
+	{
+		ByteString name;
+		ByteString carried;
+	} cases[] = {
+		{ ByteString(240, 'a') + ".cps", ByteString(240, 'a') + ".cps" },
+		{ ByteString(241, 'a') + ".cps", ByteString(240, 'a') + ".cps" },
+		{ ByteString(251, 'a') + ".cps", ByteString(240, 'a') + ".cps" },
+		{ ByteString(239, 'a') + e + "b.cps", ByteString(239, 'a') + ".cps" },
+		{ "a." + ByteString(250, 'x'), "a." + ByteString(242, 'x') },
+		{ ByteString(250, 'x'), ByteString(244, 'x') },
+	};
+	// A generator stuck on 0 draws "00000" every time: a file planted at the expected
+	// temporary name makes the write fail.
+	GlobalRNGState stuck({ 0, 0 });
+	for (auto &c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+		ByteString temporary = dir / (c.carried + ".temp.00000");
+		PutFile(temporary, "taken");
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(Platform::WriteFile(ByteString("new"), dir / c.name));
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "WriteFile: " + dir / c.name + ": File exists\n");
+		Platform::RemoveWriteLeftovers(dir / c.name);
+		EXPECT_FALSE(Exists(temporary)) << "the clearing beside the file knows it";
+		if (c.name.ends_with(".cps"))
+		{
+			PutFile(temporary, "left");
+			Platform::RemoveWriteLeftoversIn(dir.Path(), ".cps");
+			EXPECT_FALSE(Exists(temporary)) << "the clearing of the extension knows it";
+		}
+		EXPECT_TRUE(dir.Names().empty());
+	}
 }
 
 // A clearing that takes a writer's fresh temporary file in the moment between its create

@@ -193,6 +193,53 @@ namespace local_screens_test
 		EXPECT_EQ(written->GetGameSave()->particleCount, 1);
 	}
 
+	// Every name the folder takes saves, new and (after the question) replaced, with nothing
+	// left beside it; a name one byte too long is refused with the write's error.
+	TEST_F(LocalSaveTest, NamesUpToTheFolderLimitSave)
+	{
+		Platform::MakeDirectory("Saves");
+		if (pathconf("Saves", _PC_NAME_MAX) != 255)
+		{
+			GTEST_SKIP() << "the lengths below are those of a folder that takes names of 255 bytes";
+		}
+		// Bytes of the file name, ".cps" included.
+		for (size_t length : { 5, 200, 244, 245, 250, 255 })
+		{
+			for (bool existing : { false, true })
+			{
+				SCOPED_TRACE(std::to_string(length) + (existing ? " bytes, replaced" : " bytes, new"));
+				ByteString typed(length - 4, 'n');
+				ByteString path = "Saves/" + typed + ".cps";
+				if (existing)
+				{
+					PutFile(data / path, "the old bytes");
+				}
+				Open(World());
+				SaveAs(StringFromUtf8(typed));
+				if (existing)
+				{
+					ASSERT_TRUE(dynamic_cast<ConfirmPrompt *>(engine.activeWindow));
+					Key(ui::KeyReturn);
+					Frame();
+				}
+				EXPECT_EQ(engine.activeWindow, base);
+				ASSERT_EQ(saved.size(), 1u);
+				EXPECT_EQ(saved[0]->GetName(), path);
+				auto written = Client::LoadSaveFile(path);
+				ASSERT_TRUE(written && written->GetGameSave());
+				EXPECT_EQ(written->GetGameSave()->particleCount, 1);
+				EXPECT_EQ(Snapshot(data / "Saves").size(), 1u);
+				saved.clear();
+				Platform::RemoveFile(path);
+			}
+		}
+		Open(World());
+		SaveAs(StringFromUtf8(ByteString(252, 'n')));
+		EXPECT_EQ(LabelTexts(engine.activeWindow), (std::vector<String>{ "Error", "Unable to write save file." }));
+		EXPECT_TRUE(saved.empty());
+		EXPECT_TRUE(Snapshot(data / "Saves").empty());
+	}
+
 	TEST_F(LocalSaveTest, EscapeCancelsAndAPressOutsideDoesNothing)
 	{
 		Open(World());
