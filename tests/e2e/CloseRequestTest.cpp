@@ -51,28 +51,46 @@ namespace
 		XFlush(display);
 	}
 
-	TEST(CloseRequestTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
+	// The program started on the case's display with its window shown, and a connection of
+	// the test's own to that display.
+	class ShownProgramTest : public ::testing::Test
 	{
-		unsetenv("SDL_VIDEODRIVER");
-		if (!RequireTools({ "xdotool" }))
+	protected:
+		void SetUp() override
 		{
-			return;
+			unsetenv("SDL_VIDEODRIVER");
+			if (!RequireTools({ "xdotool" }))
+			{
+				return;
+			}
+			display.reset(XOpenDisplay(nullptr));
+			if (!display)
+			{
+				GTEST_SKIP() << "no X display";
+			}
+			program.emplace(data.Path(), log);
+			ASSERT_GT(program->pid, 0);
+			window = FindProgramWindow();
+			ASSERT_TRUE(window) << TakeFile(log);
 		}
-		std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-		if (!display)
-		{
-			GTEST_SKIP() << "no X display";
-		}
+
+		std::unique_ptr<Display, DisplayCloser> display;
 		TestDirectory data;
 		TestDirectory work;
-		auto log = work / "program.log";
-		Program program(data.Path(), log);
-		ASSERT_GT(program.pid, 0);
-		auto window = FindProgramWindow();
-		ASSERT_TRUE(window) << TakeFile(log);
+		ByteString log = work / "program.log";
+		std::optional<Program> program;
+		std::optional<Window> window;
+	};
+
+	class CloseRequestTest : public ShownProgramTest
+	{
+	};
+
+	TEST_F(CloseRequestTest, CloseRequestEndsTheProgramWithStatusZeroAndStoresItsPreferences)
+	{
 		// The request waits on the program's X connection until SDL reads its events.
 		SendCloseRequest(display.get(), *window);
-		auto status = program.Wait(10s);
+		auto status = program->Wait(10s);
 		ASSERT_TRUE(status) << "no exit after the close request\n" << TakeFile(log);
 		EXPECT_EQ(*status, 0) << TakeFile(log);
 		auto prefs = TakeFile(data / "vorlix.pref");
@@ -81,31 +99,18 @@ namespace
 		EXPECT_EQ(TakeFile(data / "crash.log"), "");
 	}
 
-	TEST(LostDisplayTest, TheProgramEndsWithStatusOneWhenItsDisplayConnectionCloses)
+	class LostDisplayTest : public ShownProgramTest
 	{
-		unsetenv("SDL_VIDEODRIVER");
-		if (!RequireTools({ "xdotool" }))
-		{
-			return;
-		}
-		std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-		if (!display)
-		{
-			GTEST_SKIP() << "no X display";
-		}
-		TestDirectory data;
-		TestDirectory work;
-		auto log = work / "program.log";
-		Program program(data.Path(), log);
-		ASSERT_GT(program.pid, 0);
-		auto window = FindProgramWindow();
-		ASSERT_TRUE(window) << TakeFile(log);
+	};
+
+	TEST_F(LostDisplayTest, TheProgramEndsWithStatusOneWhenItsDisplayConnectionCloses)
+	{
 		// The server closes the connection of the window's client, as it does for every
 		// client when it ends; without a handler of its own the program then waits on the
 		// dead connection for good.
 		XKillClient(display.get(), *window);
 		XSync(display.get(), False);
-		auto status = program.Wait(20s);
+		auto status = program->Wait(20s);
 		ASSERT_TRUE(status) << "the program did not end once its display connection was gone\n" << TakeFile(log);
 		EXPECT_EQ(*status, 1) << TakeFile(log);
 		EXPECT_NE(TakeFile(log).find("the connection to the X display was lost"), std::string::npos) << TakeFile(log);
